@@ -1,0 +1,13 @@
+#pragma once
+
+#include "imagefiles/raster.h"
+
+namespace zorel {
+
+// The Lanczos-3 resample: rows first into an 8-bit clamped intermediate, then
+// columns. Its rounding and edge rules are part of the product's bytes. A
+// picture that already has the target size comes back unchanged.
+Raster ResampleLanczos3(const Raster& src, int width, int height);
+GrayRaster ResampleLanczos3(const GrayRaster& src, int width, int height);
+
+}  // namespace zorel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "imagefiles/raster.h"
+
+namespace zorel {
+
+// The stamp every product carries: grey for "Alpha blend", colour for
+// "Mesh transparent"; empty until the first BuildMask.
+struct ProtectionMask {
+  bool colour = false;
+  GrayRaster grey;  // when !colour
+  Raster picture;   // when colour
+
+  int Width() const { return colour ? picture.Width() : grey.Width(); }
+  int Height() const { return colour ? picture.Height() : grey.Height(); }
+  bool Empty() const { return colour ? picture.Empty() : grey.Empty(); }
+  // The mask as a colour picture (grey as R = G = B).
+  Raster AsPicture() const;
+  // The mask as grey values (a colour mask by the grey rule).
+  GrayRaster AsGrey() const;
+};
+
+extern ProtectionMask MaskImage;
+
+// Mask side for a TgaSize: 64 for 0 and 1, 128 for 2.
+int MaskSide(int tgaSize);
+
+// Builds a mask for the given settings; throws zorel::Error when the stamp
+// picture exists but cannot be read. Nothing global is touched.
+ProtectionMask MakeMask(int tgaSize, int protectMethod, const std::string& alphaImage);
+
+// Refills MaskImage from TgaSize, ProtectMethod and AlphaImage; on an error
+// MaskImage keeps its content and the error goes to the caller.
+void BuildMask();
+
+}  // namespace zorel

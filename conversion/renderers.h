@@ -1,0 +1,14 @@
+#pragma once
+
+#include "conversion/mask.h"
+#include "conversion/sculpt_grid.h"
+#include "imagefiles/raster.h"
+
+namespace zorel {
+
+// `tgaSize` is 1 or 2: the vertex blocks are 2 x tgaSize pixels apart.
+void RenderAlphaBlend(Raster& raster, const SculptGrid& grid, int tgaSize);
+void RenderMeshTransparent(Raster& raster, GrayRaster& alpha, const SculptGrid& grid, int tgaSize,
+                           const ProtectionMask& mask);
+
+}  // namespace zorel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "imagefiles/color.h"
+#include "imagefiles/raster.h"
+
+namespace zorel {
+
+struct SculptVertex {
+  std::int32_t green = 0;
+  std::int32_t red = 0;
+  std::int32_t blue = 0;
+  bool operator==(const SculptVertex&) const = default;
+};
+
+struct SculptGrid {
+  static constexpr int kCapacity = 258;
+  std::int32_t columns = 0;
+  std::int32_t rows = 0;
+  // vertices[c][j]: column c from the left, row j from the top; column-major.
+  SculptVertex vertices[kCapacity][kCapacity] = {};
+};
+
+// The one grid of the process, refilled for each file.
+extern SculptGrid TheSculptGrid;
+
+void ColorToVertex(Color colour, SculptVertex& vertex);
+Color VertexColor(const SculptVertex& vertex);
+
+// Sampling step (2, 4, 8 or 16) for an accepted sculpt-map size, else 0.
+int SculptStep(int width, int height);
+
+// Fills `grid` from an already loaded picture; 0 or -1 (not an accepted size).
+int ReadSculptGrid(const Raster& picture, SculptGrid& grid);
+
+// Loads the picture at `path` and fills `grid`; 0 or -1.
+int ReadSculptMap(SculptGrid& grid, const std::string& path);
+
+// True when both grids have the same size and vertices.
+bool SameGrid(const SculptGrid& a, const SculptGrid& b);
+
+}  // namespace zorel

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zorel {
+
+enum class ImageFormat { kNone, kTga, kBmp, kPng, kJpeg };
+
+// The part of the last path element after its last "."; empty when it has
+// none. A "." in a folder name does not count.
+std::string PathExtension(std::string_view path);
+
+// The reader the extension selects, compared without case.
+ImageFormat FormatForPath(std::string_view path);
+
+}  // namespace zorel

@@ -1,0 +1,63 @@
+#include "imagefiles/image_loader.h"
+
+#include <new>
+
+#include "imagefiles/file_bytes.h"
+#include "imagefiles/image_format.h"
+#include "imagefiles/readers.h"
+
+namespace zorel {
+
+std::string DescribeLoad(const std::string& path, const LoadStatus& status) {
+  if (status.Ok()) return path + ": ok";
+  // The open error already names the file.
+  if (status.problem == LoadProblem::kCannotOpen) return status.detail;
+  return path + ": " + status.detail;
+}
+
+namespace {
+LoadStatus Decode(ImageFormat format, std::span<const std::uint8_t> bytes, Raster& out) {
+  switch (format) {
+    case ImageFormat::kTga:
+      return ReadTga(bytes, out);
+    case ImageFormat::kBmp:
+      return ReadBmp(bytes, out);
+    case ImageFormat::kPng:
+      return ReadPng(bytes, out);
+    case ImageFormat::kJpeg:
+      return ReadJpeg(bytes, out);
+    case ImageFormat::kNone:
+      break;
+  }
+  return LoadStatus::Rejected(LoadProblem::kNotSupported, "not a supported picture type");
+}
+}  // namespace
+
+LoadStatus LoadPicture(const std::string& path, Raster& raster) {
+  const ImageFormat format = FormatForPath(path);
+  if (format == ImageFormat::kNone) {
+    raster.Reset(0, 0, 32);
+    return LoadStatus::Rejected(LoadProblem::kNotSupported,
+                                "not a supported picture type (TGA, BMP, PNG or JPEG by extension)");
+  }
+  FileBytes file;
+  LoadStatus status = file.Open(path);
+  if (!status.Ok()) return status;
+  try {
+    Raster picture;
+    status = Decode(format, file.Bytes(), picture);
+    if (status.raised) return status;
+    picture.SetBits(32);
+    picture.DropAlpha();
+    raster = std::move(picture);
+    return status;
+  } catch (const std::bad_alloc&) {
+    return LoadStatus::Error(LoadProblem::kTooLarge, "out of memory");
+  }
+}
+
+int LoadImageFile(const std::string& path, Raster& raster) {
+  return LoadPicture(path, raster).raised ? -1 : 0;
+}
+
+}  // namespace zorel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+namespace zorel {
+
+// Why a load gave no picture. The loader's 0 / -1 contract is `Raises()`;
+// the kind and the text are for front ends that tell a person what happened.
+enum class LoadProblem {
+  kNone,          // a picture was read
+  kCannotOpen,    // missing, not a regular file, no permission
+  kNotSupported,  // no reader for the extension, or a header the reader does not accept
+  kMalformed,     // damaged or truncated data
+  kTooLarge,      // over the size limits
+  kDecoderError,  // libpng or libjpeg gave up
+};
+
+struct LoadStatus {
+  LoadProblem problem = LoadProblem::kNone;
+  // True when the load counts as an error (LoadImageFile gives -1); false for a
+  // picture and for a file the loader quietly cannot read (0 and a 0 x 0 raster).
+  bool raised = false;
+  std::string detail;  // for a person: "run-length data ends early"
+
+  bool Ok() const { return problem == LoadProblem::kNone; }
+
+  static LoadStatus Picture() { return {}; }
+  // 0 and a 0 x 0 raster.
+  static LoadStatus Rejected(LoadProblem p, std::string why) { return {p, false, std::move(why)}; }
+  // -1.
+  static LoadStatus Error(LoadProblem p, std::string why) { return {p, true, std::move(why)}; }
+};
+
+// "map.tga: run-length data ends early"
+std::string DescribeLoad(const std::string& path, const LoadStatus& status);
+
+}  // namespace zorel

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "imagefiles/load_status.h"
+#include "imagefiles/raster.h"
+
+namespace zorel {
+
+// Each reader decodes a whole file held in memory into `out` as 8-bit RGB,
+// rows top-down. On a picture `out` takes its size and pixels (bit depth 24 or
+// 32 as stored, no alpha plane: nothing downstream uses the file's alpha).
+// On a rejection or an error `out` is left as it was. No reader reads past
+// `data`, and none allocates before the size limits have been checked.
+LoadStatus ReadTga(std::span<const std::uint8_t> data, Raster& out);
+LoadStatus ReadBmp(std::span<const std::uint8_t> data, Raster& out);
+LoadStatus ReadPng(std::span<const std::uint8_t> data, Raster& out);
+LoadStatus ReadJpeg(std::span<const std::uint8_t> data, Raster& out);
+
+}  // namespace zorel

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "imagefiles/byte_sink.h"
+#include "imagefiles/color.h"
+#include "imagefiles/raster.h"
+
+namespace zorel {
+
+struct TgaDate {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  // Today's local date at 00:00:00.
+  static TgaDate Today();
+};
+
+// The writer's parameter set; a fresh one holds the defaults.
+struct TgaParams {
+  int xPos = 0;
+  int yPos = 0;
+  bool compressed = true;  // cleared by the writer when an alpha plane is written
+  std::string descriptor;  // image ID, 8-bit text
+  std::string author;      // 8-bit (Windows-1252) text, cut to 40 bytes
+  TgaDate date = TgaDate::Today();
+  std::string imageName;   // 8-bit (Windows-1252) text, cut to 40 bytes
+  Color background = 0;
+  double aspectRatio = 1.0;
+  double gamma = 2.2;
+};
+
+// Fills one row of the product as W pixels of blue, green, red, alpha.
+using TgaRowSource = std::function<void(int y, std::uint8_t* bgra)>;
+
+// Writes a 32-bit uncompressed TGA with extension area and footer, rows from
+// the top; rows are asked for one at a time, top row first.
+void WriteTga32(ByteSink& sink, int width, int height, const TgaRowSource& rows, TgaParams& params);
+
+// `picture` with `alpha` (same size) as a 32-bit TGA.
+void WriteTga(ByteSink& sink, const Raster& picture, const GrayRaster& alpha, TgaParams& params);
+
+// `picture` without alpha: 24-bit, type 10 run-length encoded when
+// params.compressed, else type 2.
+void WriteTga24(ByteSink& sink, const Raster& picture, TgaParams& params);
+
+// UTF-8 to Windows-1252; characters it lacks become "?".
+std::string ToWindows1252(const std::string& utf8);
+
+}  // namespace zorel

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds zorel-cli and protects the bundled sample sculpt maps into out/samples/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZOREL_BUILD_GUI=OFF -DZOREL_BUILD_TESTS=OFF >/dev/null
+cmake --build build -j2 --target zorel-cli
+mkdir -p out/samples
+./build/cli/zorel-cli --out out/samples examples/*.tga examples/*.png || true
+echo "Products are in $(pwd)/out/samples"
