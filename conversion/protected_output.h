@@ -16,9 +16,9 @@ class Notifier {
 };
 
 struct SaveResult {
-  int code = -1;             // 0 or -1
-  std::string writtenPath;   // the product's path on success
-  std::string error;         // why, on failure
+  int code = -1;            // 0 or -1
+  std::string writtenPath;  // the product's path on success
+  std::string error;        // why, on failure
 };
 
 // Composes `picture` with `alpha` (resampled to the picture's size when it
@@ -29,7 +29,6 @@ SaveResult SaveProtectedTga(const std::string& path, const Raster& picture, cons
 
 // name + ext when no file is there, else the next free numbered name; warns
 // through `notifier` when it numbers.
-std::string MakeUniqueFileName(const std::string& name, const std::string& ext,
-                               Notifier& notifier);
+std::string MakeUniqueFileName(const std::string& name, const std::string& ext, Notifier& notifier);
 
 }  // namespace zorel

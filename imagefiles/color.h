@@ -10,8 +10,14 @@ using Color = std::uint32_t;
 constexpr Color MakeColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return Color{r} | (Color{g} << 8) | (Color{b} << 16);
 }
-constexpr std::uint8_t RedOf(Color c) { return static_cast<std::uint8_t>(c & 0xFF); }
-constexpr std::uint8_t GreenOf(Color c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
-constexpr std::uint8_t BlueOf(Color c) { return static_cast<std::uint8_t>((c >> 16) & 0xFF); }
+constexpr std::uint8_t RedOf(Color c) {
+  return static_cast<std::uint8_t>(c & 0xFF);
+}
+constexpr std::uint8_t GreenOf(Color c) {
+  return static_cast<std::uint8_t>((c >> 8) & 0xFF);
+}
+constexpr std::uint8_t BlueOf(Color c) {
+  return static_cast<std::uint8_t>((c >> 16) & 0xFF);
+}
 
 }  // namespace zorel

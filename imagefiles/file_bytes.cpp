@@ -17,7 +17,9 @@ LoadStatus CannotOpen(const std::string& path, const char* why) {
 }
 }  // namespace
 
-FileBytes::~FileBytes() { Release(); }
+FileBytes::~FileBytes() {
+  Release();
+}
 
 void FileBytes::Release() {
   if (mapped_) munmap(const_cast<std::uint8_t*>(data_), size_);

@@ -37,8 +37,9 @@ LoadStatus LoadPicture(const std::string& path, Raster& raster) {
   const ImageFormat format = FormatForPath(path);
   if (format == ImageFormat::kNone) {
     raster.Reset(0, 0, 32);
-    return LoadStatus::Rejected(LoadProblem::kNotSupported,
-                                "not a supported picture type (TGA, BMP, PNG or JPEG by extension)");
+    return LoadStatus::Rejected(
+        LoadProblem::kNotSupported,
+        "not a supported picture type (TGA, BMP, PNG or JPEG by extension)");
   }
   FileBytes file;
   LoadStatus status = file.Open(path);

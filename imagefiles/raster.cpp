@@ -7,11 +7,14 @@ namespace zorel {
 
 namespace {
 std::size_t PixelCount(int width, int height) {
-  return static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
+  return static_cast<std::size_t>(std::max(width, 0)) *
+         static_cast<std::size_t>(std::max(height, 0));
 }
 }  // namespace
 
-GrayRaster::GrayRaster(int width, int height, std::uint8_t fill) { Reset(width, height, fill); }
+GrayRaster::GrayRaster(int width, int height, std::uint8_t fill) {
+  Reset(width, height, fill);
+}
 
 void GrayRaster::Reset(int width, int height, std::uint8_t fill) {
   if (width <= 0 || height <= 0) width = height = 0;
@@ -20,9 +23,13 @@ void GrayRaster::Reset(int width, int height, std::uint8_t fill) {
   height_ = height;
 }
 
-void GrayRaster::Fill(std::uint8_t v) { std::fill(data_.begin(), data_.end(), v); }
+void GrayRaster::Fill(std::uint8_t v) {
+  std::fill(data_.begin(), data_.end(), v);
+}
 
-Raster::Raster(int width, int height, int bits) { Reset(width, height, bits); }
+Raster::Raster(int width, int height, int bits) {
+  Reset(width, height, bits);
+}
 
 Raster::Raster(const Raster& other)
     : width_(other.width_), height_(other.height_), bits_(other.bits_), data_(other.data_) {

@@ -24,6 +24,8 @@ void WriteTga24(ByteSink&, const Raster&, TgaParams&) {
   throw std::logic_error("TGA writer not built yet");
 }
 
-std::string ToWindows1252(const std::string& utf8) { return utf8; }
+std::string ToWindows1252(const std::string& utf8) {
+  return utf8;
+}
 
 }  // namespace zorel

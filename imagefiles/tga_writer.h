@@ -24,7 +24,7 @@ struct TgaParams {
   std::string descriptor;  // image ID, 8-bit text
   std::string author;      // 8-bit (Windows-1252) text, cut to 40 bytes
   TgaDate date = TgaDate::Today();
-  std::string imageName;   // 8-bit (Windows-1252) text, cut to 40 bytes
+  std::string imageName;  // 8-bit (Windows-1252) text, cut to 40 bytes
   Color background = 0;
   double aspectRatio = 1.0;
   double gamma = 2.2;

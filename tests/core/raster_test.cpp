@@ -27,12 +27,12 @@ TEST(ImageFormat, ExtensionRule) {
     ImageFormat format;
   };
   const Case cases[] = {
-      {"map.TGA", ImageFormat::kTga},       {"map.Targa", ImageFormat::kTga},
-      {"a/b.pix", ImageFormat::kTga},       {"map.jpe", ImageFormat::kJpeg},
-      {"x.JIF", ImageFormat::kJpeg},        {"map.dib", ImageFormat::kBmp},
-      {"x.rle", ImageFormat::kBmp},         {"x.PNG", ImageFormat::kPng},
+      {"map.TGA", ImageFormat::kTga},        {"map.Targa", ImageFormat::kTga},
+      {"a/b.pix", ImageFormat::kTga},        {"map.jpe", ImageFormat::kJpeg},
+      {"x.JIF", ImageFormat::kJpeg},         {"map.dib", ImageFormat::kBmp},
+      {"x.rle", ImageFormat::kBmp},          {"x.PNG", ImageFormat::kPng},
       {"maps.png/dome", ImageFormat::kNone}, {"dome", ImageFormat::kNone},
-      {"dome.gif", ImageFormat::kNone},     {"dome.", ImageFormat::kNone},
+      {"dome.gif", ImageFormat::kNone},      {"dome.", ImageFormat::kNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
