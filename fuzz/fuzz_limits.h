@@ -23,13 +23,14 @@ inline bool TooCostly(std::int64_t width, std::int64_t height) {
   return pixels > kFuzzMaxPixels && pixels <= kReaderMaxPixels;
 }
 
-inline std::int64_t Le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+inline std::int64_t Le16(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8);
+}
 
 inline std::int64_t Le32Signed(const std::uint8_t* p) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) |
-                                   (static_cast<std::uint32_t>(p[1]) << 8) |
-                                   (static_cast<std::uint32_t>(p[2]) << 16) |
-                                   (static_cast<std::uint32_t>(p[3]) << 24));
+  return static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+      (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
 }
 
 inline std::int64_t Be32(const std::uint8_t* p) {
