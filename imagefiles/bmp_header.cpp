@@ -79,7 +79,8 @@ LoadStatus ReadBmpHeader(std::span<const std::uint8_t> data, BmpHeader& header) 
   ByteReader r(data);
   const auto b = r.U8();
   const auto m = r.U8();
-  if (!b || !m || *b != 'B' || *m != 'M') return NotSupported("not a BMP file (no \"BM\" signature)");
+  if (!b || !m || *b != 'B' || *m != 'M')
+    return NotSupported("not a BMP file (no \"BM\" signature)");
   if (data.size() < kFileHeaderSize + 4) {
     return LoadStatus::Rejected(LoadProblem::kMalformed, "file ends inside its header");
   }
@@ -140,8 +141,9 @@ LoadStatus ReadBmpHeader(std::span<const std::uint8_t> data, BmpHeader& header) 
   if (h.headerSize == kCoreHeaderSize) h.tableEntries = 0;
   if (h.tableEntries == 0 && h.bits <= 8) h.tableEntries = std::uint64_t{1} << h.bits;
 
-  h.pixelStart = pixelOffset != 0 ? pixelOffset
-                                  : h.tableStart + h.tableEntries * static_cast<unsigned>(h.entrySize);
+  h.pixelStart = pixelOffset != 0
+                     ? pixelOffset
+                     : h.tableStart + h.tableEntries * static_cast<unsigned>(h.entrySize);
   header = h;
   return LoadStatus::Picture();
 }

@@ -5,7 +5,9 @@
 namespace zorel {
 namespace {
 
-TEST(BmpCorpus, MatchesExpectedTable) { zorel::testing::CheckCorpus("bmp"); }
+TEST(BmpCorpus, MatchesExpectedTable) {
+  zorel::testing::CheckCorpus("bmp");
+}
 
 }  // namespace
 }  // namespace zorel
