@@ -73,34 +73,12 @@ std::uint32_t MaskAt(std::span<const std::uint8_t> data, std::uint64_t pos) {
   return r.U32().value_or(0);
 }
 
-}  // namespace
-
-LoadStatus ReadBmpHeader(std::span<const std::uint8_t> data, BmpHeader& header) {
-  ByteReader r(data);
-  const auto b = r.U8();
-  const auto m = r.U8();
-  if (!b || !m || *b != 'B' || *m != 'M')
-    return NotSupported("not a BMP file (no \"BM\" signature)");
-  if (data.size() < kFileHeaderSize + 4) {
-    return LoadStatus::Rejected(LoadProblem::kMalformed, "file ends inside its header");
-  }
-  BmpHeader h;
-  h.fileSize = *r.U32();
-  r.Skip(4);
-  const std::uint32_t pixelOffset = *r.U32();
-  h.headerSize = *r.U32();
-  if (h.headerSize < kCoreHeaderSize ||
-      (h.headerSize > kCoreHeaderSize && h.headerSize < kShortestInfoHeader)) {
-    return NotSupported("info header size " + std::to_string(h.headerSize) + " not supported");
-  }
-  if (kFileHeaderSize + std::uint64_t{h.headerSize} > data.size()) {
-    return LoadStatus::Rejected(LoadProblem::kMalformed, "file ends inside its header");
-  }
-
+// Width, height, bit count, compression, image size and colours used, from
+// the old 12-byte header or from the usual layout.
+void ReadInfoFields(std::span<const std::uint8_t> data, BmpHeader& h, std::uint32_t& colorsUsed) {
   const auto field = [&](std::uint32_t offset, std::uint32_t length) {
     return InfoField(data, h.headerSize, offset, length);
   };
-  std::uint32_t colorsUsed = 0;
   if (h.headerSize == kCoreHeaderSize) {
     h.width = field(4, 2);
     h.height = field(6, 2);
@@ -118,13 +96,11 @@ LoadStatus ReadBmpHeader(std::span<const std::uint8_t> data, BmpHeader& header) 
       h.height = -h.height;
     }
   }
+}
 
-  if (!KnownBitCount(h.bits)) {
-    return NotSupported("bit count " + std::to_string(h.bits) + " not supported");
-  }
-  if (LoadStatus s = CheckCompression(h); !s.Ok()) return s;
-  if (h.width < 0) return LoadStatus::Rejected(LoadProblem::kMalformed, "negative width");
-
+// Where the masks, the colour table and the pixels stand.
+void Locate(std::span<const std::uint8_t> data, std::uint32_t colorsUsed, std::uint32_t pixelOffset,
+            BmpHeader& h) {
   h.tableStart = kFileHeaderSize + std::uint64_t{h.headerSize};
   if (h.compression == kBmpBitFields) {
     // Short headers have the masks after them, before the colour table.
@@ -138,12 +114,47 @@ LoadStatus ReadBmpHeader(std::span<const std::uint8_t> data, BmpHeader& header) 
 
   if (colorsUsed > 256) colorsUsed = 0;
   h.tableEntries = colorsUsed;
-  if (h.headerSize == kCoreHeaderSize) h.tableEntries = 0;
   if (h.tableEntries == 0 && h.bits <= 8) h.tableEntries = std::uint64_t{1} << h.bits;
 
   h.pixelStart = pixelOffset != 0
                      ? pixelOffset
                      : h.tableStart + h.tableEntries * static_cast<unsigned>(h.entrySize);
+}
+
+}  // namespace
+
+LoadStatus ReadBmpHeader(std::span<const std::uint8_t> data, BmpHeader& header) {
+  ByteReader r(data);
+  const auto b = r.U8();
+  const auto m = r.U8();
+  if (!b || !m || *b != 'B' || *m != 'M') {
+    return NotSupported("not a BMP file (no \"BM\" signature)");
+  }
+  if (data.size() < kFileHeaderSize + 4) {
+    return LoadStatus::Rejected(LoadProblem::kMalformed, "file ends inside its header");
+  }
+  BmpHeader h;
+  h.fileSize = *r.U32();
+  r.Skip(4);
+  const std::uint32_t pixelOffset = *r.U32();
+  h.headerSize = *r.U32();
+  if (h.headerSize < kCoreHeaderSize ||
+      (h.headerSize > kCoreHeaderSize && h.headerSize < kShortestInfoHeader)) {
+    return NotSupported("info header size " + std::to_string(h.headerSize) + " not supported");
+  }
+  if (kFileHeaderSize + std::uint64_t{h.headerSize} > data.size()) {
+    return LoadStatus::Rejected(LoadProblem::kMalformed, "file ends inside its header");
+  }
+
+  std::uint32_t colorsUsed = 0;
+  ReadInfoFields(data, h, colorsUsed);
+  if (!KnownBitCount(h.bits)) {
+    return NotSupported("bit count " + std::to_string(h.bits) + " not supported");
+  }
+  if (LoadStatus s = CheckCompression(h); !s.Ok()) return s;
+  if (h.width < 0) return LoadStatus::Rejected(LoadProblem::kMalformed, "negative width");
+
+  Locate(data, colorsUsed, pixelOffset, h);
   header = h;
   return LoadStatus::Picture();
 }
