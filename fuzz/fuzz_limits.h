@@ -42,4 +42,11 @@ inline bool TgaTooCostly(const std::uint8_t* data, std::size_t size) {
   return size >= 18 && TooCostly(Le16(data + 12), Le16(data + 14));
 }
 
+// Width and height of a BMP info header, old (12 bytes) or any later one.
+inline bool BmpTooCostly(const std::uint8_t* data, std::size_t size) {
+  if (size < 26) return false;
+  if (data[14] == 12) return TooCostly(Le16(data + 18), Le16(data + 20));
+  return TooCostly(Le32Signed(data + 18), Le32Signed(data + 22));
+}
+
 }  // namespace zorel::fuzz

@@ -14,14 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "core/bmp_fixture.h"
 #include "core/tga_fixture.h"
 #include "imagefiles/byte_sink.h"
+#include "imagefiles/color.h"
 #include "imagefiles/raster.h"
 #include "imagefiles/tga_writer.h"
-#if __has_include("core/bmp_fixture.h")
-#include "core/bmp_fixture.h"
-#define ZOREL_HAVE_BMP_FIXTURE 1
-#endif
+#include "settings/reg_file.h"
 
 namespace {
 
@@ -196,16 +195,91 @@ void JpegSeeds(const fs::path& dir) {
 }
 
 void BmpSeeds(const fs::path& dir) {
-#ifdef ZOREL_HAVE_BMP_FIXTURE
-  BmpFixtureSeeds(dir);
-#else
-  // Until the fixture builder is here: one plain 24-bit file.
-  Bytes f = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0,  0,
-             2,   0,   0,  0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0,  0, 16, 0,
-             0,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0,  0};
-  for (int i = 0; i < 16; ++i) f.push_back(static_cast<std::uint8_t>(i * 16));
-  Save(dir, "rgb24.bmp", f);
-#endif
+  using zorel::testing::BmpBytes;
+  const std::vector<zorel::Color> table4 = {zorel::MakeColor(0, 0, 0), zorel::MakeColor(255, 0, 0),
+                                            zorel::MakeColor(0, 255, 0),
+                                            zorel::MakeColor(0, 0, 255)};
+  Save(dir, "rgb24.bmp",
+       BmpBytes{}
+           .Size(3, 2)
+           .Bits(24)
+           .Row({1, 2, 3, 4, 5, 6, 7, 8, 9})
+           .Row({9, 8, 7, 6, 5, 4, 3, 2, 1})
+           .Build());
+  Save(dir, "rgb24topdown.bmp",
+       BmpBytes{}.Size(2, -2).Bits(24).Row({1, 2, 3, 4, 5, 6}).Row({6, 5, 4, 3, 2, 1}).Build());
+  Save(dir, "rgb32.bmp", BmpBytes{}.Size(2, 1).Bits(32).Row({1, 2, 3, 0, 4, 5, 6, 0}).Build());
+  Save(dir, "rgb555.bmp", BmpBytes{}.Size(2, 1).Bits(16).Row({0x1F, 0x7C, 0xE0, 0x03}).Build());
+  Save(dir, "rgb565.bmp",
+       BmpBytes{}
+           .Size(2, 1)
+           .Bits(16)
+           .BitFields(0xF800, 0x07E0, 0x001F)
+           .Row({0x1F, 0xF8, 0xE0, 0x07})
+           .Build());
+  Save(dir, "xbgr32-v5.bmp",
+       BmpBytes{}
+           .Size(1, 2)
+           .Bits(32)
+           .HeaderSize(124)
+           .BitFields(0x000000FF, 0x0000FF00, 0x00FF0000)
+           .Row({1, 2, 3, 4})
+           .Row({5, 6, 7, 8})
+           .Build());
+  Save(dir, "pal1.bmp",
+       BmpBytes{}
+           .Size(9, 2)
+           .Bits(1)
+           .Table({zorel::MakeColor(255, 255, 255), zorel::MakeColor(0, 0, 0)})
+           .Row({0xA5, 0x80})
+           .Row({0x5A, 0x00})
+           .Build());
+  Save(dir, "pal2.bmp", BmpBytes{}.Size(5, 1).Bits(2).Table(table4).Row({0x1B, 0xC0}).Build());
+  Save(dir, "pal4.bmp",
+       BmpBytes{}.Size(3, 2).Bits(4).Table(table4).Row({0x12, 0x30}).Row({0x32, 0x10}).Build());
+  Save(dir, "pal8.bmp", BmpBytes{}.Size(4, 1).Bits(8).Table(table4).Row({0, 1, 2, 3}).Build());
+  Save(dir, "os2-pal8.bmp",
+       BmpBytes{}.Size(2, 2).Bits(8).HeaderSize(12).Table(table4).Row({0, 1}).Row({2, 3}).Build());
+  Save(dir, "os2v2-short.bmp",
+       BmpBytes{}.Size(2, 1).Bits(24).HeaderSize(16).Row({1, 2, 3, 4, 5, 6}).Build());
+  Save(dir, "rle8.bmp",
+       BmpBytes{}
+           .Size(5, 3)
+           .Bits(8)
+           .Compression(1)
+           .Table(table4)
+           .Data({3, 1, 0, 3, 2, 3, 1, 0, 0, 0, 0, 2, 1, 1, 2, 2, 0, 1})
+           .Build());
+  Save(dir, "rle4.bmp",
+       BmpBytes{}
+           .Size(6, 2)
+           .Bits(4)
+           .Compression(2)
+           .Table(table4)
+           .Data({4, 0x12, 0, 3, 0x31, 0x20, 0, 0, 6, 0x33, 0, 1})
+           .Build());
+}
+
+// The settings file as the program writes it, and as a person might edit it.
+void SettingsSeeds(const fs::path& dir) {
+  zorel::RegFile file;
+  zorel::RegKey& setup = file.AddKey(std::u16string(zorel::kProductKeyPath) + u"\\Setup");
+  zorel::SetRegValue(setup, u"SaveType", {zorel::kRegDword, {2, 0, 0, 0}});
+  zorel::SetRegValue(setup, u"SaveFolder",
+                     {zorel::kRegSz, {'/', 0, 't', 0, 'm', 0, 'p', 0, '/', 0, 0, 0}});
+  zorel::SetRegValue(setup, u"AlphaImage", {zorel::kRegExpandSz, {'%', 0, 'H', 0, '%', 0, 0, 0}});
+  zorel::SetRegValue(setup, u"TgaSize", {zorel::kRegSz, {'2', 0, 0, 0}});
+  zorel::SetRegValue(setup, u"ProtectMethod", {zorel::kRegBinary, {1, 2, 3, 4, 5}});
+  zorel::SetRegValue(setup, u"isDispSetupDlg", {zorel::kRegSz, {'0', 0, 0, 0}});
+  zorel::SetRegValue(setup, u"", {zorel::kRegMultiSz, {'a', 0, 0, 0, 0, 0}});
+  Save(dir, "saved.reg", zorel::FormatRegFile(file));
+  const std::string edited =
+      "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\MERODIN WORKS\\ZOREL\\Setup]\r\n"
+      "\"SaveType\"=dword:00000001\r\n\"SaveFolder\"=\"C:\\\\maps\\\\\"\r\n"
+      "\"TgaSize\"=hex(4):02,00,00,00\r\n\"AlphaImage\"=hex(2):41,00,00,00\r\n"
+      "; a comment\r\n\"Long\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,\\\r\n"
+      "  11,12\r\n[-HKEY_CURRENT_USER\\Software\\Old]\r\n";
+  Save(dir, "edited.reg", Bytes(edited.begin(), edited.end()));
 }
 
 }  // namespace
@@ -221,5 +295,6 @@ int main(int argc, char** argv) {
   PngSeeds(root / "png");
   JpegSeeds(root / "jpeg");
   BmpSeeds(root / "bmp");
+  SettingsSeeds(root / "settings");
   return 0;
 }
