@@ -6,9 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <thread>
+#include <cerrno>
 
 namespace zorel::testing {
 
@@ -34,6 +32,8 @@ ChildOutcome RunInChild(const std::function<int()>& body, const ChildLimits& lim
       const rlimit as{limits.addressSpaceBytes, limits.addressSpaceBytes};
       setrlimit(RLIMIT_AS, &as);
     }
+    // A hang ends with SIGALRM, whose default action ends the child.
+    alarm(static_cast<unsigned>(limits.killAfterSeconds));
     int code = 99;
     try {
       code = body();
@@ -42,29 +42,19 @@ ChildOutcome RunInChild(const std::function<int()>& body, const ChildLimits& lim
     // No exit handlers: the parent's gtest state must not be flushed twice.
     _exit(code);
   }
-  const auto start = std::chrono::steady_clock::now();
   int status = 0;
   rusage usage{};
-  for (;;) {
-    const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-    if (done == pid) break;
-    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
-    if (waited.count() > limits.killAfterSeconds) {
-      kill(pid, SIGKILL);
-      wait4(pid, &status, 0, &usage);
-      outcome.hung = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   outcome.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   outcome.maxRssKib = static_cast<std::size_t>(usage.ru_maxrss);
-  if (!outcome.hung && WIFEXITED(status)) {
+  if (WIFEXITED(status)) {
     outcome.exited = true;
     outcome.exitCode = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {
     outcome.signal = WTERMSIG(status);
+    outcome.hung = outcome.signal == SIGALRM;
   }
   return outcome;
 }

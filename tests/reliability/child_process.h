@@ -23,15 +23,15 @@ inline constexpr bool kUnderAsan = false;
 struct ChildLimits {
   // Address space of the child; ignored under AddressSanitizer.
   std::size_t addressSpaceBytes = std::size_t{1} << 30;
-  // Wall-clock time after which the child is killed as hung.
-  double killAfterSeconds = 20.0;
+  // Wall-clock seconds after which the child is ended as hung.
+  int killAfterSeconds = 20;
 };
 
 struct ChildOutcome {
   bool exited = false;  // ran to its end (else killed by a signal or hung)
   int exitCode = -1;
   int signal = 0;
-  bool hung = false;
+  bool hung = false;          // ended by its alarm
   double cpuSeconds = 0;      // user + system time of the child
   std::size_t maxRssKib = 0;  // its peak resident memory
 
