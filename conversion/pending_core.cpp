@@ -6,6 +6,7 @@
 #include "conversion/mask.h"
 #include "conversion/renderers.h"
 #include "conversion/sculpt_grid.h"
+#include "settings/settings.h"
 
 namespace zorel {
 
@@ -54,4 +55,13 @@ void RenderMeshTransparent(Raster&, GrayRaster&, const SculptGrid&, int, const P
   Pending("RenderMeshTransparent");
 }
 
+}  // namespace zorel
+
+// The settings store comes with its own branch.
+namespace zorel {
+void LoadSettings() {}
+void SaveSettings() {
+  throw std::logic_error("SaveSettings not built yet");
+}
+void SetSettingsFilePath(const std::string&) {}
 }  // namespace zorel

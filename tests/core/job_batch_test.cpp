@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "imagefiles/image_loader.h"
 #include "imagefiles/tga_writer.h"
 #include "settings/settings.h"
+#include "support/plain_tga.h"
 #include "support/scratch_dir.h"
 
 namespace zorel {
@@ -20,31 +20,10 @@ namespace {
 
 using testing::ScratchDir;
 
-// An uncompressed 24-bit TGA, top row first, built here so that the input
-// does not depend on the writer under test.
-std::vector<std::uint8_t> PlainTga(const Raster& r) {
-  std::vector<std::uint8_t> b(18, 0);
-  b[2] = 2;
-  b[12] = static_cast<std::uint8_t>(r.Width());
-  b[13] = static_cast<std::uint8_t>(r.Width() >> 8);
-  b[14] = static_cast<std::uint8_t>(r.Height());
-  b[15] = static_cast<std::uint8_t>(r.Height() >> 8);
-  b[16] = 24;
-  b[17] = 0x20;
-  for (int y = 0; y < r.Height(); ++y) {
-    for (int x = 0; x < r.Width(); ++x) {
-      const Color c = r.Pixel(x, y);
-      b.insert(b.end(), {BlueOf(c), GreenOf(c), RedOf(c)});
-    }
-  }
-  return b;
-}
+using testing::PlainTga;
 
 Raster Noise(int w, int h, unsigned seed) {
-  std::mt19937 gen(seed);
-  Raster r(w, h);
-  for (std::uint8_t& v : r.Data()) v = static_cast<std::uint8_t>(gen());
-  return r;
+  return testing::NoisePicture(w, h, seed);
 }
 
 struct RecordingHost : JobHost {

@@ -27,9 +27,9 @@ void ScratchDir::Touch(const std::string& name, const std::string& content) cons
   if (!out) throw std::runtime_error("cannot create " + path_ + name);
 }
 
-std::vector<std::string> ScratchDir::List() const {
+std::vector<std::string> ScratchDir::ListOf(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());

@@ -22,7 +22,8 @@ class ScratchDir {
   // Creates the file `name` holding `content`.
   void Touch(const std::string& name, const std::string& content = "") const;
   // The names in the folder, hidden ones included, sorted.
-  std::vector<std::string> List() const;
+  std::vector<std::string> List() const { return ListOf(path_); }
+  static std::vector<std::string> ListOf(const std::string& folder);
 
  private:
   std::string path_;

@@ -1,0 +1,192 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "conversion/mask.h"
+#include "conversion/sculpt_grid.h"
+#include "imagefiles/image_loader.h"
+#include "imagefiles/tga_writer.h"
+#include "support/plain_tga.h"
+#include "support/scratch_dir.h"
+
+extern char** environ;
+
+namespace zorel {
+namespace {
+
+using testing::ScratchDir;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string ReadText(const std::string& path) {
+  const std::vector<std::uint8_t> b = testing::ReadWholeFile(path);
+  return {b.begin(), b.end()};
+}
+
+// Runs zorel-cli with `args`, with a home folder of its own so that no real
+// settings are read or written.
+Outcome RunCli(const ScratchDir& dir, const std::vector<std::string>& args) {
+  std::filesystem::create_directories(dir / "home");
+  std::vector<std::string> env = {"HOME=" + dir / "home",
+                                  "XDG_CONFIG_HOME=" + dir / "home/.config"};
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string v = *e;
+    if (v.rfind("HOME=", 0) != 0 && v.rfind("XDG_CONFIG_HOME=", 0) != 0) env.push_back(v);
+  }
+  std::vector<char*> envp;
+  for (std::string& v : env) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argStore = {ZOREL_CLI};
+  argStore.insert(argStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, (dir / "stdout").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, (dir / "stderr").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  Outcome o;
+  const int rc = posix_spawn(&pid, ZOREL_CLI, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot start " ZOREL_CLI);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  o.out = ReadText(dir / "stdout");
+  o.err = ReadText(dir / "stderr");
+  ::unlink((dir / "stdout").c_str());
+  ::unlink((dir / "stderr").c_str());
+  return o;
+}
+
+// The pieces a conversion needs come from other work; until they are merged
+// the conversions wait.
+bool PipelineBuilt(const ScratchDir& dir) {
+  try {
+    SculptGrid grid;
+    (void)ReadSculptGrid(Raster(64, 64), grid);
+    (void)MakeMask(1, 0, "");
+    VectorSink sink;
+    TgaParams params;
+    WriteTga(sink, Raster(1, 1), GrayRaster(1, 1), params);
+  } catch (const std::logic_error&) {
+    return false;
+  }
+  testing::WriteWholeFile(dir / "probe.tga", testing::PlainTga(Raster(2, 2)));
+  Raster probe;
+  return LoadImageFile(dir / "probe.tga", probe) == 0 && !probe.Empty();
+}
+#define REQUIRE_PIPELINE(dir)                                         \
+  do {                                                                \
+    if (!PipelineBuilt(dir)) GTEST_SKIP() << "conversion not merged"; \
+  } while (0)
+
+const std::string kSphere = std::string(ZOREL_SOURCE_DIR) + "/examples/sphere_64x64.tga";
+
+TEST(Cli, UsageErrors) {
+  ScratchDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, "no files to convert"},
+      {{"--bogus", "a.png"}, "unknown option --bogus"},
+      {{"a.png", "--size"}, "--size needs a value"},
+      {{"--size", "32", "a.png"}, "--size must be original, 64 or 128, not \"32\""},
+      {{"--method=blend", "a.png"}, "--method must be alpha or mesh, not \"blend\""},
+      {{"--out", dir / "missing", "a.png"}, "--out: no such folder: " + dir / "missing"},
+      {{"--stamp", dir / "missing.png", "a.png"}, "--stamp: no such picture file: "},
+      {{"--desktop=yes", "a.png"}, "--desktop takes no value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outcome o = RunCli(dir, c.args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err.rfind("zorel-cli: " + c.message, 0), 0u) << o.err;
+    EXPECT_EQ(o.out, "");
+  }
+}
+
+TEST(Cli, HelpAndVersion) {
+  ScratchDir dir;
+  const Outcome version = RunCli(dir, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "zorel-cli 1.1.5.135\n");
+  const Outcome help = RunCli(dir, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: zorel-cli [options] FILE...\n", 0), 0u);
+}
+
+TEST(Cli, ConvertsAndNumbersTheSecondProduct) {
+  ScratchDir dir;
+  REQUIRE_PIPELINE(dir);
+  const std::string out = dir / "out/";
+  std::filesystem::create_directories(out);
+  const Outcome first = RunCli(dir, {"--size", "64", "--out", out, kSphere});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, kSphere + " -> " + out + "sphere_64x64_Protected.tga\n");
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(std::filesystem::file_size(out + "sphere_64x64_Protected.tga"), 16924u);
+
+  const Outcome second = RunCli(dir, {"--size=128", "--method=mesh", "--out=" + out, kSphere});
+  EXPECT_EQ(second.status, 0) << second.err;
+  const std::string product = out + "sphere_64x64_Protected_001.tga";
+  EXPECT_EQ(second.out,
+            "FileName is Renamed to \"" + product + "\".\n" + kSphere + " -> " + product + "\n");
+  EXPECT_EQ(std::filesystem::file_size(product), 66076u);
+}
+
+TEST(Cli, ReportsEveryFileItCouldNotConvert) {
+  ScratchDir dir;
+  REQUIRE_PIPELINE(dir);
+  const std::string out = dir / "out/";
+  std::filesystem::create_directories(out);
+  const std::string small = dir / "small.tga";
+  testing::WriteWholeFile(small, testing::PlainTga(testing::NoisePicture(32, 32, 1)));
+  const Outcome o = RunCli(dir, {"--out", out, dir / "missing.png", small, kSphere});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, kSphere + " -> " + out + "sphere_64x64_Protected.tga\n");
+  EXPECT_EQ(o.err, "zorel-cli: " + dir / "missing.png" + ": no such file\n" +
+                       "zorel-cli: " + small + ": 32x32 is not a supported sculpt-map size\n");
+  EXPECT_EQ(testing::ScratchDir::ListOf(out),
+            std::vector<std::string>{"sphere_64x64_Protected.tga"});
+}
+
+TEST(Cli, UnwritableFolder) {
+  ScratchDir dir;
+  REQUIRE_PIPELINE(dir);
+  // Permissions do not stop root; /sys refuses new files to everyone.
+  std::string out = dir / "locked/";
+  if (::geteuid() == 0) {
+    if (!std::filesystem::is_directory("/sys")) GTEST_SKIP() << "no read-only folder";
+    out = "/sys/";
+  } else {
+    std::filesystem::create_directories(out);
+    ::chmod(out.c_str(), 0555);
+  }
+  const Outcome o = RunCli(dir, {"--out", out, kSphere});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "zorel-cli: " + kSphere + ": cannot write " + out +
+                       "sphere_64x64_Protected.tga: Permission denied\n");
+}
+
+}  // namespace
+}  // namespace zorel
