@@ -85,7 +85,7 @@ bool PipelineBuilt(const ScratchDir& dir) {
     VectorSink sink;
     TgaParams params;
     WriteTga(sink, Raster(1, 1), GrayRaster(1, 1), params);
-  } catch (const std::logic_error&) {
+  } catch (const std::exception&) {
     return false;
   }
   testing::WriteWholeFile(dir / "probe.tga", testing::PlainTga(Raster(2, 2)));
