@@ -11,10 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "conversion/mask.h"
-#include "conversion/sculpt_grid.h"
-#include "imagefiles/image_loader.h"
-#include "imagefiles/tga_writer.h"
 #include "support/plain_tga.h"
 #include "support/scratch_dir.h"
 
@@ -75,27 +71,11 @@ Outcome RunCli(const ScratchDir& dir, const std::vector<std::string>& args) {
   return o;
 }
 
-// The pieces a conversion needs come from other work; until they are merged
-// the conversions wait.
-bool PipelineBuilt(const ScratchDir& dir) {
-  try {
-    SculptGrid grid;
-    (void)ReadSculptGrid(Raster(64, 64), grid);
-    (void)MakeMask(1, 0, "");
-    VectorSink sink;
-    TgaParams params;
-    WriteTga(sink, Raster(1, 1), GrayRaster(1, 1), params);
-  } catch (const std::exception&) {
-    return false;
-  }
-  testing::WriteWholeFile(dir / "probe.tga", testing::PlainTga(Raster(2, 2)));
-  Raster probe;
-  return LoadImageFile(dir / "probe.tga", probe) == 0 && !probe.Empty();
+// A stamp of our own, so that the run does not depend on the built-in ones.
+std::string Stamp(const ScratchDir& dir) {
+  testing::WriteWholeFile(dir / "stamp.tga", testing::PlainTga(testing::NoisePicture(64, 64, 7)));
+  return dir / "stamp.tga";
 }
-#define REQUIRE_PIPELINE(dir)                                         \
-  do {                                                                \
-    if (!PipelineBuilt(dir)) GTEST_SKIP() << "conversion not merged"; \
-  } while (0)
 
 const std::string kSphere = std::string(ZOREL_SOURCE_DIR) + "/examples/sphere_64x64.tga";
 
@@ -136,16 +116,16 @@ TEST(Cli, HelpAndVersion) {
 
 TEST(Cli, ConvertsAndNumbersTheSecondProduct) {
   ScratchDir dir;
-  REQUIRE_PIPELINE(dir);
   const std::string out = dir / "out/";
   std::filesystem::create_directories(out);
-  const Outcome first = RunCli(dir, {"--size", "64", "--out", out, kSphere});
+  const Outcome first = RunCli(dir, {"--size", "64", "--stamp", Stamp(dir), "--out", out, kSphere});
   EXPECT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.out, kSphere + " -> " + out + "sphere_64x64_Protected.tga\n");
   EXPECT_EQ(first.err, "");
   EXPECT_EQ(std::filesystem::file_size(out + "sphere_64x64_Protected.tga"), 16924u);
 
-  const Outcome second = RunCli(dir, {"--size=128", "--method=mesh", "--out=" + out, kSphere});
+  const Outcome second = RunCli(
+      dir, {"--size=128", "--method=mesh", "--stamp=" + Stamp(dir), "--out=" + out, kSphere});
   EXPECT_EQ(second.status, 0) << second.err;
   const std::string product = out + "sphere_64x64_Protected_001.tga";
   EXPECT_EQ(second.out,
@@ -155,12 +135,12 @@ TEST(Cli, ConvertsAndNumbersTheSecondProduct) {
 
 TEST(Cli, ReportsEveryFileItCouldNotConvert) {
   ScratchDir dir;
-  REQUIRE_PIPELINE(dir);
   const std::string out = dir / "out/";
   std::filesystem::create_directories(out);
   const std::string small = dir / "small.tga";
   testing::WriteWholeFile(small, testing::PlainTga(testing::NoisePicture(32, 32, 1)));
-  const Outcome o = RunCli(dir, {"--out", out, dir / "missing.png", small, kSphere});
+  const Outcome o =
+      RunCli(dir, {"--stamp", Stamp(dir), "--out", out, dir / "missing.png", small, kSphere});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, kSphere + " -> " + out + "sphere_64x64_Protected.tga\n");
   EXPECT_EQ(o.err, "zorel-cli: " + dir / "missing.png" + ": no such file\n" +
@@ -171,7 +151,6 @@ TEST(Cli, ReportsEveryFileItCouldNotConvert) {
 
 TEST(Cli, UnwritableFolder) {
   ScratchDir dir;
-  REQUIRE_PIPELINE(dir);
   // Permissions do not stop root; /sys refuses new files to everyone.
   std::string out = dir / "locked/";
   if (::geteuid() == 0) {
@@ -181,7 +160,7 @@ TEST(Cli, UnwritableFolder) {
     std::filesystem::create_directories(out);
     ::chmod(out.c_str(), 0555);
   }
-  const Outcome o = RunCli(dir, {"--out", out, kSphere});
+  const Outcome o = RunCli(dir, {"--stamp", Stamp(dir), "--out", out, kSphere});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(o.err, "zorel-cli: " + kSphere + ": cannot write " + out +

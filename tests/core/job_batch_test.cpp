@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,6 @@
 #include "conversion/mask.h"
 #include "conversion/sculpt_grid.h"
 #include "imagefiles/image_loader.h"
-#include "imagefiles/tga_writer.h"
 #include "settings/settings.h"
 #include "support/plain_tga.h"
 #include "support/scratch_dir.h"
@@ -56,18 +54,6 @@ class Batch : public ::testing::Test {
     SaveType = 2;
     SaveFolder = out.Path();
     UseGreyMask(64);
-    try {
-      SculptGrid grid;
-      (void)ReadSculptGrid(Raster(64, 64), grid);
-      VectorSink sink;
-      TgaParams params;
-      WriteTga(sink, Raster(1, 1), GrayRaster(1, 1), params);
-    } catch (const std::logic_error&) {
-      GTEST_SKIP() << "sculpt grid or writer not merged yet";
-    }
-    Raster probe;
-    const std::string path = Input("probe.tga", Raster(2, 2));
-    if (LoadImageFile(path, probe) != 0 || probe.Empty()) GTEST_SKIP() << "TGA reader not merged";
   }
   void TearDown() override {
     ResetSettings();

@@ -12,7 +12,6 @@
 
 #include "conversion/lanczos.h"
 #include "conversion/protected_output.h"
-#include "imagefiles/tga_writer.h"
 #include "support/scratch_dir.h"
 
 namespace zorel {
@@ -25,23 +24,6 @@ struct RecordingNotifier : Notifier {
   void RenameWarning(const std::string& text) override { warnings.push_back(text); }
   std::vector<std::string> warnings;
 };
-
-// Until the writer is merged its stub throws; those tests wait for it.
-bool WriterBuilt() {
-  try {
-    VectorSink sink;
-    TgaParams params;
-    WriteTga32(
-        sink, 1, 1, [](int, std::uint8_t* p) { std::memset(p, 0, 4); }, params);
-    return true;
-  } catch (const std::logic_error&) {
-    return false;
-  }
-}
-#define REQUIRE_WRITER()                                  \
-  do {                                                    \
-    if (!WriterBuilt()) GTEST_SKIP() << "writer pending"; \
-  } while (0)
 
 // Fields of a written product, found through its footer.
 struct Product {
@@ -89,7 +71,6 @@ GrayRaster Checker(int w, int h) {
 }
 
 TEST(SaveProtectedTga, WritesThe64x64Product) {
-  REQUIRE_WRITER();
   ScratchDir dir;
   RecordingNotifier notifier;
   const Raster picture = Gradient(64, 64);
@@ -120,13 +101,7 @@ TEST(SaveProtectedTga, WritesThe64x64Product) {
 }
 
 TEST(SaveProtectedTga, StretchesTheAlphaSourceToThePicture) {
-  REQUIRE_WRITER();
-  GrayRaster expected;
-  try {
-    expected = ResampleLanczos3(Checker(64, 64), 100, 37);
-  } catch (const std::logic_error&) {
-    GTEST_SKIP() << "resample not merged yet";
-  }
+  const GrayRaster expected = ResampleLanczos3(Checker(64, 64), 100, 37);
   ScratchDir dir;
   RecordingNotifier notifier;
   const SaveResult r =
@@ -141,7 +116,6 @@ TEST(SaveProtectedTga, StretchesTheAlphaSourceToThePicture) {
 }
 
 TEST(SaveProtectedTga, NumbersInsteadOfOverwritingAndKeepsTheImageName) {
-  REQUIRE_WRITER();
   ScratchDir dir;
   dir.Touch("dome_Protected.tga", "precious");
   RecordingNotifier notifier;
@@ -157,7 +131,6 @@ TEST(SaveProtectedTga, NumbersInsteadOfOverwritingAndKeepsTheImageName) {
 }
 
 TEST(SaveProtectedTga, ImageNameIsWindows1252) {
-  REQUIRE_WRITER();
   ScratchDir dir;
   RecordingNotifier notifier;
   const SaveResult r = SaveProtectedTga(dir / "d\xC3\xB6m\xC3\xA9_\xE2\x98\x83.png", Gradient(8, 8),
@@ -167,7 +140,6 @@ TEST(SaveProtectedTga, ImageNameIsWindows1252) {
 }
 
 TEST(SaveProtectedTga, NameTakenWhileWritingMovesOn) {
-  REQUIRE_WRITER();
   ScratchDir dir;
   dir.Touch("dome_Protected.tga");
   // Another program creates each name we announce, once.
@@ -192,7 +164,6 @@ TEST(SaveProtectedTga, NameTakenWhileWritingMovesOn) {
 }
 
 TEST(SaveProtectedTga, FailsAndLeavesNothing) {
-  REQUIRE_WRITER();
   struct Case {
     const char* what;
     bool folderNamedLikeProduct;
@@ -228,7 +199,6 @@ TEST(SaveProtectedTga, FailsAndLeavesNothing) {
 // A disk that fills up mid-write: a 16 KiB tmpfs in a mount namespace of a
 // child process, so nothing outside the test sees it.
 TEST(SaveProtectedTga, FullDiskLeavesNothing) {
-  REQUIRE_WRITER();
   if (::geteuid() != 0) GTEST_SKIP() << "needs root for a private tmpfs";
   ScratchDir dir;
   constexpr int kCannotMount = 77;
