@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,16 +56,11 @@ std::string Md5WithoutDate(std::vector<std::uint8_t> bytes) {
   return testing::Md5Hex(bytes);
 }
 
-// Whether every picture the table needs loads in this build; the readers come
-// from other work and are stubs until it is merged.
-std::string MissingReader(const std::string& data, const std::vector<ProductRow>& rows) {
-  std::set<std::string> files;
-  for (const ProductRow& r : rows) files.insert({r.input, r.stamp});
-  for (const std::string& f : files) {
-    Raster picture;
-    if (LoadImageFile(data + "/" + f, picture) != 0 || picture.Empty()) return f;
-  }
-  return {};
+// Whether a picture loads in this build; the readers come from other work
+// and are stubs until it is merged.
+bool Loads(const std::string& path) {
+  Raster picture;
+  return LoadImageFile(path, picture) == 0 && !picture.Empty();
 }
 
 TEST(ConversionProducts, MatchTheRecordedProducts) {
@@ -76,33 +69,32 @@ TEST(ConversionProducts, MatchTheRecordedProducts) {
   if (!std::filesystem::is_regular_file(table)) GTEST_SKIP() << "no " << table;
   const std::vector<ProductRow> rows = ProductRows(table);
   ASSERT_FALSE(rows.empty());
-  if (const std::string f = MissingReader(data, rows); !f.empty()) {
-    GTEST_SKIP() << "no reader for " << f << " in this build yet";
-  }
-  try {
-    for (const ProductRow& r : rows) {
-      SCOPED_TRACE(r.input + " size " + std::to_string(r.size) + " method " +
-                   std::to_string(r.method));
-      ScratchDir out;
-      ResetSettings();
-      TgaSize = r.size;
-      ProtectMethod = r.method;
-      AlphaImage = data + "/" + r.stamp;
-      SaveType = 2;
-      SaveFolder = out.Path();
-      BuildMask();
-      QuietHost host;
-      ExecuteOne(data + "/" + r.input, host);
-      const std::string name = std::filesystem::path(r.input).stem().string() + "_Protected.tga";
-      const std::vector<std::uint8_t> bytes = testing::ReadWholeFile(out / name);
-      EXPECT_EQ(bytes.size(), r.bytes);
-      EXPECT_EQ(Md5WithoutDate(bytes), r.md5);
+  int waiting = 0;
+  for (const ProductRow& r : rows) {
+    if (!Loads(data + "/" + r.input) || !Loads(data + "/" + r.stamp)) {
+      ++waiting;
+      continue;
     }
-  } catch (const std::logic_error& e) {
-    GTEST_SKIP() << e.what();
+    SCOPED_TRACE(r.input + " size " + std::to_string(r.size) + " method " +
+                 std::to_string(r.method));
+    ScratchDir out;
+    ResetSettings();
+    TgaSize = r.size;
+    ProtectMethod = r.method;
+    AlphaImage = data + "/" + r.stamp;
+    SaveType = 2;
+    SaveFolder = out.Path();
+    BuildMask();
+    QuietHost host;
+    ExecuteOne(data + "/" + r.input, host);
+    const std::string name = std::filesystem::path(r.input).stem().string() + "_Protected.tga";
+    const std::vector<std::uint8_t> bytes = testing::ReadWholeFile(out / name);
+    EXPECT_EQ(bytes.size(), r.bytes);
+    EXPECT_EQ(Md5WithoutDate(bytes), r.md5);
   }
   ResetSettings();
   MaskImage = ProtectionMask{};
+  if (waiting > 0) GTEST_SKIP() << waiting << " rows wait for a reader this build lacks";
 }
 
 }  // namespace
