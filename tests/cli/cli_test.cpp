@@ -149,6 +149,20 @@ TEST(Cli, ReportsEveryFileItCouldNotConvert) {
             std::vector<std::string>{"sphere_64x64_Protected.tga"});
 }
 
+TEST(Cli, UnreadableStampConvertsNothing) {
+  ScratchDir dir;
+  // A header announcing a picture over the size limit: the loader refuses it.
+  std::vector<std::uint8_t> huge = testing::PlainTga(Raster(1, 1));
+  huge[12] = huge[13] = huge[14] = huge[15] = 0xFF;
+  testing::WriteWholeFile(dir / "huge.tga", huge);
+  const Outcome o = RunCli(dir, {"--stamp", dir / "huge.tga", "--out", dir.Path(), kSphere});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err.rfind("zorel-cli: cannot read the stamp picture: ", 0), 0u) << o.err;
+  EXPECT_NE(o.err.find("zorel-cli: " + kSphere + ": no stamp picture"), std::string::npos) << o.err;
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"home", "huge.tga"}));
+}
+
 TEST(Cli, UnwritableFolder) {
   ScratchDir dir;
   // Permissions do not stop root; /sys refuses new files to everyone.
