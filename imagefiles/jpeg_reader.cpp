@@ -175,7 +175,7 @@ std::size_t FindJpegStart(std::span<const std::uint8_t> data) {
 }
 
 LoadStatus Refused(const JpegSession& s) {
-  return LoadStatus::Rejected(LoadProblem::kNotSupported, std::string("JPEG: ") + s.message);
+  return LoadStatus::Rejected(LoadProblem::kDecoderError, std::string("JPEG: ") + s.message);
 }
 
 }  // namespace
@@ -212,6 +212,8 @@ LoadStatus ReadJpeg(std::span<const std::uint8_t> data, Raster& out) {
   for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = picture.Row(y);
   std::vector<JSAMPLE> cmykRow(cmyk ? static_cast<std::size_t>(width) * 4 : 0);
 
+  // No row exists yet, so an error here refuses the file like a bad header. A
+  // multi-scan file has all its scans read here, the scan limit included.
   if (!StartJpegDecode(&session)) return Refused(session);
   if (cinfo->output_width != cinfo->image_width || cinfo->output_height != cinfo->image_height ||
       cinfo->output_components != (cmyk ? 4 : 3)) {
@@ -220,7 +222,8 @@ LoadStatus ReadJpeg(std::span<const std::uint8_t> data, Raster& out) {
 
   LoadStatus status = LoadStatus::Picture();
   if (!ReadJpegRows(&session, rows.data(), cmyk ? cmykRow.data() : nullptr)) {
-    // Rows libjpeg did not finish stay black; the picture keeps its size.
+    // The picture keeps its size and the rows read so far, the rest black; the
+    // caller gets it with a status that says so.
     const int done = static_cast<int>(cinfo->output_scanline);
     for (int y = done; y < height; ++y) {
       std::fill_n(picture.Row(y), static_cast<std::size_t>(width) * Raster::kBytesPerPixel, 0);

@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "imagefiles/limits.h"
@@ -37,7 +38,7 @@ void PngWarning(png_structp, png_const_charp) {}
 void PngRead(png_structp png, png_bytep dest, std::size_t length) {
   auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
   if (length > input->size - input->pos) png_error(png, "data ends early");
-  for (std::size_t i = 0; i < length; ++i) dest[i] = input->data[input->pos + i];
+  std::memcpy(dest, input->data + input->pos, length);
   input->pos += length;
 }
 
@@ -96,7 +97,10 @@ bool ReadPngPixels(png_structp png, png_infop info, png_bytepp rows, std::size_t
 // limits, so that the reason given is the size and not libpng's wording.
 bool DeclaresTooLarge(std::span<const std::uint8_t> data) {
   constexpr std::size_t kWidthAt = 16;  // signature 8, length 4, "IHDR" 4
-  if (data.size() < kWidthAt + 8 || png_sig_cmp(data.data(), 0, 8) != 0) return false;
+  if (data.size() < kWidthAt + 8 || png_sig_cmp(data.data(), 0, 8) != 0 ||
+      std::memcmp(data.data() + 12, "IHDR", 4) != 0) {
+    return false;
+  }
   auto be32 = [&](std::size_t at) {
     return (std::int64_t{data[at]} << 24) | (std::int64_t{data[at + 1]} << 16) |
            (std::int64_t{data[at + 2]} << 8) | std::int64_t{data[at + 3]};
