@@ -69,7 +69,7 @@ TEST(LoadImageFile, OutcomeTable) {
       {"map.tga", png, 0, 0, 0},
       {"map.jpg", png, 0, 0, 0},
       {"cut.png", Prefix(png, png.size() - 1), -1, 0, 0},
-      {"cut.png", Prefix(png, png.size() / 2), -1, 0, 0},
+      {"half.png", Prefix(png, png.size() / 2), -1, 0, 0},
       {"cut.jpg", CutInsideScan(jpeg), 0, 40, 24},
       {"cut in header.jpg", Prefix(jpeg, 100), 0, 0, 0},
       {"junk100.jpg", AfterJunk(100, jpeg), 0, 40, 24},

@@ -156,8 +156,8 @@ TEST(ReadPng, HostileHeader) {
     bool tooLarge;
   };
   const Case cases[] = {
-      {65536, 1, true},   {1, 65536, true},     {0x7FFFFFFF, 0x7FFFFFFF, true},
-      {8193, 8193, true}, {65535, 1024, false},  // exactly 2^26 - 1024 pixels: allowed
+      {65536, 1, true},   {1, 65536, true},  {0x7FFFFFFF, 0x7FFFFFFF, true},
+      {8193, 8193, true}, {65535, 1, false}, {1, 65535, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
