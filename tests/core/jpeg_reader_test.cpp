@@ -11,7 +11,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using testing::EncodeJpeg;
-using testing::JpegSpec;
+using testing::JpegOptions;
 
 // An 8 x 8 block of one colour at quality 100 survives JPEG exactly, so the
 // colour rules can be checked on exact values.
@@ -37,7 +37,7 @@ TEST(ReadJpeg, ComponentTable) {
     Bytes samples;
     for (int i = 0; i < 64; ++i) samples.insert(samples.end(), c.sample.begin(), c.sample.end());
     const Bytes jpeg =
-        EncodeJpeg(JpegSpec().Size(8, 8).Components(components).Quality(100), samples);
+        EncodeJpeg(JpegOptions().Size(8, 8).Components(components).Quality(100), samples);
     Raster raster(2, 2);
     const LoadStatus status = ReadJpeg(jpeg, raster);
     EXPECT_FALSE(status.raised);
@@ -62,7 +62,8 @@ TEST(ReadJpeg, ScanLimit) {
   const Bytes grey(16 * 16, 90);
   for (const int scans : {1, 64, 100, 101, 127}) {
     SCOPED_TRACE(scans);
-    const Bytes jpeg = EncodeJpeg(JpegSpec().Size(16, 16).Components(1).Progressive(scans), grey);
+    const Bytes jpeg =
+        EncodeJpeg(JpegOptions().Size(16, 16).Components(1).Progressive(scans), grey);
     Raster raster;
     const LoadStatus status = ReadJpeg(jpeg, raster);
     EXPECT_FALSE(status.raised);
@@ -89,7 +90,7 @@ Bytes WithSize(Bytes jpeg, int width, int height) {
 // is allocated; sizes libjpeg itself refuses are rejected like any header it
 // cannot read.
 TEST(ReadJpeg, HostileHeader) {
-  const Bytes tiny = EncodeJpeg(JpegSpec().Size(8, 8), testing::GradientRgb(8, 8));
+  const Bytes tiny = EncodeJpeg(JpegOptions().Size(8, 8), testing::GradientRgb(8, 8));
   struct Case {
     int width;
     int height;
@@ -118,7 +119,7 @@ TEST(ReadJpeg, HostileHeader) {
 // marker is exactly the file.
 TEST(ReadJpeg, TruncationAndByteFlipSweep) {
   const Bytes jpeg =
-      EncodeJpeg(JpegSpec().Size(24, 17).Progressive(), testing::GradientRgb(24, 17));
+      EncodeJpeg(JpegOptions().Size(24, 17).Progressive(), testing::GradientRgb(24, 17));
   Raster whole;
   ASSERT_TRUE(ReadJpeg(jpeg, whole).Ok());
   for (std::size_t size = 0; size < jpeg.size(); ++size) {

@@ -17,12 +17,12 @@ using testing::TempDir;
 
 std::vector<std::uint8_t> SmallPng() {
   const std::vector<std::uint8_t> rgb = GradientRgb(6, 4);
-  return EncodePng(testing::PngSpec().Size(6, 4), rgb);
+  return EncodePng(testing::PngOptions().Size(6, 4), rgb);
 }
 
 std::vector<std::uint8_t> SmallJpeg() {
   const std::vector<std::uint8_t> rgb = GradientRgb(40, 24);
-  return EncodeJpeg(testing::JpegSpec().Size(40, 24), rgb);
+  return EncodeJpeg(testing::JpegOptions().Size(40, 24), rgb);
 }
 
 std::vector<std::uint8_t> Prefix(std::vector<std::uint8_t> bytes, std::size_t size) {

@@ -13,7 +13,7 @@ using Bytes = std::vector<std::uint8_t>;
 using testing::EncodePng;
 using testing::FindPngChunk;
 using testing::PngChunk;
-using testing::PngSpec;
+using testing::PngOptions;
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
   Bytes all;
@@ -31,43 +31,43 @@ Bytes RgbOf(const Raster& r) {
 TEST(ReadPng, LayoutTable) {
   struct Case {
     const char* name;
-    PngSpec spec;
+    PngOptions options;
     Bytes rows;
     Bytes rgb;
   };
   const Bytes palette = {1, 2, 3, 4, 5, 6};
   const Case cases[] = {
       {"grey 1-bit",
-       PngSpec().Size(3, 1).Layout(0, 1),
+       PngOptions().Size(3, 1).Layout(0, 1),
        {0b10100000},
        {255, 255, 255, 0, 0, 0, 255, 255, 255}},
       {"grey 2-bit",
-       PngSpec().Size(4, 1).Layout(0, 2),
+       PngOptions().Size(4, 1).Layout(0, 2),
        {0b00011011},
        {0, 0, 0, 85, 85, 85, 170, 170, 170, 255, 255, 255}},
       {"grey 4-bit, tRNS",
-       PngSpec().Size(2, 1).Layout(0, 4).Trns({0, 15}),
+       PngOptions().Size(2, 1).Layout(0, 4).Trns({0, 15}),
        {0x3F},
        {51, 51, 51, 255, 255, 255}},
       {"grey 16-bit",
-       PngSpec().Size(2, 1).Layout(0, 16),
+       PngOptions().Size(2, 1).Layout(0, 16),
        {0x12, 0x34, 0xFF, 0x01},
        {0x12, 0x12, 0x12, 0xFF, 0xFF, 0xFF}},
-      {"grey + alpha", PngSpec().Layout(4, 8), {200, 0}, {200, 200, 200}},
-      {"RGB 16-bit", PngSpec().Layout(2, 16), {1, 2, 3, 4, 5, 6}, {1, 3, 5}},
-      {"RGBA", PngSpec().Layout(6, 8), {10, 20, 30, 0}, {10, 20, 30}},
+      {"grey + alpha", PngOptions().Layout(4, 8), {200, 0}, {200, 200, 200}},
+      {"RGB 16-bit", PngOptions().Layout(2, 16), {1, 2, 3, 4, 5, 6}, {1, 3, 5}},
+      {"RGBA", PngOptions().Layout(6, 8), {10, 20, 30, 0}, {10, 20, 30}},
       {"palette 1-bit",
-       PngSpec().Size(2, 1).Layout(3, 1).Palette(palette),
+       PngOptions().Size(2, 1).Layout(3, 1).Palette(palette),
        {0b01000000},
        {1, 2, 3, 4, 5, 6}},
       {"palette 8-bit, tRNS, index past the palette",
-       PngSpec().Size(3, 1).Layout(3, 8).Palette(palette).Trns({0, 0}),
+       PngOptions().Size(3, 1).Layout(3, 8).Palette(palette).Trns({0, 0}),
        {0, 1, 7},
        {1, 2, 3, 4, 5, 6, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes png = EncodePng(c.spec, c.rows);
+    const Bytes png = EncodePng(c.options, c.rows);
     Raster raster;
     const LoadStatus status = ReadPng(png, raster);
     ASSERT_TRUE(status.Ok()) << status.detail;
@@ -82,7 +82,8 @@ TEST(ReadPng, InterlacedGivesTheSamePicture) {
   for (const bool interlaced : {false, true}) {
     SCOPED_TRACE(interlaced);
     Raster raster;
-    ASSERT_TRUE(ReadPng(EncodePng(PngSpec().Size(13, 9).Interlaced(interlaced), rgb), raster).Ok());
+    ASSERT_TRUE(
+        ReadPng(EncodePng(PngOptions().Size(13, 9).Interlaced(interlaced), rgb), raster).Ok());
     EXPECT_EQ(raster.Width(), 13);
     EXPECT_EQ(RgbOf(raster), rgb);
   }
@@ -93,7 +94,7 @@ TEST(ReadPng, InterlacedGivesTheSamePicture) {
 // reach its IEND.
 TEST(ReadPng, ChunkTable) {
   const Bytes rgb = testing::GradientRgb(5, 3);
-  const Bytes png = EncodePng(PngSpec().Size(5, 3), rgb);
+  const Bytes png = EncodePng(PngOptions().Size(5, 3), rgb);
   const std::size_t idat = FindPngChunk(png, "IDAT");
   const std::size_t iend = FindPngChunk(png, "IEND");
   ASSERT_NE(iend, std::string::npos);
@@ -181,7 +182,7 @@ TEST(ReadPng, HostileHeader) {
 // too), and a damaged byte either is caught or changes nothing.
 TEST(ReadPng, TruncationAndByteFlipSweep) {
   const Bytes rgb = testing::GradientRgb(9, 7);
-  const Bytes plain = EncodePng(PngSpec().Size(9, 7).Interlaced(), rgb);
+  const Bytes plain = EncodePng(PngOptions().Size(9, 7).Interlaced(), rgb);
   const std::size_t idat = FindPngChunk(plain, "IDAT");
   const Bytes png = Concat({Bytes(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(idat)),
                             PngChunk("tEXt", Bytes{'k', 0, 'v'}),

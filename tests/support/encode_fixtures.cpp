@@ -38,26 +38,26 @@ void PngWrite(png_structp png, png_bytep data, std::size_t length) {
 
 void PngFlush(png_structp) {}
 
-bool WritePng(png_structp png, png_infop info, const PngSpec& spec, png_bytepp rows,
+bool WritePng(png_structp png, png_infop info, const PngOptions& options, png_bytepp rows,
               PngOutput* out) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, out, PngWrite, PngFlush);
   // The fixtures may hold palette indices past the palette on purpose.
   png_set_check_for_invalid_index(png, 0);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width),
-               static_cast<png_uint_32>(spec.height), spec.bitDepth, spec.colorType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(options.width),
+               static_cast<png_uint_32>(options.height), options.bitDepth, options.colorType,
+               options.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!spec.palette.empty()) {
-    png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(spec.palette.data()),
-                 static_cast<int>(spec.palette.size() / 3));
+  if (!options.palette.empty()) {
+    png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(options.palette.data()),
+                 static_cast<int>(options.palette.size() / 3));
   }
-  if (!spec.trns.empty()) {
-    if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
-      png_set_tRNS(png, info, spec.trns.data(), static_cast<int>(spec.trns.size()), nullptr);
+  if (!options.trns.empty()) {
+    if (options.colorType == PNG_COLOR_TYPE_PALETTE) {
+      png_set_tRNS(png, info, options.trns.data(), static_cast<int>(options.trns.size()), nullptr);
     } else {
       png_color_16 colour{};
-      colour.gray = static_cast<png_uint_16>((spec.trns[0] << 8) | spec.trns[1]);
+      colour.gray = static_cast<png_uint_16>((options.trns[0] << 8) | options.trns[1]);
       png_set_tRNS(png, info, nullptr, 0, &colour);
     }
   }
@@ -97,7 +97,7 @@ void GreyScanScript(int count, jpeg_scan_info* scans) {
   }
 }
 
-bool WriteJpeg(jpeg_compress_struct* cinfo, JpegErrors* errors, const JpegSpec& spec,
+bool WriteJpeg(jpeg_compress_struct* cinfo, JpegErrors* errors, const JpegOptions& options,
                const std::uint8_t* samples, jpeg_scan_info* script, unsigned char** buffer,
                unsigned long* size) {
   cinfo->err = jpeg_std_error(&errors->pub);
@@ -105,23 +105,23 @@ bool WriteJpeg(jpeg_compress_struct* cinfo, JpegErrors* errors, const JpegSpec& 
   if (setjmp(errors->jump)) return false;
   jpeg_create_compress(cinfo);
   jpeg_mem_dest(cinfo, buffer, size);
-  cinfo->image_width = static_cast<JDIMENSION>(spec.width);
-  cinfo->image_height = static_cast<JDIMENSION>(spec.height);
-  cinfo->input_components = spec.components;
-  cinfo->in_color_space = spec.components == 1   ? JCS_GRAYSCALE
-                          : spec.components == 3 ? JCS_RGB
-                                                 : JCS_UNKNOWN;
+  cinfo->image_width = static_cast<JDIMENSION>(options.width);
+  cinfo->image_height = static_cast<JDIMENSION>(options.height);
+  cinfo->input_components = options.components;
+  cinfo->in_color_space = options.components == 1   ? JCS_GRAYSCALE
+                          : options.components == 3 ? JCS_RGB
+                                                    : JCS_UNKNOWN;
   jpeg_set_defaults(cinfo);
-  jpeg_set_quality(cinfo, spec.quality, TRUE);
+  jpeg_set_quality(cinfo, options.quality, TRUE);
   // A scan holds at most 4 components, so more need libjpeg's progressive script.
-  if (spec.progressive || spec.components > 4) jpeg_simple_progression(cinfo);
-  if (spec.scans > 0) {
-    GreyScanScript(spec.scans, script);
+  if (options.progressive || options.components > 4) jpeg_simple_progression(cinfo);
+  if (options.scans > 0) {
+    GreyScanScript(options.scans, script);
     cinfo->scan_info = script;
-    cinfo->num_scans = spec.scans;
+    cinfo->num_scans = options.scans;
   }
   jpeg_start_compress(cinfo, TRUE);
-  const std::size_t stride = static_cast<std::size_t>(spec.width * spec.components);
+  const std::size_t stride = static_cast<std::size_t>(options.width * options.components);
   while (cinfo->next_scanline < cinfo->image_height) {
     auto row = const_cast<JSAMPROW>(samples + cinfo->next_scanline * stride);
     jpeg_write_scanlines(cinfo, &row, 1);
@@ -132,18 +132,18 @@ bool WriteJpeg(jpeg_compress_struct* cinfo, JpegErrors* errors, const JpegSpec& 
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const PngSpec& spec, std::span<const std::uint8_t> rows) {
+std::vector<std::uint8_t> EncodePng(const PngOptions& options, std::span<const std::uint8_t> rows) {
   std::vector<std::uint8_t> bytes;
-  const std::size_t stride = rows.size() / static_cast<std::size_t>(spec.height);
+  const std::size_t stride = rows.size() / static_cast<std::size_t>(options.height);
   std::vector<png_bytep> rowPointers;
-  for (int y = 0; y < spec.height; ++y) {
+  for (int y = 0; y < options.height; ++y) {
     rowPointers.push_back(const_cast<png_bytep>(rows.data()) +
                           static_cast<std::size_t>(y) * stride);
   }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   PngOutput out{&bytes};
-  const bool ok = WritePng(png, info, spec, rowPointers.data(), &out);
+  const bool ok = WritePng(png, info, options, rowPointers.data(), &out);
   png_destroy_write_struct(&png, &info);
   if (!ok) {
     ADD_FAILURE() << "libpng refused the fixture";
@@ -178,13 +178,14 @@ std::size_t FindPngChunk(std::span<const std::uint8_t> png, const char type[4]) 
   return std::string::npos;
 }
 
-std::vector<std::uint8_t> EncodeJpeg(const JpegSpec& spec, std::span<const std::uint8_t> samples) {
+std::vector<std::uint8_t> EncodeJpeg(const JpegOptions& options,
+                                     std::span<const std::uint8_t> samples) {
   jpeg_compress_struct cinfo{};
   JpegErrors errors{};
   jpeg_scan_info script[127]{};
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
-  const bool ok = WriteJpeg(&cinfo, &errors, spec, samples.data(), script, &buffer, &size);
+  const bool ok = WriteJpeg(&cinfo, &errors, options, samples.data(), script, &buffer, &size);
   std::vector<std::uint8_t> bytes;
   if (ok) bytes.assign(buffer, buffer + size);
   jpeg_destroy_compress(&cinfo);

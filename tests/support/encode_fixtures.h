@@ -12,12 +12,12 @@ namespace zorel::testing {
 // build their fixtures in code. The encoders fail the running test (and give
 // an empty result) if the library refuses.
 
-struct PngSpec {
-  PngSpec& Size(int w, int h) { return width = w, height = h, *this; }
-  PngSpec& Layout(int type, int depth) { return colorType = type, bitDepth = depth, *this; }
-  PngSpec& Interlaced(bool on = true) { return interlaced = on, *this; }
-  PngSpec& Palette(std::vector<std::uint8_t> rgb) { return palette = std::move(rgb), *this; }
-  PngSpec& Trns(std::vector<std::uint8_t> data) { return trns = std::move(data), *this; }
+struct PngOptions {
+  PngOptions& Size(int w, int h) { return width = w, height = h, *this; }
+  PngOptions& Layout(int type, int depth) { return colorType = type, bitDepth = depth, *this; }
+  PngOptions& Interlaced(bool on = true) { return interlaced = on, *this; }
+  PngOptions& Palette(std::vector<std::uint8_t> rgb) { return palette = std::move(rgb), *this; }
+  PngOptions& Trns(std::vector<std::uint8_t> data) { return trns = std::move(data), *this; }
 
   int width = 1;
   int height = 1;
@@ -30,7 +30,7 @@ struct PngSpec {
 
 // `rows` holds the samples as the file stores them: packed below 8 bits,
 // 16-bit samples big-endian, each row starting on a byte.
-std::vector<std::uint8_t> EncodePng(const PngSpec& spec, std::span<const std::uint8_t> rows);
+std::vector<std::uint8_t> EncodePng(const PngOptions& options, std::span<const std::uint8_t> rows);
 
 // A chunk with its length and CRC: "IHDR" + 13 bytes gives 25 bytes.
 std::vector<std::uint8_t> PngChunk(const char type[4], std::span<const std::uint8_t> data);
@@ -38,11 +38,13 @@ std::vector<std::uint8_t> PngChunk(const char type[4], std::span<const std::uint
 // The byte offset of the first chunk of `type`, or npos.
 std::size_t FindPngChunk(std::span<const std::uint8_t> png, const char type[4]);
 
-struct JpegSpec {
-  JpegSpec& Size(int w, int h) { return width = w, height = h, *this; }
-  JpegSpec& Components(int n) { return components = n, *this; }
-  JpegSpec& Quality(int q) { return quality = q, *this; }
-  JpegSpec& Progressive(int scanCount = 0) { return progressive = true, scans = scanCount, *this; }
+struct JpegOptions {
+  JpegOptions& Size(int w, int h) { return width = w, height = h, *this; }
+  JpegOptions& Components(int n) { return components = n, *this; }
+  JpegOptions& Quality(int q) { return quality = q, *this; }
+  JpegOptions& Progressive(int scanCount = 0) {
+    return progressive = true, scans = scanCount, *this;
+  }
 
   int width = 1;
   int height = 1;
@@ -56,7 +58,8 @@ struct JpegSpec {
 };
 
 // `samples`: rows top-down, `components` bytes a pixel.
-std::vector<std::uint8_t> EncodeJpeg(const JpegSpec& spec, std::span<const std::uint8_t> samples);
+std::vector<std::uint8_t> EncodeJpeg(const JpegOptions& options,
+                                     std::span<const std::uint8_t> samples);
 
 // A smooth colour picture of w x h, 3 bytes a pixel, that survives JPEG well.
 std::vector<std::uint8_t> GradientRgb(int width, int height);
