@@ -133,6 +133,19 @@ TEST(Cli, ConvertsAndNumbersTheSecondProduct) {
   EXPECT_EQ(std::filesystem::file_size(product), 66076u);
 }
 
+TEST(Cli, SameFolderAndDesktop) {
+  ScratchDir dir;
+  std::filesystem::create_directories(dir / "in");
+  std::filesystem::create_directories(dir / "home/Desktop");
+  const std::string input = dir / "in/sphere.tga";
+  std::filesystem::copy_file(kSphere, input);
+  const std::string stamp = Stamp(dir);
+  EXPECT_EQ(RunCli(dir, {"--stamp", stamp, "--same-folder", input}).out,
+            input + " -> " + dir / "in/sphere_Protected.tga\n");
+  EXPECT_EQ(RunCli(dir, {"--stamp", stamp, "--out", dir.Path(), "--desktop", input}).out,
+            input + " -> " + dir / "home/Desktop/sphere_Protected.tga\n");
+}
+
 TEST(Cli, ReportsEveryFileItCouldNotConvert) {
   ScratchDir dir;
   const std::string out = dir / "out/";
@@ -147,6 +160,45 @@ TEST(Cli, ReportsEveryFileItCouldNotConvert) {
                        "zorel-cli: " + small + ": 32x32 is not a supported sculpt-map size\n");
   EXPECT_EQ(testing::ScratchDir::ListOf(out),
             std::vector<std::string>{"sphere_64x64_Protected.tga"});
+}
+
+std::string SettingsText(int saveType, const std::string& folder, int size, int method) {
+  return "SaveType=" + std::to_string(saveType) + "\nSaveFolder=" + folder +
+         "\nAlphaImage=\nTgaSize=" + std::to_string(size) +
+         "\nProtectMethod=" + std::to_string(method) + "\nisDispSetupDlg=true\n";
+}
+
+TEST(Cli, StoresAndShowsSettings) {
+  ScratchDir dir;
+  // Stored after clamping: the original size forces "Alpha blend".
+  const Outcome save = RunCli(
+      dir, {"--save-settings", "--size", "original", "--method", "mesh", "--out", dir.Path()});
+  EXPECT_EQ(save.status, 0) << save.err;
+  EXPECT_EQ(save.out, "");
+  const Outcome show = RunCli(dir, {"--show-settings"});
+  EXPECT_EQ(show.status, 0) << show.err;
+  EXPECT_EQ(show.out, SettingsText(2, dir.Path(), 0, 0));
+
+  // Options apply on top of the stored values, in memory only.
+  const Outcome onTop = RunCli(dir, {"--show-settings", "--size", "128", "--same-folder"});
+  EXPECT_EQ(onTop.out, SettingsText(0, dir.Path(), 2, 0));
+  EXPECT_EQ(RunCli(dir, {"--show-settings"}).out, show.out);
+
+  // Another store file leaves the default one alone.
+  const std::string other = dir / "other.reg";
+  EXPECT_EQ(RunCli(dir, {"--settings-file", other, "--save-settings", "--method=mesh"}).status, 0);
+  EXPECT_EQ(RunCli(dir, {"--settings-file", other, "--show-settings"}).out,
+            SettingsText(0, "", 1, 1));
+  EXPECT_EQ(RunCli(dir, {"--show-settings"}).out, show.out);
+}
+
+TEST(Cli, UnreadableSettingsGiveAWarningAndTheDefaults) {
+  ScratchDir dir;
+  dir.Touch("bad.reg", "this is no registry file\n");
+  const Outcome o = RunCli(dir, {"--settings-file", dir / "bad.reg", "--show-settings"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, SettingsText(0, "", 1, 0));
+  EXPECT_EQ(o.err.rfind("zorel-cli: warning: cannot read the settings (", 0), 0u) << o.err;
 }
 
 TEST(Cli, UnreadableStampConvertsNothing) {
