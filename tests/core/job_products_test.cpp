@@ -9,7 +9,6 @@
 
 #include "conversion/job.h"
 #include "conversion/mask.h"
-#include "imagefiles/image_loader.h"
 #include "settings/settings.h"
 #include "support/md5.h"
 #include "support/scratch_dir.h"
@@ -56,25 +55,13 @@ std::string Md5WithoutDate(std::vector<std::uint8_t> bytes) {
   return testing::Md5Hex(bytes);
 }
 
-// Whether a picture loads in this build; the readers come from other work
-// and are stubs until it is merged.
-bool Loads(const std::string& path) {
-  Raster picture;
-  return LoadImageFile(path, picture) == 0 && !picture.Empty();
-}
-
 TEST(ConversionProducts, MatchTheRecordedProducts) {
   const std::string data = ZOREL_TESTDATA;
   const std::string table = data + "/sculpts/expected-products.tsv";
   if (!std::filesystem::is_regular_file(table)) GTEST_SKIP() << "no " << table;
   const std::vector<ProductRow> rows = ProductRows(table);
   ASSERT_FALSE(rows.empty());
-  int waiting = 0;
   for (const ProductRow& r : rows) {
-    if (!Loads(data + "/" + r.input) || !Loads(data + "/" + r.stamp)) {
-      ++waiting;
-      continue;
-    }
     SCOPED_TRACE(r.input + " size " + std::to_string(r.size) + " method " +
                  std::to_string(r.method));
     ScratchDir out;
@@ -94,7 +81,6 @@ TEST(ConversionProducts, MatchTheRecordedProducts) {
   }
   ResetSettings();
   MaskImage = ProtectionMask{};
-  if (waiting > 0) GTEST_SKIP() << waiting << " rows wait for a reader this build lacks";
 }
 
 }  // namespace
