@@ -1,7 +1,6 @@
 #include "imagefiles/file_bytes.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,46 +14,43 @@ LoadStatus CannotOpen(const std::string& path, const char* why) {
   return LoadStatus::Error(LoadProblem::kCannotOpen,
                            "Cannot open file \"" + path + "\". " + std::string(why));
 }
+
+// Closes the descriptor on every way out.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
 }  // namespace
 
-FileBytes::~FileBytes() {
-  Release();
-}
-
-void FileBytes::Release() {
-  if (mapped_) munmap(const_cast<std::uint8_t*>(data_), size_);
-  data_ = nullptr;
-  size_ = 0;
-  mapped_ = false;
-}
-
 LoadStatus FileBytes::Open(const std::string& path) {
-  Release();
+  bytes_.clear();
   // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below anyway.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return CannotOpen(path, std::strerror(errno));
+  const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  if (file.fd < 0) return CannotOpen(path, std::strerror(errno));
   struct stat st {};
-  if (fstat(fd, &st) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return CannotOpen(path, std::strerror(err));
-  }
+  if (fstat(file.fd, &st) != 0) return CannotOpen(path, std::strerror(errno));
   if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
     return CannotOpen(path, S_ISDIR(st.st_mode) ? "Is a directory" : "Not a regular file");
   }
-  if (st.st_size > 0) {
-    void* p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (p == MAP_FAILED) {
+  if (st.st_size > kMaxFileBytes) {
+    return LoadStatus::Error(LoadProblem::kTooLarge, "file too large for a picture");
+  }
+  bytes_.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  while (done < bytes_.size()) {
+    const ssize_t n = ::read(file.fd, bytes_.data() + done, bytes_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
       const int err = errno;
-      ::close(fd);
+      bytes_.clear();
       return CannotOpen(path, std::strerror(err));
     }
-    data_ = static_cast<const std::uint8_t*>(p);
-    size_ = static_cast<std::size_t>(st.st_size);
-    mapped_ = true;
+    if (n == 0) break;  // shortened since fstat
+    done += static_cast<std::size_t>(n);
   }
-  ::close(fd);
+  bytes_.resize(done);
   return LoadStatus::Picture();
 }
 

@@ -4,31 +4,34 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "imagefiles/load_status.h"
 
 namespace zorel {
 
-// A read-only view of a whole regular file, mapped into memory.
+// A whole regular file, read into memory. Read, not mapped: a mapped file
+// that another program shortens while we decode it ends the process with
+// SIGBUS; a read copy cannot change under us.
 class FileBytes {
  public:
   FileBytes() = default;
-  ~FileBytes();
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
 
-  // Maps `path`; a missing file, a directory, a device or a failed open gives
-  // kCannotOpen with "Cannot open file \"path\". reason".
+  // Reads `path`; a missing file, a directory, a device or a failed open gives
+  // kCannotOpen with "Cannot open file \"path\". reason". A file larger than
+  // kMaxFileBytes is an error (kTooLarge): no picture within the pixel
+  // limits needs that much. A file that shrinks while it is read gives the
+  // bytes read, which the readers take as a truncated file.
   LoadStatus Open(const std::string& path);
 
-  std::span<const std::uint8_t> Bytes() const { return {data_, size_}; }
+  std::span<const std::uint8_t> Bytes() const { return bytes_; }
+
+  static constexpr std::int64_t kMaxFileBytes = std::int64_t{1} << 30;
 
  private:
-  void Release();
-
-  const std::uint8_t* data_ = nullptr;
-  std::size_t size_ = 0;
-  bool mapped_ = false;
+  std::vector<std::uint8_t> bytes_;
 };
 
 }  // namespace zorel

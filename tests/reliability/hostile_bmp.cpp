@@ -176,7 +176,8 @@ Bytes Os2Pal4() {
 std::vector<HostileFile> HostileBmpFiles() {
   std::vector<HostileFile> files;
   const auto add = [&](std::string name, const Bmp& bmp, Expect expect = Expect::kAnyClean) {
-    files.push_back({std::move(name) + ".bmp", bmp.Build(), expect});
+    const bool large = name.find("65535x1024") != std::string::npos;
+    files.push_back({std::move(name) + ".bmp", bmp.Build(), expect, large});
   };
   constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();

@@ -18,6 +18,7 @@ struct HostileFile {
   std::string name;  // file name with its extension, naming the bug class
   std::vector<std::uint8_t> bytes;
   Expect expect = Expect::kAnyClean;
+  bool large = false;  // decodes to a picture near the pixel limit: slow under the sanitizers
 };
 
 // Files of every bug class known in TGA and BMP readers, each built in code,

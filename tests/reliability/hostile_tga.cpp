@@ -64,7 +64,9 @@ std::vector<HostileFile> HostileTgaFiles() {
   std::vector<HostileFile> files;
   const auto add = [&](std::string name, std::vector<std::uint8_t> bytes,
                        Expect expect = Expect::kAnyClean) {
-    files.push_back({std::move(name) + ".tga", std::move(bytes), expect});
+    const bool large =
+        name == "65535x1024" || name == "8192x8192-rle" || name.rfind("fuzz-", 0) == 0;
+    files.push_back({std::move(name) + ".tga", std::move(bytes), expect, large});
   };
 
   // Run-length packets that run past the last pixel or past the data.
@@ -147,6 +149,19 @@ std::vector<HostileFile> HostileTgaFiles() {
   add("1x65535", TgaBytes{}.Size(1, 65535).Type(3).Depth(1).Bytes(), Expect::kPicture);
   add("0x5", TgaBytes{}.Size(0, 5).Type(2).Depth(24).Bytes(), Expect::kRejected);
   add("5x0", TgaBytes{}.Size(5, 0).Type(10).Depth(24).Bytes(), Expect::kRejected);
+
+  // Sculpt-map sizes whose pixels are missing or overrun: black pictures of
+  // an accepted size, which the batch converts.
+  add("sculpt-64x64-header-only", TgaBytes{}.Size(64, 64).Type(10).Depth(24).Bytes(),
+      Expect::kPicture);
+  add("sculpt-128x32-run-past-picture",
+      WithTail(TgaBytes{}.Size(128, 32).Type(10).Depth(24).Bytes(),
+               [] {
+                 std::vector<std::uint8_t> runs;
+                 for (int i = 0; i < 40; ++i) runs.insert(runs.end(), {0xFF, 9, 99, 199});
+                 return runs;
+               }()),
+      Expect::kPicture);
 
   // Header fields out of every range.
   for (int type : {0, 4, 8, 12, 32, 255}) {
