@@ -49,4 +49,22 @@ inline bool BmpTooCostly(const std::uint8_t* data, std::size_t size) {
   return TooCostly(Le32Signed(data + 18), Le32Signed(data + 22));
 }
 
+// Width and height of a PNG's IHDR, which libpng insists comes first.
+inline bool PngTooCostly(const std::uint8_t* data, std::size_t size) {
+  return size >= 24 && TooCostly(Be32(data + 16), Be32(data + 20));
+}
+
+// Width and height of the first frame header (SOF0 ... SOF15) of a JPEG.
+inline bool JpegTooCostly(const std::uint8_t* data, std::size_t size) {
+  for (std::size_t i = 0; i + 9 <= size; ++i) {
+    const std::uint8_t m = data[i + 1];
+    if (data[i] == 0xFF && m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+      const std::int64_t height = (data[i + 5] << 8) | data[i + 6];
+      const std::int64_t width = (data[i + 7] << 8) | data[i + 8];
+      return TooCostly(width, height);
+    }
+  }
+  return false;
+}
+
 }  // namespace zorel::fuzz
