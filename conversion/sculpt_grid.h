@@ -32,6 +32,15 @@ Color VertexColor(const SculptVertex& vertex);
 // Sampling step (2, 4, 8 or 16) for an accepted sculpt-map size, else 0.
 int SculptStep(int width, int height);
 
+// Vertex columns for an accepted sculpt-map size (5 ... 257), else 0.
+int SculptColumns(int width, int height);
+
+// Where vertex (c, j) sits in a picture `width` pixels wide drawn with `step`:
+// x = c * step, the last column at the right edge; y = j * step - 1, row 0 at
+// the top edge. The reader samples there and the renderers draw there.
+int VertexPixelX(int c, int columns, int step, int width);
+int VertexPixelY(int j, int step);
+
 // Fills `grid` from an already loaded picture; 0 or -1 (not an accepted size).
 int ReadSculptGrid(const Raster& picture, SculptGrid& grid);
 

@@ -15,6 +15,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} "-DOUT=${_embed_out}" "-DINPUTS=${_embed_arg}"
           -P ${CMAKE_SOURCE_DIR}/resources/embed_files.cmake
   DEPENDS ${_embed_inputs} ${CMAKE_SOURCE_DIR}/resources/embed_files.cmake
-  COMMENT "Embedding bundled pictures")
+  COMMENT "Embedding bundled pictures"
+  VERBATIM)
 set(ZOREL_EMBEDDED_SOURCES ${_embed_out})
 set(ZOREL_EMBEDDED_INCLUDE ${CMAKE_SOURCE_DIR}/resources)

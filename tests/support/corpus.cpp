@@ -1,0 +1,66 @@
+#include "support/corpus.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "imagefiles/image_loader.h"
+#include "support/md5.h"
+
+namespace zorel::testing {
+
+std::string TestdataDir() {
+  const std::string dir = ZOREL_TESTDATA;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(dir + "/expected.tsv", ec) ? dir : std::string();
+}
+
+std::vector<CorpusRow> CorpusRows(const std::string& format) {
+  std::vector<CorpusRow> rows;
+  const std::string dir = TestdataDir();
+  if (dir.empty()) return rows;
+  std::ifstream in(dir + "/expected.tsv");
+  std::string line;
+  std::getline(in, line);  // header
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    std::string cell;
+    while (std::getline(ss, cell, '\t')) f.push_back(cell);
+    if (f.size() < 3 || f[0] != format) continue;
+    f.resize(7);
+    CorpusRow row{f[0], f[1], f[2], 0, 0, f[5], f[6]};
+    if (!f[3].empty()) row.width = std::stoi(f[3]);
+    if (!f[4].empty()) row.height = std::stoi(f[4]);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+void CheckCorpus(const std::string& format) {
+  const std::vector<CorpusRow> rows = CorpusRows(format);
+  if (rows.empty()) GTEST_SKIP() << "shared test data not found";
+  for (const CorpusRow& row : rows) {
+    SCOPED_TRACE(row.file + " (" + row.notes + ")");
+    Raster raster;
+    const LoadStatus status = LoadPicture(TestdataDir() + "/" + row.file, raster);
+    const int result = LoadImageFile(TestdataDir() + "/" + row.file, raster);
+    EXPECT_EQ(result, status.raised ? -1 : 0);
+    if (row.outcome == "error") {
+      EXPECT_EQ(result, -1) << status.detail;
+      continue;
+    }
+    ASSERT_EQ(result, 0) << status.detail;
+    if (row.outcome == "rejected") {
+      EXPECT_TRUE(raster.Empty()) << raster.Width() << "x" << raster.Height();
+      continue;
+    }
+    EXPECT_EQ(raster.Width(), row.width) << status.detail;
+    EXPECT_EQ(raster.Height(), row.height);
+    EXPECT_EQ(Md5Hex(raster.Data()), row.md5);
+  }
+}
+
+}  // namespace zorel::testing
