@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
   // MaskImage already exists (empty): it is a static of the core.
   if (AnswerInfoSwitch(argc, argv)) return 0;
 
+  // The drop targets give their widgets native windows; their siblings can
+  // stay without.
+  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("zorel"));
   QApplication::setApplicationVersion(QStringLiteral(ZOREL_VERSION));

@@ -69,7 +69,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   ProductName = PlacedLabel(QStringLiteral("ZOREL"), panel, "ProductName", {77, 7});
   ProductName2 = PlacedLabel(QStringLiteral("- Brisvane -"), panel, "ProductName2", {77, 33});
   PlacedLabel(QStringLiteral("MERODIN WORKS"), panel, "Label3", {39, 87});
-  Comments = PlacedLabel(QStringLiteral("Programmed by MERODIN"), panel, "Comments", {137, 87});
+  // It continues the maker's line, which ends where it starts.
+  Comments = PlacedLabel(QStringLiteral("  Program: MERODIN"), panel, "Comments", {137, 87});
   Comments->setWordWrap(true);
   Comments->setFixedWidth(118);
   Comments->adjustSize();

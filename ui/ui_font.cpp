@@ -18,15 +18,16 @@ constexpr char kWidestItem[] = "TGA:Original size";
 constexpr int kListWidth = 110;
 constexpr int kDesignPixelSize = 11;
 
-// Faces with metrics close to Tahoma's first, broader ones last.
+// Tahoma first; then faces narrow enough for the design's pixel positions,
+// broader ones last.
 const char* const kFamilies[] = {
     "Tahoma",
-    "Verdana",
-    "DejaVu Sans Condensed",
     "Liberation Sans Narrow",
     "Nimbus Sans Narrow",
-    "Arial",
+    "Arial Narrow",
+    "DejaVu Sans Condensed",
     "Liberation Sans",
+    "Arial",
     "Nimbus Sans",
     "DejaVu Sans",
 };
@@ -47,28 +48,34 @@ void LoadTahomaIfMissing() {
   }
 }
 
-int ListWidthFor(const QFont& font) {
-  const int textWidth = QFontMetrics(font).horizontalAdvance(QString::fromLatin1(kWidestItem));
+// How much wider the widest entry is than the text room of a 110-pixel list
+// (negative or 0: it fits).
+int Overflow(const QFont& font) {
   QStyleOptionComboBox option;
+  option.rect = QRect(0, 0, kListWidth, 21);
   option.editable = false;
-  const QSize contents(textWidth, QFontMetrics(font).height());
-  return QApplication::style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents).width();
+  option.subControls = QStyle::SC_All;
+  const QRect field = QApplication::style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                            QStyle::SC_ComboBoxEditField);
+  // The label is drawn one pixel inside the field on each side.
+  const int room = field.width() - 2;
+  return QFontMetrics(font).horizontalAdvance(QString::fromLatin1(kWidestItem)) - room;
 }
 
 QString ChooseFamily() {
   LoadTahomaIfMissing();
   QString narrowest;
-  int narrowestWidth = 0;
+  int narrowestOverflow = 0;
   for (const char* name : kFamilies) {
     const QString family = QString::fromLatin1(name);
     if (!QFontDatabase::hasFamily(family)) continue;
     QFont font(family);
     font.setPixelSize(kDesignPixelSize);
-    const int width = ListWidthFor(font);
-    if (width <= kListWidth) return family;
-    if (narrowest.isEmpty() || width < narrowestWidth) {
+    const int overflow = Overflow(font);
+    if (overflow <= 0) return family;
+    if (narrowest.isEmpty() || overflow < narrowestOverflow) {
       narrowest = family;
-      narrowestWidth = width;
+      narrowestOverflow = overflow;
     }
   }
   return narrowest.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QImage>
 #include <QMimeData>
 
@@ -103,15 +104,37 @@ bool DropFiles(QWidget* widget, const QStringList& paths, QPoint at) {
   return drop.isAccepted();
 }
 
-QString WriteSculptPng(const QString& path, int side) {
+QString WriteTga(const QString& path, const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  QByteArray bytes(18, '\0');
+  bytes[2] = 2;  // uncompressed true colour
+  bytes[12] = static_cast<char>(rgb.width() & 0xFF);
+  bytes[13] = static_cast<char>(rgb.width() >> 8);
+  bytes[14] = static_cast<char>(rgb.height() & 0xFF);
+  bytes[15] = static_cast<char>(rgb.height() >> 8);
+  bytes[16] = 24;
+  bytes[17] = 0x20;  // first row at the top
+  for (int y = 0; y < rgb.height(); ++y) {
+    const uchar* row = rgb.constScanLine(y);
+    for (int x = 0; x < rgb.width(); ++x) {
+      const uchar* p = row + 3 * x;
+      bytes.append(static_cast<char>(p[2])).append(static_cast<char>(p[1]));
+      bytes.append(static_cast<char>(p[0]));
+    }
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+  return path;
+}
+
+QImage SculptImage(int side) {
   QImage image(side, side, QImage::Format_RGB888);
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
       image.setPixel(x, y, qRgb(x * 255 / (side - 1), y * 255 / (side - 1), 128));
     }
   }
-  image.save(path, "PNG");
-  return path;
+  return image;
 }
 
 }  // namespace zorel::test

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -66,7 +67,9 @@ void ResetAll();
 // coordinates), sent as the window system would; true when the drop was taken.
 bool DropFiles(QWidget* widget, const QStringList& paths, QPoint at = QPoint(10, 10));
 
-// A square sculpt map of side `side` written as PNG; returns its path.
-QString WriteSculptPng(const QString& path, int side = 64);
+// `image` as an uncompressed 24-bit TGA, rows top-down; returns the path.
+QString WriteTga(const QString& path, const QImage& image);
+// A smooth square sculpt map.
+QImage SculptImage(int side = 64);
 
 }  // namespace zorel::test
