@@ -63,6 +63,7 @@ class MainWindowTest : public QObject {
   void SameFileTwiceWarnsOfTheNewName();
   void SetupSavesWhicheverButton_data();
   void SetupSavesWhicheverButton();
+  void FailedRebuildOnCancelStopsSetup();
   void ExitWritesTheSettings();
   void CommandLine_data();
   void CommandLine();
@@ -200,6 +201,26 @@ void MainWindowTest::SetupSavesWhicheverButton() {
   ResetSettings();
   LoadSettings();
   QCOMPARE(TgaSize, ok ? 2 : 1);
+}
+
+void MainWindowTest::FailedRebuildOnCancelStopsSetup() {
+  const QString stamp = test::WriteTga(home_.Path("maps/stamp.tga"), test::SculptImage(32));
+  AlphaImage = stamp.toStdString();
+  SaveSettings();
+  FakeDialogs dialogs;
+  Program program;
+  QVERIFY(dialogs.errors.isEmpty());
+  QFile::remove(home_.SettingsFile());
+  dialogs.onModal = [&](QDialog*) {
+    // The stamp goes bad while the dialog is open: the rebuild on Cancel fails.
+    QFile file(stamp);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write("broken");
+    return int(QDialog::Rejected);
+  };
+  program.Action("ActSetup")->trigger();
+  QCOMPARE(dialogs.errors.size(), 1);
+  QVERIFY(!QFile::exists(home_.SettingsFile()));
+  QCOMPARE(QString::fromStdString(AlphaImage), stamp);
 }
 
 void MainWindowTest::ExitWritesTheSettings() {
