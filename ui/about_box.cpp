@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "embedded.h"
+#include "resources/embedded.h"
 #include "ui/bevel_panel.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"

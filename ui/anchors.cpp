@@ -21,6 +21,7 @@ void Anchors::Place(QWidget* widget, QRect design, Kind kind) {
 }
 
 void Anchors::Apply(const Entry& entry) const {
+  if (entry.widget == nullptr) return;
   const int grow = parent_->width() - designSize_.width();
   QRect r = entry.design;
   if (entry.kind == kRight) r.translate(grow, 0);

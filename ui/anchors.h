@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QVector>
@@ -32,7 +33,7 @@ class Anchors : public QObject {
 
  private:
   struct Entry {
-    QWidget* widget;
+    QPointer<QWidget> widget;
     QRect design;
     Kind kind;
   };
