@@ -18,7 +18,7 @@ constexpr char kWidestItem[] = "TGA:Original size";
 constexpr int kListWidth = 110;
 constexpr int kDesignPixelSize = 11;
 
-// Tahoma first; then faces narrow enough for the design's pixel positions,
+// Tahoma first; then faces narrow enough for the windows' fixed pixel positions,
 // broader ones last.
 const char* const kFamilies[] = {
     "Tahoma",
