@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <set>
@@ -141,6 +142,7 @@ TEST(Races, SettingsSavedByManyProcessesStayWhole) {
   done = true;
   reader.join();
   EXPECT_EQ(firstBad, "") << "after " << reads << " reads";
+  std::cout << kRounds * kProcesses << " saves, " << reads << " reads of the settings file\n";
   std::string why;
   EXPECT_TRUE(ReadableSettings(settings, why)) << why;
 }
