@@ -3,18 +3,22 @@
 # batch in every output mode (the bundled sample maps, the shared sculpt maps
 # and stamps when they are there, a broken file) and fails on any memory error
 # or leak. Not part of CI: memcheck is slow; run it by hand after changes to
-# the readers, the writer or the batch. Logs land in build-valgrind/logs/.
+# the readers, the writer or the batch. Logs land in <build>/valgrind-logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh valgrind
-cmake -S . -B build-valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOREL_BUILD_GUI=OFF \
-  -DZOREL_BUILD_TESTS=OFF >/dev/null
-cmake --build build-valgrind -j2 --target zorel-cli
-cli=$(pwd)/build-valgrind/cli/zorel-cli
+# ZOREL_BUILD_DIR names an existing build (without sanitizers) to use instead.
+build=${ZOREL_BUILD_DIR:-build-valgrind}
+if [ -z "${ZOREL_BUILD_DIR:-}" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOREL_BUILD_GUI=OFF \
+    -DZOREL_BUILD_TESTS=OFF >/dev/null
+fi
+cmake --build "$build" -j2 --target zorel-cli
+cli=$(pwd)/$build/cli/zorel-cli
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-logs=build-valgrind/logs
+logs=$build/valgrind-logs
 rm -rf "$logs"
 mkdir -p "$logs" "$work/home"
 
