@@ -118,8 +118,8 @@ bool ChunkRunsPastEnd(std::span<const std::uint8_t> data) {
   if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) return false;
   std::size_t at = 8;
   while (data.size() - at >= 8) {
-    const std::uint64_t length =
-        (std::uint64_t{data[at]} << 24) | (data[at + 1] << 16) | (data[at + 2] << 8) | data[at + 3];
+    std::uint64_t length = 0;
+    for (std::size_t i = 0; i < 4; ++i) length = (length << 8) | data[at + i];
     if (std::memcmp(data.data() + at + 4, "IEND", 4) == 0) return false;
     if (length + 12 > data.size() - at) return true;  // data and CRC
     at += static_cast<std::size_t>(length) + 12;
