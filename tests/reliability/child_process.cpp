@@ -32,7 +32,10 @@ ChildOutcome RunInChild(const std::function<int()>& body, const ChildLimits& lim
       const rlimit as{limits.addressSpaceBytes, limits.addressSpaceBytes};
       setrlimit(RLIMIT_AS, &as);
     }
-    // A hang ends with SIGALRM, whose default action ends the child.
+    // A hang ends with SIGXCPU or SIGALRM, whose default actions end the child.
+    const rlimit cpu{static_cast<rlim_t>(limits.cpuSeconds),
+                     static_cast<rlim_t>(limits.cpuSeconds) + 5};
+    setrlimit(RLIMIT_CPU, &cpu);
     alarm(static_cast<unsigned>(limits.killAfterSeconds));
     int code = 99;
     try {
@@ -54,7 +57,8 @@ ChildOutcome RunInChild(const std::function<int()>& body, const ChildLimits& lim
     outcome.exitCode = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {
     outcome.signal = WTERMSIG(status);
-    outcome.hung = outcome.signal == SIGALRM;
+    outcome.hung =
+        outcome.signal == SIGALRM || outcome.signal == SIGXCPU || outcome.signal == SIGKILL;
   }
   return outcome;
 }

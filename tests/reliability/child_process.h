@@ -23,8 +23,11 @@ inline constexpr bool kUnderAsan = false;
 struct ChildLimits {
   // Address space of the child; ignored under AddressSanitizer.
   std::size_t addressSpaceBytes = std::size_t{1} << 30;
-  // Wall-clock seconds after which the child is ended as hung.
-  int killAfterSeconds = 20;
+  // CPU seconds after which the child is ended as hung: a loop that never
+  // ends burns CPU, and CPU time does not depend on how busy the machine is.
+  int cpuSeconds = 120;
+  // Wall-clock seconds after which a child that waits on something is ended.
+  int killAfterSeconds = 600;
 };
 
 struct ChildOutcome {
