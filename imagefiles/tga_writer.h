@@ -34,17 +34,22 @@ struct TgaParams {
 using TgaRowSource = std::function<void(int y, std::uint8_t* bgra)>;
 
 // Writes a 32-bit uncompressed TGA with extension area and footer, rows from
-// the top; rows are asked for one at a time, top row first.
+// the top; rows are asked for one at a time, top row first, and each goes to
+// the sink before the next is asked for. Sets params.compressed to false.
+// Width and height must be 1 to 65535 (std::invalid_argument otherwise, and
+// std::length_error when the file would outgrow the footer's 32-bit offset);
+// errors of the sink pass through.
 void WriteTga32(ByteSink& sink, int width, int height, const TgaRowSource& rows, TgaParams& params);
 
-// `picture` with `alpha` (same size) as a 32-bit TGA.
+// `picture` with `alpha` (same size, else std::invalid_argument) as a 32-bit TGA.
 void WriteTga(ByteSink& sink, const Raster& picture, const GrayRaster& alpha, TgaParams& params);
 
 // `picture` without alpha: 24-bit, type 10 run-length encoded when
 // params.compressed, else type 2.
 void WriteTga24(ByteSink& sink, const Raster& picture, TgaParams& params);
 
-// UTF-8 to Windows-1252; characters it lacks become "?".
+// UTF-8 to Windows-1252; each character it lacks, and each byte that is not
+// UTF-8, becomes "?".
 std::string ToWindows1252(const std::string& utf8);
 
 }  // namespace zorel

@@ -1,5 +1,10 @@
 #include "settings/settings.h"
 
+#include "conversion/error.h"
+#include "settings/integer_text.h"
+#include "settings/key_store.h"
+#include "settings/utf16.h"
+
 namespace zorel {
 
 std::int32_t SaveType = 0;
@@ -26,6 +31,125 @@ void ClampSettings() {
   if (TgaSize == 0) ProtectMethod = 0;
   if (ProtectMethod < 0) ProtectMethod = 0;
   if (ProtectMethod > 1) ProtectMethod = 1;
+}
+
+namespace {
+
+constexpr std::string_view kSection = "Setup";
+
+Error ValueError(const char* what, std::string_view name) {
+  return Error(std::string(what) + " '" + std::string(name) + "'");
+}
+
+// The text of a REG_SZ or REG_EXPAND_SZ up to its first NUL, unexpanded.
+std::string TextOf(const RegValue& value) {
+  std::u16string text;
+  for (std::size_t i = 0; i + 1 < value.data.size(); i += 2) {
+    const auto c = static_cast<char16_t>(value.data[i] | (value.data[i + 1] << 8));
+    if (c == 0) break;
+    text += c;
+  }
+  return Utf16ToUtf8(text);
+}
+
+RegValue TextValue(std::string_view text) {
+  RegValue value{kRegSz, {}};
+  for (char16_t c : Utf8ToUtf16(text)) {
+    value.data.push_back(static_cast<std::uint8_t>(c & 0xFF));
+    value.data.push_back(static_cast<std::uint8_t>(c >> 8));
+  }
+  value.data.insert(value.data.end(), {0, 0});
+  return value;
+}
+
+// Found, or the fallback's cue (false); a refused read is an error.
+bool ReadRaw(KeyStore& store, std::string_view name, RegValue& value) {
+  switch (store.ReadValue(kSection, name, value)) {
+    case KeyStore::Read::kFound:
+      return true;
+    case KeyStore::Read::kMissing:
+      return false;
+    case KeyStore::Read::kRefused:
+      break;
+  }
+  throw ValueError("Failed to get data for", name);
+}
+
+std::int32_t ReadInteger(KeyStore& store, std::string_view name, std::int32_t fallback) {
+  RegValue value;
+  if (!ReadRaw(store, name, value)) return fallback;
+  if (value.type == kRegSz) return ParseIntegerText(TextOf(value)).value_or(fallback);
+  // Other types are read into a 4-byte number: longer data does not fit.
+  if (value.data.size() > 4) throw ValueError("Failed to get data for", name);
+  if (value.type != kRegDword) throw ValueError("Invalid data type for", name);
+  std::uint32_t number = 0;
+  for (std::size_t i = 0; i < value.data.size(); ++i) {
+    number |= static_cast<std::uint32_t>(value.data[i]) << (8 * i);
+  }
+  return static_cast<std::int32_t>(number);
+}
+
+std::string ReadString(KeyStore& store, std::string_view name, const std::string& fallback) {
+  RegValue value;
+  if (!ReadRaw(store, name, value)) return fallback;
+  if (value.type != kRegSz && value.type != kRegExpandSz) {
+    throw ValueError("Invalid data type for", name);
+  }
+  return TextOf(value);
+}
+
+void WriteValue(KeyStore& store, std::string_view name, const RegValue& value) {
+  if (!store.CreateSection(kSection)) throw Error("Failed to create key " + std::string(kSection));
+  if (!store.WriteValue(kSection, name, value)) throw ValueError("Failed to set data for", name);
+}
+
+// A number stays text when it is text already; otherwise it becomes a DWORD.
+void WriteInteger(KeyStore& store, std::string_view name, std::int32_t number) {
+  if (!store.CreateSection(kSection)) throw Error("Failed to create key " + std::string(kSection));
+  RegValue old;
+  if (store.ReadValue(kSection, name, old) == KeyStore::Read::kFound && old.type == kRegSz) {
+    WriteValue(store, name, TextValue(std::to_string(number)));
+    return;
+  }
+  const auto bits = static_cast<std::uint32_t>(number);
+  WriteValue(store, name,
+             {kRegDword,
+              {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+               static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)}});
+}
+
+}  // namespace
+
+void LoadSettingsFrom(KeyStore& store) {
+  // Each value lands at once, so an error keeps what was read before it.
+  SaveType = ReadInteger(store, "SaveType", SaveType);
+  SaveFolder = ReadString(store, "SaveFolder", SaveFolder);
+  AlphaImage = ReadString(store, "AlphaImage", AlphaImage);
+  TgaSize = ReadInteger(store, "TgaSize", TgaSize);
+  ProtectMethod = ReadInteger(store, "ProtectMethod", ProtectMethod);
+  isDispSetupDlg = ReadInteger(store, "isDispSetupDlg", isDispSetupDlg ? 1 : 0) != 0;
+  ClampSettings();
+}
+
+void SaveSettingsTo(KeyStore& store) {
+  ClampSettings();
+  WriteInteger(store, "SaveType", SaveType);
+  WriteValue(store, "SaveFolder", TextValue(SaveFolder));
+  WriteValue(store, "AlphaImage", TextValue(AlphaImage));
+  WriteInteger(store, "TgaSize", TgaSize);
+  WriteInteger(store, "ProtectMethod", ProtectMethod);
+  WriteValue(store, "isDispSetupDlg", TextValue(isDispSetupDlg ? "1" : "0"));
+}
+
+void LoadSettings() {
+  const std::unique_ptr<KeyStore> store = OpenKeyStore(KeyStoreUse::kLoad);
+  LoadSettingsFrom(*store);
+}
+
+void SaveSettings() {
+  ClampSettings();
+  const std::unique_ptr<KeyStore> store = OpenKeyStore(KeyStoreUse::kSave);
+  SaveSettingsTo(*store);
 }
 
 }  // namespace zorel

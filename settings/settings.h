@@ -5,6 +5,8 @@
 
 namespace zorel {
 
+class KeyStore;
+
 // The six process-wide settings, read and written directly.
 extern std::int32_t SaveType;
 extern std::string SaveFolder;  // with a trailing "/"
@@ -19,13 +21,23 @@ void ResetSettings();
 // Brings the six into range, in place.
 void ClampSettings();
 
-// Reads the stored settings, then clamps. Throws zorel::Error on a bad value.
+// Reads the stored settings, then clamps. Throws zorel::Error on a bad value
+// or an unreadable settings file; the values read before it are kept, the
+// others keep their current values, and nothing is clamped.
 void LoadSettings();
-// Clamps, then stores. Throws zorel::Error when a value cannot be stored.
+// Clamps, then stores. Throws zorel::Error when a value cannot be stored; the
+// values before it are stored, the later ones are not.
 void SaveSettings();
 
-// The settings file in use; by default the per-user one.
+// The same on a store that is already open.
+void LoadSettingsFrom(KeyStore& store);
+void SaveSettingsTo(KeyStore& store);
+
+// The settings file in use. By default the per-user
+// "$XDG_CONFIG_HOME/MERODIN WORKS/ZOREL/settings.reg" ("~/.config" without the
+// variable); on Windows the default is empty and means the registry.
 std::string SettingsFilePath();
+// Chooses another settings file; an empty path goes back to the default.
 void SetSettingsFilePath(const std::string& path);
 
 }  // namespace zorel

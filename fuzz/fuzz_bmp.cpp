@@ -1,0 +1,16 @@
+#include <cstddef>
+#include <cstdint>
+
+#include "imagefiles/readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  zorel::Raster raster;
+  const zorel::LoadStatus status = zorel::ReadBmp({data, size}, raster);
+  // A picture must be the size it claims.
+  if (status.Ok() && !raster.Empty() &&
+      raster.Data().size() != static_cast<std::size_t>(raster.Width()) *
+                                  static_cast<std::size_t>(raster.Height()) * 3) {
+    __builtin_trap();
+  }
+  return 0;
+}

@@ -1,0 +1,16 @@
+#include <cstddef>
+#include <cstdint>
+
+#include "conversion/sculpt_grid.h"
+#include "imagefiles/readers.h"
+
+// Any picture the TGA reader accepts goes through the grid reader, the way a
+// sculpt map does.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  zorel::Raster raster;
+  if (!zorel::ReadTga({data, size}, raster).Ok()) return 0;
+  static zorel::SculptGrid grid;
+  const int result = zorel::ReadSculptGrid(raster, grid);
+  if (result == 0 && zorel::SculptStep(raster.Width(), raster.Height()) == 0) __builtin_trap();
+  return 0;
+}

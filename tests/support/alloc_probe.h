@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+
+namespace zorel::testing {
+
+// Records the largest single operator new request made while it lives, so a
+// test can show that a hostile header is refused before the pixels are
+// allocated. Allocations inside libpng and libjpeg (malloc) are not seen.
+class LargestAllocation {
+ public:
+  LargestAllocation();
+  ~LargestAllocation();
+  LargestAllocation(const LargestAllocation&) = delete;
+  LargestAllocation& operator=(const LargestAllocation&) = delete;
+
+  std::size_t Bytes() const;
+};
+
+}  // namespace zorel::testing
