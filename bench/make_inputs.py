@@ -3,7 +3,8 @@
 
 pictures/grad_<side>.{png,jpg,tga,bmp}: smooth gradient plus noise at 512,
 2048 and 4096 pixels a side; maps/map_<n>.tga: 1000 sculpt maps of 64 x 64;
-mask.png: the 64 x 64 grey stamp (resources/ZOREL064M.bmp) for the peers.
+mask.png: the 64 x 64 grey stamp (resources/ZOREL064M.bmp) for the peers, and
+mask_alpha.png, the same as alpha channel. TGAs are written top row first.
 Needs Pillow (Debian's python3-pil).
 """
 import os
@@ -37,12 +38,16 @@ def main():
         base = os.path.join(out, "pictures", "grad_%d" % side)
         img.save(base + ".png")
         img.save(base + ".jpg", quality=90)
-        img.save(base + ".tga")
+        img.save(base + ".tga", orientation=1)  # top row first
         img.save(base + ".bmp")
     for n in range(1000):
-        picture(64, 100000 + n).save(os.path.join(out, "maps", "map_%04d.tga" % n))
+        picture(64, 100000 + n).save(os.path.join(out, "maps", "map_%04d.tga" % n), orientation=1)
     stamp = Image.open(os.path.join(root, "resources", "ZOREL064M.bmp")).convert("L")
     stamp.save(os.path.join(out, "mask.png"))
+    # mogrify's "-draw image CopyOpacity" takes the alpha of the picture it
+    # draws: the same stamp as the alpha of a white picture.
+    white = Image.new("L", stamp.size, 255)
+    Image.merge("LA", (white, stamp)).save(os.path.join(out, "mask_alpha.png"))
 
 
 if __name__ == "__main__":

@@ -19,7 +19,7 @@ def main():
         alpha = mask if mask.size == picture.size else mask.resize(picture.size, Image.LANCZOS)
         picture.putalpha(alpha)
         name = os.path.splitext(os.path.basename(path))[0] + "_Protected.tga"
-        picture.save(os.path.join(out_dir, name))
+        picture.save(os.path.join(out_dir, name), orientation=1)
 
 
 if __name__ == "__main__":
