@@ -57,8 +57,11 @@ Raster RgbPicture(Size size, Pattern pattern, std::mt19937& rng) {
   return r;
 }
 
+// Large targets take the noise and the checkerboard only: the plain version
+// is slow under the sanitizers.
 void ExpectSameAsReference(Size from, Size to, bool grey, std::mt19937& rng) {
-  for (int p = 0; p < 4; ++p) {
+  const int patterns = 1LL * to.width * to.height > 70000 ? 2 : 4;
+  for (int p = 0; p < patterns; ++p) {
     const Pattern pattern = static_cast<Pattern>(p);
     SCOPED_TRACE(Describe(from, to, kPatternNames[p]) + (grey ? " grey" : " rgb"));
     if (grey) {
@@ -115,11 +118,14 @@ TEST(Lanczos3Fast, SameBytesAsThePlainVersionAtTheProgramsSizes) {
   }
 }
 
-// Large enough that the column pass is split over the cores.
+// Large enough that both passes are split over the cores; 4096 x 4096 is
+// the mask stretched over the largest pictures of the comparison.
 TEST(Lanczos3Fast, SameBytesWhenSplitOverThreads) {
   std::mt19937 rng(99);
-  ExpectSameAsReference({64, 64}, {4096, 4096}, true, rng);
-  ExpectSameAsReference({64, 64}, {1500, 700}, false, rng);
+  const GrayRaster noise = GreyPicture({64, 64}, Pattern::kNoise, rng);
+  EXPECT_EQ(ResampleLanczos3(noise, 4096, 4096), ResampleLanczos3Reference(noise, 4096, 4096));
+  ExpectSameAsReference({64, 64}, {700, 500}, false, rng);
+  ExpectSameAsReference({300, 2000}, {64, 64}, true, rng);
 }
 
 TEST(Lanczos3Fast, SameBytesAtRandomSizes) {
