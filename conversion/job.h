@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "conversion/protected_output.h"
+#include "conversion/sculpt_grid.h"
 
 namespace zorel {
 
@@ -17,10 +18,17 @@ class JobHost : public Notifier {
     (void)input;
     (void)product;
   }
-  // A file that gave no product, and why.
+  // A file that was not converted, and why.
   virtual void Skipped(const std::string& input, const std::string& reason) {
     (void)input;
     (void)reason;
+  }
+  // Checks a product rebuilt from `grid`; an empty result accepts it, any
+  // other text is why it is not the map it was drawn from.
+  virtual std::string CheckProduct(const std::string& product, const SculptGrid& grid) {
+    (void)product;
+    (void)grid;
+    return {};
   }
 };
 

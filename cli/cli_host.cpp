@@ -1,0 +1,33 @@
+#include "cli/cli_host.h"
+
+#include <memory>
+
+namespace zorel::cli {
+
+void CliHost::RenameWarning(const std::string& text) {
+  std::printf("%s\n", text.c_str());
+}
+
+void CliHost::Converted(const std::string& input, const std::string& product) {
+  std::printf("%s -> %s\n", input.c_str(), product.c_str());
+}
+
+void CliHost::Skipped(const std::string& input, const std::string& reason) {
+  ++failures_;
+  std::fflush(stdout);
+  std::fprintf(stderr, "zorel-cli: %s: %s\n", input.c_str(), reason.c_str());
+}
+
+std::string CliHost::CheckProduct(const std::string& product, const SculptGrid& grid) {
+  if (!verify_) return {};
+  auto back = std::make_unique<SculptGrid>();
+  if (ReadSculptMap(*back, product) != 0) {
+    return "the product " + product + " does not read back as a sculpt map";
+  }
+  if (!SameGrid(*back, grid)) {
+    return "the product " + product + " does not give back the map's vertex grid";
+  }
+  return {};
+}
+
+}  // namespace zorel::cli

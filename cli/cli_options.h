@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorel::cli {
+
+// What the command line asks for; settings it does not name stay as loaded.
+struct CliOptions {
+  std::optional<int> tgaSize;        // --size
+  std::optional<int> protectMethod;  // --method
+  std::optional<int> saveType;       // --out, --desktop, --same-folder (the last one wins)
+  std::optional<std::string> saveFolder;
+  std::optional<std::string> stamp;
+  std::optional<std::string> settingsFile;
+  bool verify = true;
+  bool saveSettings = false;
+  bool showSettings = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> files;
+};
+
+struct ParsedCommandLine {
+  CliOptions options;
+  std::string error;  // a usage error when not empty
+};
+
+// Parses the arguments after the program name. Folders and files named by
+// options are checked here too, since a wrong one is a usage error.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+std::string UsageText();
+
+}  // namespace zorel::cli

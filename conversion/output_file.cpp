@@ -1,0 +1,129 @@
+#include "conversion/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+namespace zorel {
+
+namespace {
+
+[[noreturn]] void ThrowErrno(int err) {
+  throw WriteError(std::strerror(err));
+}
+
+std::string RandomSuffix() {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof(kChars) - 2);
+  std::string s(6, '0');
+  for (char& c : s) c = kChars[pick(generator)];
+  return s;
+}
+
+// Keeps the temporary name within the 255 bytes a file name may have.
+constexpr std::size_t kMaxStemBytes = 200;
+
+}  // namespace
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+PublishOutcome PublishNoReplace(const std::string& from, const std::string& to) {
+  int err = 0;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return PublishOutcome::kPublished;
+  }
+  err = errno;
+  // Some file systems (and old kernels) lack the no-replace rename; a hard
+  // link refuses an existing name just the same.
+  if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      ::unlink(from.c_str());
+      return PublishOutcome::kPublished;
+    }
+    err = errno;
+  }
+  if (err == EEXIST) {
+    return IsDirectory(to) ? PublishOutcome::kFolderHasName : PublishOutcome::kNameTaken;
+  }
+  ThrowErrno(err);
+}
+
+PendingFile::PendingFile(const std::string& folder, const std::string& stem) {
+  const std::string shortStem = stem.substr(0, kMaxStemBytes);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = folder + "." + shortStem + "." + RandomSuffix() + ".tmp";
+    // 0666 and the umask, as for any file the user creates.
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      fd_ = fd;
+      tempPath_ = std::move(candidate);
+      return;
+    }
+    if (errno != EEXIST) ThrowErrno(errno);
+  }
+  ThrowErrno(EEXIST);
+}
+
+PendingFile::~PendingFile() {
+  CloseQuietly();
+  if (!published_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+}
+
+void PendingFile::CloseQuietly() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void PendingFile::Write(const void* data, std::size_t size) {
+  if (fd_ < 0) ThrowErrno(EBADF);
+  const auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd_, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno);
+    }
+    // A write that stores nothing without an error means the disk is full.
+    if (n == 0) ThrowErrno(ENOSPC);
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void PendingFile::Finish() {
+  if (fd_ < 0) ThrowErrno(EBADF);
+  // Some file systems report a full disk only when the data is flushed, and
+  // without the flush a crash soon after publishing can leave an empty product
+  // under its final name. Products are small, so the wait is short.
+  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+    const int err = errno;
+    CloseQuietly();
+    ThrowErrno(err);
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno);
+}
+
+PublishOutcome PendingFile::Publish(const std::string& path) {
+  if (fd_ >= 0) Finish();
+  const PublishOutcome outcome = PublishNoReplace(tempPath_, path);
+  if (outcome == PublishOutcome::kPublished) published_ = true;
+  return outcome;
+}
+
+}  // namespace zorel

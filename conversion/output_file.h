@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "conversion/error.h"
+#include "imagefiles/byte_sink.h"
+
+namespace zorel {
+
+// Why writing a product failed, as the system tells it ("No space left on
+// device"); the caller names the file.
+class WriteError : public Error {
+ public:
+  using Error::Error;
+};
+
+// The folder part of `path` up to and including its last "/"; empty when it
+// has none.
+std::string FolderOf(const std::string& path);
+
+// True for a directory (or a link to one).
+bool IsDirectory(const std::string& path);
+
+enum class PublishOutcome {
+  kPublished,
+  kNameTaken,      // something other than a directory is there already
+  kFolderHasName,  // a directory has that very name
+};
+
+// Moves the finished file `from` to `to` unless anything is at `to` already;
+// `from` is gone only when the result is kPublished. Throws WriteError for
+// anything but a taken name.
+PublishOutcome PublishNoReplace(const std::string& from, const std::string& to);
+
+// A product on its way to disk: a hidden temporary file next to where it will
+// be published, so that no reader ever sees it half-written. The temporary
+// file is removed unless it was published.
+class PendingFile final : public ByteSink {
+ public:
+  // Creates ".<stem>.XXXXXX.tmp" in `folder` ("" is the current one).
+  PendingFile(const std::string& folder, const std::string& stem);
+  ~PendingFile() override;
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  // Stores every byte or throws WriteError.
+  void Write(const void* data, std::size_t size) override;
+  // Flushes the data to the disk and closes the file; throws WriteError.
+  void Finish();
+  // Publishes the finished file as `path` (see PublishNoReplace).
+  PublishOutcome Publish(const std::string& path);
+
+  const std::string& TempPath() const { return tempPath_; }
+
+ private:
+  void CloseQuietly();
+
+  int fd_ = -1;
+  bool published_ = false;
+  std::string tempPath_;
+};
+
+}  // namespace zorel

@@ -1,0 +1,105 @@
+#include "conversion/protected_output.h"
+
+#include <cstdint>
+#include <exception>
+#include <new>
+
+#include "conversion/lanczos.h"
+#include "conversion/output_file.h"
+#include "imagefiles/tga_writer.h"
+
+namespace zorel {
+
+namespace {
+
+constexpr char kAuthor[] = "MERODIN WORKS Ver.4.0";
+// Another program taking each name we pick, again and again, is not a race
+// worth winning forever.
+constexpr int kMaxPublishAttempts = 1000;
+
+std::string FileNameOf(const std::string& path) {
+  return path.substr(FolderOf(path).size());
+}
+
+// `path` without the extension of its file name ("a.b/c.d.png" -> "a.b/c.d").
+std::string WithoutExtension(const std::string& path) {
+  const std::size_t nameStart = FolderOf(path).size();
+  const std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || dot < nameStart) return path;
+  return path.substr(0, dot);
+}
+
+// The product's rows, B G R A, built one at a time from the picture and the
+// alpha plane so that no composed copy of the whole picture is needed.
+TgaRowSource ProductRows(const Raster& picture, const GrayRaster& alpha) {
+  return [&picture, &alpha](int y, std::uint8_t* bgra) {
+    const std::uint8_t* rgb = picture.Row(y);
+    const std::uint8_t* a = alpha.Row(y);
+    const int width = picture.Width();
+    for (int x = 0; x < width; ++x, rgb += Raster::kBytesPerPixel, bgra += 4) {
+      bgra[0] = rgb[2];
+      bgra[1] = rgb[1];
+      bgra[2] = rgb[0];
+      bgra[3] = a[x];
+    }
+  };
+}
+
+SaveResult Failure(const std::string& target, const std::string& why) {
+  SaveResult result;
+  result.error = "cannot write " + target + ": " + why;
+  return result;
+}
+
+}  // namespace
+
+SaveResult SaveProtectedTga(const std::string& path, const Raster& picture, const GrayRaster& alpha,
+                            Notifier& notifier) {
+  const std::string stem = WithoutExtension(path);
+  std::string target = stem + ".tga";
+  if (picture.Empty()) return Failure(target, "the picture is empty");
+  if (alpha.Empty()) return Failure(target, "there is no stamp picture to protect it with");
+  try {
+    const int width = picture.Width();
+    const int height = picture.Height();
+    GrayRaster resampled;
+    const GrayRaster* alphaPlane = &alpha;
+    if (alpha.Width() != width || alpha.Height() != height) {
+      resampled = ResampleLanczos3(alpha, width, height);
+      alphaPlane = &resampled;
+    }
+
+    TgaParams params;
+    params.author = kAuthor;
+    params.imageName = ToWindows1252(FileNameOf(stem));
+    params.compressed = true;
+
+    target = MakeUniqueFileName(stem, ".tga", notifier);
+    PendingFile file(FolderOf(stem), FileNameOf(stem));
+    WriteTga32(file, width, height, ProductRows(picture, *alphaPlane), params);
+    file.Finish();
+    for (int attempt = 0; attempt < kMaxPublishAttempts; ++attempt) {
+      switch (file.Publish(target)) {
+        case PublishOutcome::kPublished: {
+          SaveResult result;
+          result.code = 0;
+          result.writtenPath = target;
+          return result;
+        }
+        case PublishOutcome::kFolderHasName:
+          return Failure(target, "a folder has that name");
+        case PublishOutcome::kNameTaken:
+          // Another program took the name after we chose it: choose again.
+          target = MakeUniqueFileName(stem, ".tga", notifier);
+          break;
+      }
+    }
+    return Failure(target, "every name tried was taken meanwhile");
+  } catch (const std::bad_alloc&) {
+    return Failure(target, "out of memory");
+  } catch (const std::exception& e) {
+    return Failure(target, e.what());
+  }
+}
+
+}  // namespace zorel

@@ -1,0 +1,237 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/plain_tga.h"
+#include "support/scratch_dir.h"
+
+extern char** environ;
+
+namespace zorel {
+namespace {
+
+using testing::ScratchDir;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string ReadText(const std::string& path) {
+  const std::vector<std::uint8_t> b = testing::ReadWholeFile(path);
+  return {b.begin(), b.end()};
+}
+
+// Runs zorel-cli with `args`, with a home folder of its own so that no real
+// settings are read or written.
+Outcome RunCli(const ScratchDir& dir, const std::vector<std::string>& args) {
+  std::filesystem::create_directories(dir / "home");
+  std::vector<std::string> env = {"HOME=" + dir / "home",
+                                  "XDG_CONFIG_HOME=" + dir / "home/.config"};
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string v = *e;
+    if (v.rfind("HOME=", 0) != 0 && v.rfind("XDG_CONFIG_HOME=", 0) != 0) env.push_back(v);
+  }
+  std::vector<char*> envp;
+  for (std::string& v : env) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argStore = {ZOREL_CLI};
+  argStore.insert(argStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, (dir / "stdout").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, (dir / "stderr").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  Outcome o;
+  const int rc = posix_spawn(&pid, ZOREL_CLI, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot start " ZOREL_CLI);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  o.out = ReadText(dir / "stdout");
+  o.err = ReadText(dir / "stderr");
+  ::unlink((dir / "stdout").c_str());
+  ::unlink((dir / "stderr").c_str());
+  return o;
+}
+
+// A stamp of our own, so that the run does not depend on the built-in ones.
+std::string Stamp(const ScratchDir& dir) {
+  testing::WriteWholeFile(dir / "stamp.tga", testing::PlainTga(testing::NoisePicture(64, 64, 7)));
+  return dir / "stamp.tga";
+}
+
+const std::string kSphere = std::string(ZOREL_SOURCE_DIR) + "/examples/sphere_64x64.tga";
+
+TEST(Cli, UsageErrors) {
+  ScratchDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, "no files to convert"},
+      {{"--bogus", "a.png"}, "unknown option --bogus"},
+      {{"a.png", "--size"}, "--size needs a value"},
+      {{"--size", "32", "a.png"}, "--size must be original, 64 or 128, not \"32\""},
+      {{"--method=blend", "a.png"}, "--method must be alpha or mesh, not \"blend\""},
+      {{"--out", dir / "missing", "a.png"}, "--out: no such folder: " + dir / "missing"},
+      {{"--stamp", dir / "missing.png", "a.png"}, "--stamp: no such picture file: "},
+      {{"--desktop=yes", "a.png"}, "--desktop takes no value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outcome o = RunCli(dir, c.args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err.rfind("zorel-cli: " + c.message, 0), 0u) << o.err;
+    EXPECT_EQ(o.out, "");
+  }
+}
+
+TEST(Cli, HelpAndVersion) {
+  ScratchDir dir;
+  const Outcome version = RunCli(dir, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "zorel-cli 1.1.5.135\n");
+  const Outcome help = RunCli(dir, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: zorel-cli [options] FILE...\n", 0), 0u);
+}
+
+TEST(Cli, ConvertsAndNumbersTheSecondProduct) {
+  ScratchDir dir;
+  const std::string out = dir / "out/";
+  std::filesystem::create_directories(out);
+  const Outcome first = RunCli(dir, {"--size", "64", "--stamp", Stamp(dir), "--out", out, kSphere});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, kSphere + " -> " + out + "sphere_64x64_Protected.tga\n");
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(std::filesystem::file_size(out + "sphere_64x64_Protected.tga"), 16924u);
+
+  const Outcome second = RunCli(
+      dir, {"--size=128", "--method=mesh", "--stamp=" + Stamp(dir), "--out=" + out, kSphere});
+  EXPECT_EQ(second.status, 0) << second.err;
+  const std::string product = out + "sphere_64x64_Protected_001.tga";
+  EXPECT_EQ(second.out,
+            "FileName is Renamed to \"" + product + "\".\n" + kSphere + " -> " + product + "\n");
+  EXPECT_EQ(std::filesystem::file_size(product), 66076u);
+}
+
+TEST(Cli, SameFolderAndDesktop) {
+  ScratchDir dir;
+  std::filesystem::create_directories(dir / "in");
+  std::filesystem::create_directories(dir / "home/Desktop");
+  const std::string input = dir / "in/sphere.tga";
+  std::filesystem::copy_file(kSphere, input);
+  const std::string stamp = Stamp(dir);
+  EXPECT_EQ(RunCli(dir, {"--stamp", stamp, "--same-folder", input}).out,
+            input + " -> " + dir / "in/sphere_Protected.tga\n");
+  EXPECT_EQ(RunCli(dir, {"--stamp", stamp, "--out", dir.Path(), "--desktop", input}).out,
+            input + " -> " + dir / "home/Desktop/sphere_Protected.tga\n");
+}
+
+TEST(Cli, ReportsEveryFileItCouldNotConvert) {
+  ScratchDir dir;
+  const std::string out = dir / "out/";
+  std::filesystem::create_directories(out);
+  const std::string small = dir / "small.tga";
+  testing::WriteWholeFile(small, testing::PlainTga(testing::NoisePicture(32, 32, 1)));
+  const Outcome o =
+      RunCli(dir, {"--stamp", Stamp(dir), "--out", out, dir / "missing.png", small, kSphere});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, kSphere + " -> " + out + "sphere_64x64_Protected.tga\n");
+  EXPECT_EQ(o.err, "zorel-cli: " + dir / "missing.png" + ": no such file\n" +
+                       "zorel-cli: " + small + ": 32x32 is not a supported sculpt-map size\n");
+  EXPECT_EQ(testing::ScratchDir::ListOf(out),
+            std::vector<std::string>{"sphere_64x64_Protected.tga"});
+}
+
+std::string SettingsText(int saveType, const std::string& folder, int size, int method) {
+  return "SaveType=" + std::to_string(saveType) + "\nSaveFolder=" + folder +
+         "\nAlphaImage=\nTgaSize=" + std::to_string(size) +
+         "\nProtectMethod=" + std::to_string(method) + "\nisDispSetupDlg=true\n";
+}
+
+TEST(Cli, StoresAndShowsSettings) {
+  ScratchDir dir;
+  // Stored after clamping: the original size forces "Alpha blend".
+  const Outcome save = RunCli(
+      dir, {"--save-settings", "--size", "original", "--method", "mesh", "--out", dir.Path()});
+  EXPECT_EQ(save.status, 0) << save.err;
+  EXPECT_EQ(save.out, "");
+  const Outcome show = RunCli(dir, {"--show-settings"});
+  EXPECT_EQ(show.status, 0) << show.err;
+  EXPECT_EQ(show.out, SettingsText(2, dir.Path(), 0, 0));
+
+  // Options apply on top of the stored values, in memory only.
+  const Outcome onTop = RunCli(dir, {"--show-settings", "--size", "128", "--same-folder"});
+  EXPECT_EQ(onTop.out, SettingsText(0, dir.Path(), 2, 0));
+  EXPECT_EQ(RunCli(dir, {"--show-settings"}).out, show.out);
+
+  // Another store file leaves the default one alone.
+  const std::string other = dir / "other.reg";
+  EXPECT_EQ(RunCli(dir, {"--settings-file", other, "--save-settings", "--method=mesh"}).status, 0);
+  EXPECT_EQ(RunCli(dir, {"--settings-file", other, "--show-settings"}).out,
+            SettingsText(0, "", 1, 1));
+  EXPECT_EQ(RunCli(dir, {"--show-settings"}).out, show.out);
+}
+
+TEST(Cli, UnreadableSettingsGiveAWarningAndTheDefaults) {
+  ScratchDir dir;
+  dir.Touch("bad.reg", "this is no registry file\n");
+  const Outcome o = RunCli(dir, {"--settings-file", dir / "bad.reg", "--show-settings"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, SettingsText(0, "", 1, 0));
+  EXPECT_EQ(o.err.rfind("zorel-cli: warning: cannot read the settings (", 0), 0u) << o.err;
+}
+
+TEST(Cli, UnreadableStampConvertsNothing) {
+  ScratchDir dir;
+  // A header announcing a picture over the size limit: the loader refuses it.
+  std::vector<std::uint8_t> huge = testing::PlainTga(Raster(1, 1));
+  huge[12] = huge[13] = huge[14] = huge[15] = 0xFF;
+  testing::WriteWholeFile(dir / "huge.tga", huge);
+  const Outcome o = RunCli(dir, {"--stamp", dir / "huge.tga", "--out", dir.Path(), kSphere});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err.rfind("zorel-cli: cannot read the stamp picture: ", 0), 0u) << o.err;
+  EXPECT_NE(o.err.find("zorel-cli: " + kSphere + ": no stamp picture"), std::string::npos) << o.err;
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"home", "huge.tga"}));
+}
+
+TEST(Cli, UnwritableFolder) {
+  ScratchDir dir;
+  // Permissions do not stop root; /sys refuses new files to everyone.
+  std::string out = dir / "locked/";
+  if (::geteuid() == 0) {
+    if (!std::filesystem::is_directory("/sys")) GTEST_SKIP() << "no read-only folder";
+    out = "/sys/";
+  } else {
+    std::filesystem::create_directories(out);
+    ::chmod(out.c_str(), 0555);
+  }
+  const Outcome o = RunCli(dir, {"--stamp", Stamp(dir), "--out", out, kSphere});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "zorel-cli: " + kSphere + ": cannot write " + out +
+                       "sphere_64x64_Protected.tga: Permission denied\n");
+}
+
+}  // namespace
+}  // namespace zorel

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "conversion/job.h"
+#include "conversion/mask.h"
+#include "conversion/sculpt_grid.h"
+#include "imagefiles/image_loader.h"
+#include "settings/settings.h"
+#include "support/plain_tga.h"
+#include "support/scratch_dir.h"
+
+namespace zorel {
+namespace {
+
+using testing::ScratchDir;
+
+using testing::PlainTga;
+
+Raster Noise(int w, int h, unsigned seed) {
+  return testing::NoisePicture(w, h, seed);
+}
+
+struct RecordingHost : JobHost {
+  void RenameWarning(const std::string& text) override { warnings.push_back(text); }
+  bool ShowSetupDialog() override {
+    ++dialogs;
+    return dialogAnswer;
+  }
+  void Converted(const std::string& input, const std::string& product) override {
+    converted.push_back(input + " -> " + product);
+  }
+  void Skipped(const std::string& input, const std::string& reason) override {
+    skipped.push_back(input + ": " + reason);
+  }
+  std::string CheckProduct(const std::string& product, const SculptGrid&) override {
+    checked.push_back(product);
+    return checkAnswer;
+  }
+  std::vector<std::string> warnings, converted, skipped, checked;
+  int dialogs = 0;
+  bool dialogAnswer = true;
+  std::string checkAnswer;
+};
+
+class Batch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSettings();
+    isDispSetupDlg = false;
+    SaveType = 2;
+    SaveFolder = out.Path();
+    UseGreyMask(64);
+  }
+  void TearDown() override {
+    ResetSettings();
+    MaskImage = ProtectionMask{};
+  }
+
+  std::string Input(const std::string& name, const Raster& picture) {
+    testing::WriteWholeFile(in / name, PlainTga(picture));
+    return in / name;
+  }
+  static void UseGreyMask(int side) {
+    MaskImage = ProtectionMask{};
+    MaskImage.grey = GrayRaster(side, side);
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        MaskImage.grey.SetPixel(x, y, static_cast<std::uint8_t>((x * 7 + y * 3) & 0xFF));
+      }
+    }
+  }
+  static void UseColourMask(int side) {
+    MaskImage = ProtectionMask{};
+    MaskImage.colour = true;
+    MaskImage.picture = Noise(side, side, 99);
+  }
+
+  ScratchDir in, out;
+  RecordingHost host;
+};
+
+TEST_F(Batch, EveryShapeSizeAndMethodReadsBackAsTheSameGrid) {
+  const std::pair<int, int> shapes[] = {{64, 64},  {128, 32}, {256, 16}, {512, 8},
+                                        {32, 128}, {16, 256}, {8, 512}};
+  for (const auto& [w, h] : shapes) {
+    const Raster map = Noise(w, h, static_cast<unsigned>(w * 1000 + h));
+    auto source = std::make_unique<SculptGrid>();
+    ASSERT_EQ(ReadSculptGrid(map, *source), 0);
+    const std::string input =
+        Input("map" + std::to_string(w) + "x" + std::to_string(h) + ".tga", map);
+    for (int size : {1, 2}) {
+      for (int method : {0, 1}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " size " + std::to_string(size) +
+                     " method " + std::to_string(method));
+        TgaSize = size;
+        ProtectMethod = method;
+        method == 0 ? UseGreyMask(MaskSide(size)) : UseColourMask(MaskSide(size));
+        host.converted.clear();
+        ExecuteOne(input, host);
+        ASSERT_EQ(host.converted.size(), 1u) << (host.skipped.empty() ? "" : host.skipped.back());
+        const std::string product = host.checked.back();
+        EXPECT_EQ(host.converted[0], input + " -> " + product);
+
+        Raster back;
+        ASSERT_EQ(LoadImageFile(product, back), 0);
+        EXPECT_EQ(back.Width(), (source->columns - 1) * 2 * size);
+        EXPECT_EQ(back.Height(), (source->rows - 1) * 2 * size);
+        auto grid = std::make_unique<SculptGrid>();
+        ASSERT_EQ(ReadSculptMap(*grid, product), 0);
+        EXPECT_TRUE(SameGrid(*grid, *source));
+      }
+    }
+  }
+  EXPECT_TRUE(host.skipped.empty());
+}
+
+TEST_F(Batch, SkipsWhatItCannotConvertAndGoesOn) {
+  TgaSize = 1;
+  const std::string good = Input("good.tga", Noise(64, 64, 1));
+  const std::string small = Input("small.tga", Noise(32, 32, 2));
+  testing::WriteWholeFile(in / "odd.gif", {1, 2, 3});
+  Execute({in / "missing.tga", in.Path(), small, in / "odd.gif", good}, host);
+  EXPECT_EQ(host.converted, std::vector<std::string>{good + " -> " + out / "good_Protected.tga"});
+  ASSERT_EQ(host.skipped.size(), 4u);
+  EXPECT_EQ(host.skipped[0], in / "missing.tga: no such file");
+  EXPECT_EQ(host.skipped[1], in.Path() + ": is a folder, not a picture");
+  EXPECT_EQ(host.skipped[2], small + ": 32x32 is not a supported sculpt-map size");
+  EXPECT_EQ(host.skipped[3].rfind(in / "odd.gif: not a supported picture type", 0), 0u)
+      << host.skipped[3];
+  EXPECT_EQ(out.List(), std::vector<std::string>{"good_Protected.tga"});
+}
+
+TEST_F(Batch, KeptSizeTakesAnyPictureButNoEmptyOne) {
+  TgaSize = 0;
+  const std::string odd = Input("odd.tga", Noise(100, 37, 3));
+  testing::WriteWholeFile(in / "empty.tga", std::vector<std::uint8_t>(18, 0));
+  Execute({odd, in / "empty.tga"}, host);
+  ASSERT_EQ(host.converted.size(), 1u);
+  ASSERT_EQ(host.skipped.size(), 1u);
+  EXPECT_EQ(host.skipped[0].rfind(in / "empty.tga: ", 0), 0u);
+  EXPECT_TRUE(host.checked.empty()) << "only rebuilt maps are checked";
+  Raster back;
+  ASSERT_EQ(LoadImageFile(out / "odd_Protected.tga", back), 0);
+  EXPECT_EQ(back.Width(), 100);
+  EXPECT_EQ(back.Height(), 37);
+  EXPECT_EQ(out.List(), std::vector<std::string>{"odd_Protected.tga"});
+}
+
+TEST_F(Batch, SamePathTwiceGivesANumberedSecondProduct) {
+  const std::string map = Input("dome.tga", Noise(64, 64, 4));
+  Execute({map, map}, host);
+  EXPECT_EQ(host.converted,
+            (std::vector<std::string>{map + " -> " + out / "dome_Protected.tga",
+                                      map + " -> " + out / "dome_Protected_001.tga"}));
+  EXPECT_EQ(host.warnings, std::vector<std::string>{"FileName is Renamed to \"" +
+                                                    out / "dome_Protected_001.tga" + "\"."});
+}
+
+TEST_F(Batch, NoStampNoProduct) {
+  MaskImage = ProtectionMask{};
+  const std::string map = Input("dome.tga", Noise(64, 64, 5));
+  for (int size : {0, 1}) {
+    TgaSize = size;
+    Execute({map}, host);
+  }
+  EXPECT_TRUE(host.converted.empty());
+  EXPECT_EQ(host.skipped.size(), 2u);
+  EXPECT_TRUE(out.List().empty());
+}
+
+TEST_F(Batch, SetupDialogDecides) {
+  const std::string map = Input("dome.tga", Noise(64, 64, 6));
+  isDispSetupDlg = true;
+  host.dialogAnswer = false;
+  Execute({map, map}, host);
+  EXPECT_EQ(host.dialogs, 1);
+  EXPECT_TRUE(out.List().empty());
+  host.dialogAnswer = true;
+  Execute({map}, host);
+  EXPECT_EQ(host.dialogs, 2);
+  isDispSetupDlg = false;
+  Execute({map}, host);
+  EXPECT_EQ(host.dialogs, 2);
+  EXPECT_EQ(host.converted.size(), 2u);
+}
+
+TEST_F(Batch, ARejectedProductIsReportedNotConverted) {
+  const std::string map = Input("dome.tga", Noise(64, 64, 7));
+  host.checkAnswer = "does not read back";
+  ExecuteOne(map, host);
+  EXPECT_TRUE(host.converted.empty());
+  EXPECT_EQ(host.skipped, std::vector<std::string>{map + ": does not read back"});
+}
+
+}  // namespace
+}  // namespace zorel

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "conversion/job.h"
+#include "settings/settings.h"
+#include "support/scratch_dir.h"
+
+namespace zorel {
+namespace {
+
+using testing::ScratchDir;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    Set(value);
+  }
+  ~ScopedEnv() { Set(old_); }
+
+ private:
+  void Set(const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv(name_, value->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class OutputPath : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetSettings(); }
+  void TearDown() override { ResetSettings(); }
+};
+
+TEST_F(OutputPath, NameRules) {
+  struct Case {
+    const char* input;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/maps/dome.png", "/maps/dome_Protected.png"},
+      {"/maps/dome", "/maps/dome_Protected"},
+      {"/maps/map.old.png", "/maps/map.old_Protected.png"},
+      {"/maps.v2/dome", "/maps.v2/dome_Protected"},
+      {"dome.tga", "dome_Protected.tga"},
+      {"/maps/dome.", "/maps/dome_Protected."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(OutputPathFor(c.input), c.expected);
+  }
+}
+
+TEST_F(OutputPath, FolderBySaveType) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkdir((dir / "chosen").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((dir / "deleted").c_str(), 0755), 0);
+  ASSERT_EQ(::rmdir((dir / "deleted").c_str()), 0);
+  const ScopedEnv home("HOME", dir / "home");
+  const ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
+  struct Case {
+    int saveType;
+    std::string saveFolder;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {0, dir / "chosen/", "/maps/dome_Protected.png"},
+      {1, "", dir / "home/Desktop/dome_Protected.png"},
+      {2, dir / "chosen/", dir / "chosen/dome_Protected.png"},
+      {2, dir / "deleted/", "/maps/dome_Protected.png"},
+      {2, "", "/maps/dome_Protected.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.saveType) + " " + c.saveFolder);
+    SaveType = c.saveType;
+    SaveFolder = c.saveFolder;
+    EXPECT_EQ(OutputPathFor("/maps/dome.png"), c.expected);
+  }
+}
+
+TEST(DesktopFolder, FromUserDirsOrHome) {
+  struct Case {
+    const char* what;
+    const char* userDirs;  // nullptr: no file
+    bool useXdgConfigHome;
+    std::string expected;  // below the scratch folder
+  };
+  const Case cases[] = {
+      {"no file", nullptr, false, "home/Desktop/"},
+      {"$HOME relative", "# comment\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", false,
+       "home/Schreibtisch/"},
+      {"in XDG_CONFIG_HOME", "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n", true, "home/Bureau/"},
+      {"absolute", "XDG_DESKTOP_DIR=\"/srv/desk\"\n", false, "/srv/desk/"},
+      {"home itself", "XDG_DESKTOP_DIR=\"$HOME\"\n", false, "home/"},
+      {"other keys only", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", false, "home/Desktop/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const std::string home = dir / "home";
+    const std::string configDir = c.useXdgConfigHome ? dir / "xdg" : home + "/.config";
+    std::filesystem::create_directories(configDir);
+    if (c.userDirs != nullptr) {
+      std::ofstream(configDir + "/user-dirs.dirs") << c.userDirs;
+    }
+    const ScopedEnv homeEnv("HOME", home);
+    const ScopedEnv configEnv("XDG_CONFIG_HOME", c.useXdgConfigHome
+                                                     ? std::optional<std::string>(configDir)
+                                                     : std::nullopt);
+    const std::string expected = c.expected[0] == '/' ? c.expected : dir / c.expected;
+    EXPECT_EQ(DesktopFolder(), expected);
+  }
+}
+
+}  // namespace
+}  // namespace zorel

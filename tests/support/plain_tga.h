@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "imagefiles/raster.h"
+
+namespace zorel::testing {
+
+// An uncompressed 24-bit TGA, top row first, built without the writer under
+// test.
+std::vector<std::uint8_t> PlainTga(const Raster& picture);
+
+// A picture of seeded random colours.
+Raster NoisePicture(int width, int height, unsigned seed);
+
+}  // namespace zorel::testing
