@@ -81,6 +81,8 @@ bool TakeFlag(const std::string& name, CliOptions& o) {
     o.saveType = 0;
   } else if (name == "--no-verify") {
     o.verify = false;
+  } else if (name == "--no-sync") {
+    o.sync = false;
   } else if (name == "--save-settings") {
     o.saveSettings = true;
   } else if (name == "--show-settings") {
@@ -152,6 +154,9 @@ std::string UsageText() {
          "  --desktop               write them on the desktop\n"
          "  --same-folder           write each next to its input\n"
          "  --no-verify             do not read rebuilt products back to check them\n"
+         "  --no-sync               do not wait for each product to reach the disk\n"
+         "                          before naming it (much faster for many files; a\n"
+         "                          crash soon after may leave empty products)\n"
          "  --save-settings         store the resulting settings (files are optional)\n"
          "  --show-settings         print the settings in force\n"
          "  --settings-file PATH    use another settings file\n"

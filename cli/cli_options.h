@@ -16,6 +16,7 @@ struct CliOptions {
   std::optional<std::string> settingsFile;
   int jobs = 0;  // --jobs; 0: one per core
   bool verify = true;
+  bool sync = true;  // --no-sync clears it
   bool saveSettings = false;
   bool showSettings = false;
   bool help = false;

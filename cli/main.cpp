@@ -9,6 +9,7 @@
 #include "conversion/error.h"
 #include "conversion/job.h"
 #include "conversion/mask.h"
+#include "conversion/output_file.h"
 #include "settings/settings.h"
 
 namespace {
@@ -79,6 +80,7 @@ int Run(const CliOptions& o) {
     // Every file then reports that it has no stamp.
     Warn(std::string("cannot read the stamp picture: ") + e.what());
   }
+  zorel::FlushProducts = o.sync;
   zorel::cli::CliHost host(o.verify);
   zorel::ExecuteInParallel(o.files, host, o.jobs > 0 ? o.jobs : DefaultJobs());
   return host.Failures() == 0 ? kAllConverted : kSomeNotConverted;

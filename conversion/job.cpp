@@ -4,7 +4,9 @@
 
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "conversion/mask.h"
 #include "conversion/renderers.h"
@@ -40,6 +42,37 @@ const GrayRaster& MaskAlpha(const ProtectionMask& mask, GrayRaster& scratch) {
   return scratch;
 }
 
+// Grids are large (800 KB) and zeroed when made: a fresh one for every file
+// costs hundreds of page faults, so finished ones are kept for the next.
+class GridStore {
+ public:
+  std::unique_ptr<SculptGrid> Take() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (!free_.empty()) {
+        std::unique_ptr<SculptGrid> grid = std::move(free_.back());
+        free_.pop_back();
+        return grid;
+      }
+    }
+    return std::make_unique<SculptGrid>();
+  }
+  void Give(std::unique_ptr<SculptGrid> grid) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (grid && free_.size() < kKept) free_.push_back(std::move(grid));
+  }
+
+ private:
+  static constexpr std::size_t kKept = 8;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<SculptGrid>> free_;
+};
+
+GridStore& Grids() {
+  static GridStore store;
+  return store;
+}
+
 void Report(const std::string& fn, const SaveResult& saved, JobHost& host) {
   if (saved.code == 0) {
     host.Converted(fn, saved.writtenPath);
@@ -65,8 +98,9 @@ void Rebuild(const std::string& fn, FileOutcome& outcome) {
     return;
   }
   // One grid per file, on the heap: it is large, and nothing else needs it.
-  auto grid = std::make_unique<SculptGrid>();
+  std::unique_ptr<SculptGrid> grid = Grids().Take();
   if (ReadSculptGrid(picture, *grid) != 0) {
+    Grids().Give(std::move(grid));
     outcome.skipped = std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) +
                       " is not a supported sculpt-map size";
     return;
@@ -119,6 +153,10 @@ FileOutcome ConvertOne(const std::string& fn) {
 }
 
 void PublishOne(const std::string& fn, FileOutcome& outcome, JobHost& host) {
+  struct GiveBack {
+    FileOutcome& outcome;
+    ~GiveBack() { Grids().Give(std::move(outcome.grid)); }
+  } giveBack{outcome};
   try {
     if (!outcome.product) return host.Skipped(fn, outcome.skipped);
     const SaveResult saved = PublishProtectedTga(*outcome.product, host);

@@ -65,10 +65,10 @@ FileOutcome ConvertOne(const std::string& fn);
 // Names and publishes the product and tells the host, as ExecuteOne does.
 void PublishOne(const std::string& fn, FileOutcome& outcome, JobHost& host);
 
-// Execute with up to `jobs` files converted at once on worker threads. The
-// calling thread publishes them in list order and alone talks to the host, so
-// products, names and messages are those of Execute. At most 2 x jobs files
-// are between conversion and publishing at any time.
+// Execute with up to `jobs` files converted at once, on worker threads and
+// the calling thread. The calling thread publishes them in list order and
+// alone talks to the host, so products, names and messages are those of
+// Execute. At most 4 x jobs files are between conversion and publishing.
 void ExecuteInParallel(const std::vector<std::string>& files, JobHost& host, int jobs);
 
 }  // namespace zorel

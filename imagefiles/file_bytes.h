@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "imagefiles/load_status.h"
 
 namespace zorel {
 
-// A read-only view of a whole regular file, mapped into memory.
+// A read-only view of a whole regular file: small files are read into
+// memory, large ones mapped.
 class FileBytes {
  public:
   FileBytes() = default;
@@ -17,7 +19,7 @@ class FileBytes {
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
 
-  // Maps `path`; a missing file, a directory, a device or a failed open gives
+  // Reads or maps `path`; a missing file, a directory, a device or a failed open gives
   // kCannotOpen with "Cannot open file \"path\". reason".
   LoadStatus Open(const std::string& path);
 
@@ -29,6 +31,7 @@ class FileBytes {
   const std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
   bool mapped_ = false;
+  std::vector<std::uint8_t> buffer_;  // a small file's bytes
 };
 
 }  // namespace zorel

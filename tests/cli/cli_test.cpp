@@ -246,10 +246,11 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   return text;
 }
 
-// Four files at once give what one at a time gives: the same products under
-// the same names and the same messages in the same order, through
-// duplicates, taken names and files that cannot be converted.
-TEST(Cli, JobsChangeNothingButTheTime) {
+// Four files at once, without waiting for the disk, give what one at a time
+// gives: the same products under the same names and the same messages in the
+// same order, through duplicates, taken names and files that cannot be
+// converted.
+TEST(Cli, JobsAndNoSyncChangeNothingButTheTime) {
   ScratchDir dir;
   std::filesystem::create_directories(dir / "in/folder.tga");
   const auto map = [&](const std::string& name, int w, int h, unsigned seed) {
