@@ -1,0 +1,140 @@
+#include "gui_test_support.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+
+#include "conversion/mask.h"
+#include "settings/settings.h"
+
+namespace zorel::test {
+
+FakeDialogs::FakeDialogs() {
+  ui::SetCurrentDialogs(this);
+}
+
+FakeDialogs::~FakeDialogs() {
+  ui::SetCurrentDialogs(nullptr);
+}
+
+void FakeDialogs::ShowError(QWidget* parent, const QString& text) {
+  (void)parent;
+  errors.append(text);
+}
+
+void FakeDialogs::ShowWarning(QWidget* parent, const QString& text) {
+  (void)parent;
+  warnings.append(text);
+}
+
+QStringList FakeDialogs::OpenFiles(QWidget* parent, const QStringList& filters) {
+  (void)parent;
+  filtersAsked.append(filters);
+  if (openFilesAnswers.empty()) return {};
+  QStringList answer = openFilesAnswers.front();
+  openFilesAnswers.pop_front();
+  return answer;
+}
+
+QString FakeDialogs::OpenFile(QWidget* parent, const QStringList& filters) {
+  (void)parent;
+  filtersAsked.append(filters);
+  if (openFileAnswers.empty()) return {};
+  QString answer = openFileAnswers.front();
+  openFileAnswers.pop_front();
+  return answer;
+}
+
+QString FakeDialogs::PickFolder(QWidget* parent, const QString& prompt, const QString& start) {
+  (void)parent;
+  folderPrompts.append(prompt);
+  folderStarts.append(start);
+  if (pickFolderAnswers.empty()) return {};
+  QString answer = pickFolderAnswers.front();
+  pickFolderAnswers.pop_front();
+  return answer;
+}
+
+int FakeDialogs::ShowModal(QDialog* dialog) {
+  ++modalCount;
+  dialog->setResult(QDialog::Rejected);
+  dialog->show();
+  const int result = onModal ? onModal(dialog) : QDialog::Rejected;
+  dialog->hide();
+  return result;
+}
+
+void FakeDialogs::OpenUrl(const QUrl& url) {
+  urlsOpened.append(url);
+}
+
+TestHome::TestHome() {
+  const QByteArray home = dir_.path().toUtf8();
+  qputenv("HOME", home);
+  qputenv("XDG_CONFIG_HOME", home + "/.config");
+  qputenv("XDG_DATA_HOME", home + "/.local/share");
+  qputenv("XDG_CACHE_HOME", home + "/.cache");
+  QDir(dir_.path()).mkpath(QStringLiteral("Desktop"));
+  QDir(dir_.path()).mkpath(QStringLiteral("settings"));
+  SetSettingsFilePath(SettingsFile().toStdString());
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  ResetAll();
+}
+
+void ResetAll() {
+  ResetSettings();
+  MaskImage = ProtectionMask{};
+}
+
+bool DropFiles(QWidget* widget, const QStringList& paths, QPoint at) {
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls.append(QUrl::fromLocalFile(path));
+  data.setUrls(urls);
+  const QPointF point(at);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &drop);
+  return drop.isAccepted();
+}
+
+QString WriteTga(const QString& path, const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  QByteArray bytes(18, '\0');
+  bytes[2] = 2;  // uncompressed true colour
+  bytes[12] = static_cast<char>(rgb.width() & 0xFF);
+  bytes[13] = static_cast<char>(rgb.width() >> 8);
+  bytes[14] = static_cast<char>(rgb.height() & 0xFF);
+  bytes[15] = static_cast<char>(rgb.height() >> 8);
+  bytes[16] = 24;
+  bytes[17] = 0x20;  // first row at the top
+  for (int y = 0; y < rgb.height(); ++y) {
+    const uchar* row = rgb.constScanLine(y);
+    for (int x = 0; x < rgb.width(); ++x) {
+      const uchar* p = row + 3 * x;
+      bytes.append(static_cast<char>(p[2])).append(static_cast<char>(p[1]));
+      bytes.append(static_cast<char>(p[0]));
+    }
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+  return path;
+}
+
+QImage SculptImage(int side) {
+  QImage image(side, side, QImage::Format_RGB888);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      image.setPixel(x, y, qRgb(x * 255 / (side - 1), y * 255 / (side - 1), 128));
+    }
+  }
+  return image;
+}
+
+}  // namespace zorel::test

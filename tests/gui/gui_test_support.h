@@ -1,0 +1,75 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "ui/dialogs.h"
+
+class QWidget;
+
+namespace zorel::test {
+
+// Answers every box and picker from queues and records what was asked.
+class FakeDialogs : public ui::Dialogs {
+ public:
+  FakeDialogs();
+  ~FakeDialogs() override;
+
+  void ShowError(QWidget* parent, const QString& text) override;
+  void ShowWarning(QWidget* parent, const QString& text) override;
+  QStringList OpenFiles(QWidget* parent, const QStringList& filters) override;
+  QString OpenFile(QWidget* parent, const QStringList& filters) override;
+  QString PickFolder(QWidget* parent, const QString& prompt, const QString& start) override;
+  int ShowModal(QDialog* dialog) override;
+  void OpenUrl(const QUrl& url) override;
+
+  // Answers, taken front first; an empty queue answers "cancelled".
+  std::deque<QStringList> openFilesAnswers;
+  std::deque<QString> openFileAnswers;
+  std::deque<QString> pickFolderAnswers;
+  // Acts on a modal dialog while it is up; its result is the dialog's code.
+  // Unset: the dialog is cancelled.
+  std::function<int(QDialog*)> onModal;
+
+  QStringList errors;
+  QStringList warnings;
+  QList<QStringList> filtersAsked;
+  QStringList folderPrompts;
+  QStringList folderStarts;
+  QList<QUrl> urlsOpened;
+  int modalCount = 0;
+};
+
+// A home of its own for each test program: HOME and the XDG folders point into
+// a temporary folder, the settings file lives there, and the settings start
+// from their defaults.
+class TestHome {
+ public:
+  TestHome();
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  QString SettingsFile() const { return Path(QStringLiteral("settings/zorel.ini")); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// Puts the settings back to their defaults and empties MaskImage.
+void ResetAll();
+
+// A drag over `widget` followed by a drop of `paths` at `at` (client
+// coordinates), sent as the window system would; true when the drop was taken.
+bool DropFiles(QWidget* widget, const QStringList& paths, QPoint at = QPoint(10, 10));
+
+// `image` as an uncompressed 24-bit TGA, rows top-down; returns the path.
+QString WriteTga(const QString& path, const QImage& image);
+// A smooth square sculpt map.
+QImage SculptImage(int side = 64);
+
+}  // namespace zorel::test

@@ -1,0 +1,309 @@
+// The main window: its make-up, the three ways files arrive (drop, "Convert...",
+// command line), the settings it writes, and the error box at start-up.
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "app/main_window.h"
+#include "conversion/mask.h"
+#include "gui_test_support.h"
+#include "settings/settings.h"
+#include "ui/about_box.h"
+#include "ui/setup_dialog.h"
+
+using namespace zorel;
+using zorel::test::FakeDialogs;
+
+namespace {
+
+// The program's three windows, as start-up makes them.
+struct Program {
+  TMainFrm mainFrm;
+  ui::TAboutBox aboutBox{&mainFrm};
+  ui::TSetupDlg setupDlg{&mainFrm};
+  QStringList converted;
+
+  Program() {
+    mainFrm.SetForms(&aboutBox, &setupDlg);
+    QObject::connect(&mainFrm, &TMainFrm::FileConverted,
+                     [this](const QString& input, const QString&) { converted.append(input); });
+  }
+  QAction* Action(const char* name) {
+    return mainFrm.findChild<QAction*>(QString::fromLatin1(name));
+  }
+  QWidget* Panel() { return mainFrm.findChild<QWidget*>(QStringLiteral("Panel1")); }
+};
+
+QStringList ActionTexts(const QMenu* menu) {
+  QStringList texts;
+  for (const QAction* action : menu->actions()) {
+    texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+  }
+  return texts;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void MakeUp();
+  void ConvertDialog();
+  void DropsConvertInOrderAndReplaceTheList();
+  void SameFileTwiceWarnsOfTheNewName();
+  void SetupSavesWhicheverButton_data();
+  void SetupSavesWhicheverButton();
+  void FailedRebuildOnCancelStopsSetup();
+  void ExitWritesTheSettings();
+  void CommandLine_data();
+  void CommandLine();
+  void UnreadableStampAtStart();
+  void AboutBox();
+
+ private:
+  QString Map(const QString& name) const { return home_.Path("maps/" + name); }
+  QString Product(const QString& name) const {
+    return home_.Path("maps/" + name + "_Protected.tga");
+  }
+  void RemoveProducts();
+
+  test::TestHome home_;
+};
+
+void MainWindowTest::initTestCase() {
+  QVERIFY(QDir().mkpath(home_.Path("maps")));
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    QVERIFY(
+        !test::WriteTga(Map(QString::fromLatin1(name) + ".tga"), test::SculptImage()).isEmpty());
+  }
+}
+
+void MainWindowTest::init() {
+  test::ResetAll();
+  QFile::remove(home_.SettingsFile());
+  RemoveProducts();
+  isDispSetupDlg = false;
+  SaveSettings();  // every window loads these
+}
+
+void MainWindowTest::RemoveProducts() {
+  QDir maps(home_.Path("maps"));
+  for (const QString& name : maps.entryList({"*_Protected*"}, QDir::Files)) maps.remove(name);
+}
+
+void MainWindowTest::MakeUp() {
+  FakeDialogs dialogs;
+  Program program;
+  TMainFrm& w = program.mainFrm;
+  w.show();
+  QCOMPARE(w.windowTitle(), QString("ZOREL"));
+  QCOMPARE(w.centralWidget()->size(), QSize(184, 136));
+  QCOMPARE(w.minimumSize(), w.maximumSize());  // not resizable
+  auto* panel = qobject_cast<QLabel*>(program.Panel());
+  QVERIFY(panel != nullptr);
+  QCOMPARE(panel->text(), QString("Drop your Sculpt Map File"));
+  QCOMPARE(panel->alignment(), Qt::AlignCenter);
+
+  const QList<QAction*> menus = w.menuBar()->actions();
+  QCOMPARE(menus.size(), 2);
+  QCOMPARE(menus[0]->text(), QString("File"));
+  QCOMPARE(menus[1]->text(), QString("Help"));
+  QCOMPARE(ActionTexts(menus[0]->menu()),
+           QStringList({"Convert...", "-", "Setup...", "-", "Exit"}));
+  QCOMPARE(ActionTexts(menus[1]->menu()), QStringList({"About..."}));
+  QCOMPARE(program.Action("ActExit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+  for (const char* name : {"ActConvert", "ActSetup", "ActAbout"}) {
+    QVERIFY(program.Action(name)->shortcut().isEmpty());
+  }
+}
+
+void MainWindowTest::ConvertDialog() {
+  FakeDialogs dialogs;
+  Program program;
+  program.Action("ActConvert")->trigger();  // cancelled
+  QCOMPARE(dialogs.filtersAsked.size(), 1);
+  QCOMPARE(dialogs.filtersAsked.front(),
+           QStringList({"All File Type (*.tga *.png *.jpg *.jpeg *.bmp)", "TGA File (*.tga)",
+                        "PNG File (*.png)", "JPEG File (*.jpeg)", "BMP File (*.bmp)"}));
+  QVERIFY(program.converted.isEmpty());
+
+  dialogs.openFilesAnswers.push_back({Map("b.tga"), Map("a.tga")});
+  program.Action("ActConvert")->trigger();
+  QCOMPARE(program.converted, QStringList({Map("b.tga"), Map("a.tga")}));
+  QVERIFY(QFile::exists(Product("a")));
+  QVERIFY(QFile::exists(Product("b")));
+
+  program.Action("ActConvert")->trigger();  // cancelled again: the list stays
+  QCOMPARE(program.mainFrm.TgaFiles, QStringList({Map("b.tga"), Map("a.tga")}));
+  QCOMPARE(program.converted.size(), 2);
+  QVERIFY(dialogs.errors.isEmpty());
+}
+
+void MainWindowTest::DropsConvertInOrderAndReplaceTheList() {
+  FakeDialogs dialogs;
+  Program program;
+  program.mainFrm.show();
+  const QStringList first = {Map("c.tga"), Map("a.tga"), Map("b.tga")};
+  QVERIFY(test::DropFiles(program.Panel(), first));
+  QCOMPARE(program.converted, first);
+  for (const char* name : {"a", "b", "c"}) QVERIFY(QFile::exists(Product(name)));
+
+  program.converted.clear();
+  const QStringList second = {Map("e.tga"), home_.Path("maps"), Map("d.tga")};
+  QVERIFY(test::DropFiles(program.Panel(), second));
+  // The folder is no file and is skipped; nothing of the first drop comes back.
+  QCOMPARE(program.mainFrm.TgaFiles, second);
+  QCOMPARE(program.converted, QStringList({Map("e.tga"), Map("d.tga")}));
+  QVERIFY(dialogs.errors.isEmpty());
+  QVERIFY(dialogs.warnings.isEmpty());
+}
+
+void MainWindowTest::SameFileTwiceWarnsOfTheNewName() {
+  FakeDialogs dialogs;
+  Program program;
+  QVERIFY(test::DropFiles(program.Panel(), {Map("a.tga"), Map("a.tga")}));
+  QCOMPARE(program.converted.size(), 2);
+  const QString renamed = home_.Path("maps/a_Protected_001.tga");
+  QCOMPARE(dialogs.warnings, QStringList({"FileName is Renamed to \"" + renamed + "\"."}));
+  QVERIFY(QFile::exists(renamed));
+}
+
+void MainWindowTest::SetupSavesWhicheverButton_data() {
+  QTest::addColumn<bool>("ok");
+  QTest::newRow("OK") << true;
+  QTest::newRow("Cancel") << false;
+}
+
+void MainWindowTest::SetupSavesWhicheverButton() {
+  QFETCH(bool, ok);
+  FakeDialogs dialogs;
+  Program program;
+  QFile::remove(home_.SettingsFile());
+  dialogs.onModal = [&](QDialog* d) {
+    auto* size = d->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    size->setCurrentIndex(2);
+    emit size->activated(2);
+    return int(ok ? QDialog::Accepted : QDialog::Rejected);
+  };
+  program.Action("ActSetup")->trigger();
+  QCOMPARE(dialogs.modalCount, 1);
+  QVERIFY(QFile::exists(home_.SettingsFile()));
+  ResetSettings();
+  LoadSettings();
+  QCOMPARE(TgaSize, ok ? 2 : 1);
+}
+
+void MainWindowTest::FailedRebuildOnCancelStopsSetup() {
+  const QString stamp = test::WriteTga(home_.Path("maps/stamp.tga"), test::SculptImage(32));
+  AlphaImage = stamp.toStdString();
+  SaveSettings();
+  FakeDialogs dialogs;
+  Program program;
+  QVERIFY(dialogs.errors.isEmpty());
+  QFile::remove(home_.SettingsFile());
+  dialogs.onModal = [&](QDialog*) {
+    // The stamp goes bad while the dialog is open: the rebuild on Cancel fails.
+    QFile file(stamp);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write("broken");
+    return int(QDialog::Rejected);
+  };
+  program.Action("ActSetup")->trigger();
+  QCOMPARE(dialogs.errors.size(), 1);
+  QVERIFY(!QFile::exists(home_.SettingsFile()));
+  QCOMPARE(QString::fromStdString(AlphaImage), stamp);
+}
+
+void MainWindowTest::ExitWritesTheSettings() {
+  FakeDialogs dialogs;
+  {
+    Program program;
+    program.mainFrm.show();
+    program.mainFrm.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.mainFrm));
+    TgaSize = 0;
+    ProtectMethod = 1;  // out of rule: the save clamps it
+    QTest::keyClick(&program.mainFrm, Qt::Key_X, Qt::ControlModifier);
+    QVERIFY(!program.mainFrm.isVisible());
+  }
+  ResetSettings();
+  LoadSettings();
+  QCOMPARE(TgaSize, 0);
+  QCOMPARE(ProtectMethod, 0);
+  QVERIFY(dialogs.errors.isEmpty());
+}
+
+void MainWindowTest::CommandLine_data() {
+  QTest::addColumn<bool>("ok");
+  QTest::newRow("setup dialog OK") << true;
+  QTest::newRow("setup dialog cancelled") << false;
+}
+
+void MainWindowTest::CommandLine() {
+  QFETCH(bool, ok);
+  isDispSetupDlg = true;
+  SaveSettings();
+  FakeDialogs dialogs;
+  dialogs.onModal = [ok](QDialog*) { return int(ok ? QDialog::Accepted : QDialog::Rejected); };
+  Program program;
+  program.mainFrm.SetCommandLine({Map("d.tga"), Map("c.tga")});
+  program.mainFrm.show();
+  QTRY_VERIFY(!program.mainFrm.isVisible());
+  QCOMPARE(dialogs.modalCount, 1);
+  QCOMPARE(program.converted, ok ? QStringList({Map("d.tga"), Map("c.tga")}) : QStringList());
+  QCOMPARE(QFile::exists(Product("d")), ok);
+  QVERIFY(dialogs.errors.isEmpty());
+}
+
+void MainWindowTest::UnreadableStampAtStart() {
+  const QString bad = home_.Path("maps/bad.png");
+  QFile file(bad);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("no picture here");
+  file.close();
+  AlphaImage = bad.toStdString();
+  SaveSettings();
+  test::ResetAll();
+
+  FakeDialogs dialogs;
+  Program program;
+  QCOMPARE(dialogs.errors.size(), 1);
+  QVERIFY(dialogs.errors.front().endsWith(u'.'));
+  // The command line is not taken in this run; the window stays and waits.
+  program.mainFrm.SetCommandLine({Map("a.tga")});
+  program.mainFrm.show();
+  QTest::qWait(20);
+  QVERIFY(program.mainFrm.isVisible());
+  QVERIFY(program.converted.isEmpty());
+  QVERIFY(!QFile::exists(Product("a")));
+}
+
+void MainWindowTest::AboutBox() {
+  FakeDialogs dialogs;
+  Program program;
+  QString caption;
+  QString product;
+  dialogs.onModal = [&](QDialog* d) {
+    caption = d->windowTitle();
+    product = d->findChild<QLabel*>(QStringLiteral("ProductName"))->text();
+    QTest::mouseClick(d->findChild<QLabel*>(QStringLiteral("L1")), Qt::LeftButton);
+    return int(QDialog::Accepted);
+  };
+  program.Action("ActAbout")->trigger();
+  QCOMPARE(caption, QString("Version infomation"));
+  QCOMPARE(product, QString("ZOREL Ver.1.1.5.135"));
+  QCOMPARE(program.aboutBox.size(), QSize(300, 184));
+  QCOMPARE(dialogs.urlsOpened, QList<QUrl>({QUrl(ui::TAboutBox::MakerPage())}));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,447 @@
+// The setup dialog through its controls: what each choice does to the
+// settings and the mask, what OK keeps and Cancel puts back, and the preview.
+
+#include <functional>
+#include <vector>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionComboBox>
+#include <QtTest>
+
+#include "conversion/mask.h"
+#include "gui_test_support.h"
+#include "settings/settings.h"
+#include "ui/setup_dialog.h"
+#include "ui/vertex_marks.h"
+
+using namespace zorel;
+using zorel::test::FakeDialogs;
+
+namespace {
+
+struct Values {
+  int saveType = 0;
+  QString saveFolder;
+  QString alphaImage;
+  int tgaSize = 1;
+  int protectMethod = 0;
+  bool dispSetupDlg = true;
+};
+
+void Apply(const Values& v) {
+  SaveType = v.saveType;
+  SaveFolder = v.saveFolder.toStdString();
+  AlphaImage = v.alphaImage.toStdString();
+  TgaSize = v.tgaSize;
+  ProtectMethod = v.protectMethod;
+  isDispSetupDlg = v.dispSetupDlg;
+}
+
+template <typename T>
+T* Child(QWidget* dialog, const char* name) {
+  T* child = dialog->findChild<T*>(QString::fromLatin1(name));
+  if (child == nullptr) qFatal("no control %s", name);
+  return child;
+}
+
+// What a user's pick in a drop-down list does: select, then announce it.
+void Choose(QWidget* dialog, const char* combo, int index) {
+  auto* box = Child<QComboBox>(dialog, combo);
+  QVERIFY(box->isEnabled());
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+}
+
+void Click(QWidget* dialog, const char* button) {
+  QTest::mouseClick(Child<QAbstractButton>(dialog, button), Qt::LeftButton);
+}
+
+bool SameMask(const ProtectionMask& a, const ProtectionMask& b) {
+  if (a.colour != b.colour) return false;
+  return a.colour ? a.picture.SamePixels(b.picture) : a.grey == b.grey;
+}
+
+QImage Preview(QWidget* dialog) {
+  return Child<QLabel>(dialog, "Image1")->pixmap().toImage().convertToFormat(QImage::Format_RGB888);
+}
+
+struct Row {
+  const char* name;
+  Values before;
+  // Acts on the open dialog; the test fixture answers its pickers.
+  std::function<void(QDialog*, FakeDialogs&)> act;
+  bool ok;
+  Values after;
+  int errors = 0;
+};
+
+}  // namespace
+
+class SetupDialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init() { test::ResetAll(); }
+  void Table_data();
+  void Table();
+  void LayoutAndAnchors();
+  void WidestSizeEntryFits();
+  void SizeAndMethodInterplay();
+  void PreviewMarks();
+  void DrawVertexMarks_data();
+  void DrawVertexMarks();
+
+ private:
+  std::vector<Row> Rows() const;
+
+  test::TestHome home_;
+  QString stamp_;     // a readable 100 x 50 picture
+  QString badStamp_;  // exists, cannot be read
+  QString folder_;
+};
+
+void SetupDialogTest::initTestCase() {
+  QImage picture(100, 50, QImage::Format_RGB888);
+  picture.fill(QColor(200, 40, 90));
+  // Upper case: the extension rule compares without case.
+  stamp_ = test::WriteTga(home_.Path("stamp.TGA"), picture);
+  QVERIFY(!stamp_.isEmpty());
+  badStamp_ = home_.Path("broken.png");
+  QFile bad(badStamp_);
+  QVERIFY(bad.open(QIODevice::WriteOnly));
+  bad.write("this is no PNG at all");
+  bad.close();
+  folder_ = home_.Path("out");
+  QVERIFY(QDir().mkpath(folder_));
+}
+
+std::vector<Row> SetupDialogTest::Rows() const {
+  const Values start;  // the defaults: same folder, 64 x 64, Alpha blend, dialog on
+  auto with = [](Values v, auto change) {
+    change(v);
+    return v;
+  };
+  const QString stamp = stamp_;
+  const QString folder = folder_;
+  const QString bad = badStamp_;
+  return {
+      {"OK without a change", start, {}, true, start},
+      {"128 and Mesh transparent, OK", start,
+       [](QDialog* d, FakeDialogs&) {
+         Choose(d, "ComboBox1", 2);
+         Choose(d, "ComboBox2", 1);
+       },
+       true, with(start, [](Values& v) { v.tgaSize = 2, v.protectMethod = 1; })},
+      {"128 and Mesh transparent, Cancel", start,
+       [](QDialog* d, FakeDialogs&) {
+         Choose(d, "ComboBox1", 2);
+         Choose(d, "ComboBox2", 1);
+       },
+       false, start},
+      {"Original size takes the method back to Alpha blend",
+       with(start, [](Values& v) { v.tgaSize = 2, v.protectMethod = 1; }),
+       [](QDialog* d, FakeDialogs&) {
+         Choose(d, "ComboBox1", 0);
+         QVERIFY(!Child<QComboBox>(d, "ComboBox2")->isEnabled());
+         QCOMPARE(Child<QComboBox>(d, "ComboBox2")->currentIndex(), 0);
+       },
+       true, with(start, [](Values& v) { v.tgaSize = 0; })},
+      {"opened at Original size, 64x64 enables the method",
+       with(start, [](Values& v) { v.tgaSize = 0; }),
+       [](QDialog* d, FakeDialogs&) {
+         QCOMPARE(Child<QComboBox>(d, "ComboBox1")->currentText(), QString("TGA:Original size"));
+         QVERIFY(!Child<QComboBox>(d, "ComboBox2")->isEnabled());
+         Choose(d, "ComboBox1", 1);
+         QVERIFY(Child<QComboBox>(d, "ComboBox2")->isEnabled());
+       },
+       true, start},
+      {"Desktop", start,
+       [](QDialog* d, FakeDialogs&) {
+         QVERIFY(!Child<QPushButton>(d, "BitBtn1")->isEnabled());
+         Click(d, "RadioButton1");
+         QVERIFY(!Child<QPushButton>(d, "BitBtn1")->isEnabled());
+       },
+       true, with(start, [](Values& v) { v.saveType = 1; })},
+      {"Selected folder, Browse picks one", start,
+       [folder](QDialog* d, FakeDialogs& f) {
+         Click(d, "RadioButton2");
+         QVERIFY(Child<QPushButton>(d, "BitBtn1")->isEnabled());
+         f.pickFolderAnswers.push_back(folder);
+         Click(d, "BitBtn1");
+         QCOMPARE(f.folderPrompts, QStringList({"Select Folder"}));
+         QCOMPARE(Child<QLineEdit>(d, "Edit1")->text(), folder + "/");
+         QVERIFY(!Child<QLineEdit>(d, "Edit1")->isEnabled());
+       },
+       true, with(start, [folder](Values& v) { v.saveType = 2, v.saveFolder = folder + "/"; })},
+      {"Browse opens at the folder, Cancel keeps it",
+       with(start, [folder](Values& v) { v.saveType = 2, v.saveFolder = folder + "/"; }),
+       [folder](QDialog* d, FakeDialogs& f) {
+         Click(d, "BitBtn1");
+         QCOMPARE(f.folderStarts, QStringList({folder + "/"}));
+       },
+       true, with(start, [folder](Values& v) { v.saveType = 2, v.saveFolder = folder + "/"; })},
+      {"Browse with a vanished folder empties it",
+       with(start, [folder](Values& v) { v.saveType = 2, v.saveFolder = folder + "/gone/"; }),
+       [](QDialog* d, FakeDialogs& f) {
+         Click(d, "BitBtn1");
+         QCOMPARE(f.folderStarts, QStringList({""}));
+       },
+       true, with(start, [](Values& v) { v.saveType = 2; })},
+      {"the root gets its separator too", with(start, [](Values& v) { v.saveType = 2; }),
+       [](QDialog* d, FakeDialogs& f) {
+         f.pickFolderAnswers.push_back("/");
+         Click(d, "BitBtn1");
+       },
+       true, with(start, [](Values& v) { v.saveType = 2, v.saveFolder = "//"; })},
+      {"Browse... picks the stamp", start,
+       [stamp](QDialog* d, FakeDialogs& f) {
+         f.openFileAnswers.push_back(stamp);
+         Click(d, "BitBtn4");
+         QCOMPARE(f.filtersAsked.back(),
+                  QStringList({"All File  (*.tga *.png *.jpg *.jpeg *.bmp)", "TGA (*.tga)",
+                               "PNG (*.png)", "JPEG (*.jpg *.jpeg)", "BMP (*.bmp)"}));
+       },
+       true, with(start, [stamp](Values& v) { v.alphaImage = stamp; })},
+      {"Browse... cancelled", start, [](QDialog* d, FakeDialogs&) { Click(d, "BitBtn4"); }, true,
+       start},
+      {"dropped stamp: the first of two", start,
+       [stamp, folder](QDialog* d, FakeDialogs&) {
+         QVERIFY(test::DropFiles(Child<QGroupBox>(d, "GroupBox2"), {stamp, folder + "/x.bmp"}));
+       },
+       true, with(start, [stamp](Values& v) { v.alphaImage = stamp; })},
+      {"dropped .gif is ignored", start,
+       [folder](QDialog* d, FakeDialogs&) {
+         QVERIFY(test::DropFiles(Child<QGroupBox>(d, "GroupBox2"), {folder + "/stamp.gif"}));
+       },
+       true, start},
+      {"drop on the preview reaches the group", start,
+       [stamp](QDialog* d, FakeDialogs&) {
+         QVERIFY(test::DropFiles(Child<QLabel>(d, "Image1"), {stamp}));
+       },
+       true, with(start, [stamp](Values& v) { v.alphaImage = stamp; })},
+      {"unreadable stamp: error box, the path stays", start,
+       [bad](QDialog* d, FakeDialogs&) {
+         QVERIFY(test::DropFiles(Child<QGroupBox>(d, "GroupBox2"), {bad}));
+       },
+       true, with(start, [bad](Values& v) { v.alphaImage = bad; }), 1},
+      {"check box cleared, OK", start, [](QDialog* d, FakeDialogs&) { Click(d, "CheckBox2"); },
+       true, with(start, [](Values& v) { v.dispSetupDlg = false; })},
+      {"check box cleared, Cancel", start, [](QDialog* d, FakeDialogs&) { Click(d, "CheckBox2"); },
+       false, start},
+      {"everything changed, Cancel puts five back",
+       with(start, [](Values& v) { v.dispSetupDlg = false; }),
+       [stamp, folder](QDialog* d, FakeDialogs& f) {
+         Click(d, "RadioButton2");
+         f.pickFolderAnswers.push_back(folder);
+         Click(d, "BitBtn1");
+         f.openFileAnswers.push_back(stamp);
+         Click(d, "BitBtn4");
+         Choose(d, "ComboBox1", 2);
+         Choose(d, "ComboBox2", 1);
+         Click(d, "CheckBox2");
+       },
+       false, with(start, [](Values& v) { v.dispSetupDlg = false; })},
+  };
+}
+
+void SetupDialogTest::Table_data() {
+  QTest::addColumn<int>("row");
+  const std::vector<Row> rows = Rows();
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) QTest::newRow(rows[i].name) << i;
+}
+
+void SetupDialogTest::Table() {
+  QFETCH(int, row);
+  const Row r = Rows()[static_cast<std::size_t>(row)];
+  FakeDialogs dialogs;
+  ui::TSetupDlg dialog;
+  Apply(r.before);
+  BuildMask();
+  const ProtectionMask maskBefore = MaskImage;
+
+  bool acted = false;
+  dialogs.onModal = [&](QDialog* d) {
+    if (r.act) r.act(d, dialogs);
+    acted = true;
+    Click(d, r.ok ? "BitBtn2" : "BitBtn3");
+    return d->result();
+  };
+  QCOMPARE(dialog.Execute(), r.ok);
+  QVERIFY(acted);  // a failed check inside the dialog leaves `acted` false
+
+  QCOMPARE(SaveType, r.after.saveType);
+  QCOMPARE(QString::fromStdString(SaveFolder), r.after.saveFolder);
+  QCOMPARE(QString::fromStdString(AlphaImage), r.after.alphaImage);
+  QCOMPARE(TgaSize, r.after.tgaSize);
+  QCOMPARE(ProtectMethod, r.after.protectMethod);
+  QCOMPARE(isDispSetupDlg, r.after.dispSetupDlg);
+  QVERIFY2(dialogs.errors.size() == r.errors, qPrintable(dialogs.errors.join(" | ")));
+  if (r.errors == 0) {
+    QVERIFY(SameMask(MaskImage, MakeMask(TgaSize, ProtectMethod, AlphaImage)));
+  } else {
+    QVERIFY(SameMask(MaskImage, maskBefore));  // a failed rebuild leaves the mask alone
+  }
+}
+
+void SetupDialogTest::LayoutAndAnchors() {
+  ui::TSetupDlg dialog;
+  dialog.show();
+  QCOMPARE(dialog.windowTitle(), QString("Setup"));
+  QCOMPARE(dialog.size(), QSize(448, 359));
+  struct Placed {
+    const char* name;
+    QRect design;  // width or height 0: the control's own
+    int grows;     // 0 stays, 1 moves right, 2 stretches
+  };
+  const Placed placed[] = {
+      {"GroupBox2", {8, 8, 149, 185}, 2},   {"Image1", {8, 20, 128, 128}, 0},
+      {"BitBtn4", {34, 154, 75, 25}, 0},    {"Label2", {175, 24, 0, 0}, 0},
+      {"ComboBox1", {324, 21, 110, 21}, 1}, {"Label1", {175, 48, 0, 0}, 0},
+      {"ComboBox2", {324, 45, 110, 21}, 1}, {"GroupBox1", {8, 199, 432, 125}, 2},
+      {"RadioButton0", {12, 20, 0, 0}, 0},  {"RadioButton1", {12, 43, 0, 0}, 0},
+      {"RadioButton2", {12, 67, 0, 0}, 0},  {"Edit1", {12, 90, 336, 21}, 2},
+      {"BitBtn1", {351, 88, 75, 25}, 1},    {"CheckBox2", {16, 334, 0, 0}, 0},
+      {"BitBtn3", {283, 330, 75, 25}, 0},   {"BitBtn2", {359, 330, 75, 25}, 0},
+  };
+  constexpr int kGrow = 60;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) dialog.resize(448 + kGrow, 359 + kGrow);
+    for (const Placed& p : placed) {
+      const QRect r = Child<QWidget>(&dialog, p.name)->geometry();
+      const int grow = pass == 1 ? kGrow : 0;
+      QVERIFY2(r.topLeft() == p.design.topLeft() + QPoint(p.grows == 1 ? grow : 0, 0), p.name);
+      if (p.design.width() > 0) {
+        QVERIFY2(r.width() == p.design.width() + (p.grows == 2 ? grow : 0), p.name);
+        QVERIFY2(r.height() == p.design.height(), p.name);
+      }
+    }
+  }
+  QVERIFY(Child<QPushButton>(&dialog, "BitBtn2")->isDefault());
+  QCOMPARE(Child<QRadioButton>(&dialog, "RadioButton0")->text(), QString("Same folder "));
+}
+
+void SetupDialogTest::WidestSizeEntryFits() {
+  ui::TSetupDlg dialog;
+  auto* box = Child<QComboBox>(&dialog, "ComboBox1");
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.subControls = QStyle::SC_All;
+  const QRect field =
+      box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField);
+  const int text = QFontMetrics(box->font()).horizontalAdvance(box->itemText(0));
+  QCOMPARE(box->itemText(0), QString("TGA:Original size"));
+  QVERIFY2(text <= field.width() - 2,
+           qPrintable(QString("%1 px of text in %2 px").arg(text).arg(field.width() - 2)));
+}
+
+void SetupDialogTest::SizeAndMethodInterplay() {
+  FakeDialogs dialogs;
+  ui::TSetupDlg dialog;
+  Apply({});
+  BuildMask();
+  dialogs.onModal = [&](QDialog* d) {
+    Choose(d, "ComboBox1", 2);
+    Choose(d, "ComboBox2", 1);
+    [&] {
+      QCOMPARE(MaskImage.Width(), 128);
+      QVERIFY(MaskImage.colour);
+    }();
+    Choose(d, "ComboBox1", 0);
+    [&] {
+      QCOMPARE(ProtectMethod, 0);
+      QCOMPARE(TgaSize, 0);
+      QCOMPARE(MaskImage.Width(), 64);
+      QVERIFY(!MaskImage.colour);
+      // The grey 64 x 64 mask enlarged, without marks: grey everywhere.
+      const QImage preview = Preview(d);
+      QCOMPARE(preview.size(), QSize(128, 128));
+      for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+          const QRgb p = preview.pixel(x, y);
+          if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)) QFAIL("colour in a grey preview");
+        }
+      }
+    }();
+    return int(QDialog::Rejected);
+  };
+  QVERIFY(!dialog.Execute());
+  QCOMPARE(TgaSize, 1);
+  QCOMPARE(ProtectMethod, 0);
+  QCOMPARE(MaskImage.Width(), 64);
+  QVERIFY(!MaskImage.colour);
+}
+
+void SetupDialogTest::PreviewMarks() {
+  FakeDialogs dialogs;
+  ui::TSetupDlg dialog;
+  Apply({});
+  TgaSize = 2;
+  ProtectMethod = 1;
+  BuildMask();
+  const ProtectionMask mask = MaskImage;
+  QImage preview;
+  dialogs.onModal = [&](QDialog* d) {
+    preview = Preview(d);
+    return int(QDialog::Accepted);
+  };
+  QVERIFY(dialog.Execute());
+  QCOMPARE(preview.size(), QSize(128, 128));
+  // At 128 x 128 the marks are 4 pixels apart, counted from the bottom-left,
+  // plus the last column and the top row; everything else is the mask.
+  QSet<int> xs{127}, ys{0};
+  for (int i = 0; i < 32; ++i) {
+    xs.insert(4 * i);
+    ys.insert(127 - 4 * i);
+  }
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      const QRgb p = preview.pixel(x, y);
+      const Color m = mask.picture.Pixel(x, y);
+      const bool marked = xs.contains(x) && ys.contains(y);
+      const QRgb expected = marked ? qRgb(127, 127, 127) : qRgb(RedOf(m), GreenOf(m), BlueOf(m));
+      if (p != expected) QFAIL(qPrintable(QString("preview pixel %1,%2").arg(x).arg(y)));
+    }
+  }
+  QVERIFY(SameMask(MaskImage, mask));  // the marks never reach the mask
+}
+
+void SetupDialogTest::DrawVertexMarks_data() {
+  QTest::addColumn<int>("side");
+  QTest::addColumn<int>("tgaSize");
+  QTest::addColumn<int>("marks");
+  QTest::newRow("64, step 2") << 64 << 1 << 33 * 33;
+  QTest::newRow("64 at original size, step 2") << 64 << 0 << 33 * 33;
+  QTest::newRow("128, step 4") << 128 << 2 << 33 * 33;
+  // A mask that lost its rebuild: marks beyond it are skipped.
+  QTest::newRow("64 marked for 128") << 64 << 2 << 17 * 17;
+}
+
+void SetupDialogTest::DrawVertexMarks() {
+  QFETCH(int, side);
+  QFETCH(int, tgaSize);
+  QFETCH(int, marks);
+  Raster picture(side, side);
+  picture.FillRect(0, 0, side, side, MakeColor(10, 200, 30));
+  ui::DrawVertexMarks(picture, tgaSize);
+  int count = 0;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) count += picture.Pixel(x, y) == MakeColor(127, 127, 127);
+  }
+  QCOMPARE(count, marks);
+  // The corners are always vertices.
+  for (const auto& [x, y] : {std::pair{0, 0}, {side - 1, 0}, {0, side - 1}, {side - 1, side - 1}}) {
+    QCOMPARE(picture.Pixel(x, y), MakeColor(127, 127, 127));
+  }
+}
+
+QTEST_MAIN(SetupDialogTest)
+#include "setup_dialog_test.moc"

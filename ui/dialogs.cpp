@@ -1,0 +1,79 @@
+#include "ui/dialogs.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "ui/error_box.h"
+
+namespace zorel::ui {
+
+namespace {
+
+Dialogs* currentDialogs = nullptr;
+
+}  // namespace
+
+void QtDialogs::ShowError(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+void QtDialogs::ShowWarning(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+QStringList QtDialogs::OpenFiles(QWidget* parent, const QStringList& filters) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  // The list shows only the entries' names, as "TGA File", not their patterns.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setNameFilters(filters);
+  if (!filters.isEmpty()) dialog.selectNameFilter(filters.front());
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
+QString QtDialogs::OpenFile(QWidget* parent, const QStringList& filters) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setNameFilters(filters);
+  if (!filters.isEmpty()) dialog.selectNameFilter(filters.front());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+QString QtDialogs::PickFolder(QWidget* parent, const QString& prompt, const QString& start) {
+  QFileDialog dialog(parent, prompt, start);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::Directory);
+  // ReadOnly takes away the new-folder button (and renaming, deleting).
+  dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+int QtDialogs::ShowModal(QDialog* dialog) {
+  return dialog->exec();
+}
+
+void QtDialogs::OpenUrl(const QUrl& url) {
+  QDesktopServices::openUrl(url);
+}
+
+Dialogs& CurrentDialogs() {
+  static QtDialogs real;
+  return currentDialogs != nullptr ? *currentDialogs : real;
+}
+
+void SetCurrentDialogs(Dialogs* dialogs) {
+  currentDialogs = dialogs;
+}
+
+}  // namespace zorel::ui

@@ -1,0 +1,254 @@
+#include "ui/setup_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+#include "conversion/lanczos.h"
+#include "conversion/mask.h"
+#include "settings/settings.h"
+#include "ui/anchors.h"
+#include "ui/dialogs.h"
+#include "ui/error_box.h"
+#include "ui/name_filters.h"
+#include "ui/raster_image.h"
+#include "ui/ui_font.h"
+#include "ui/vertex_marks.h"
+
+namespace zorel::ui {
+
+namespace {
+
+constexpr QSize kClientSize(448, 359);
+constexpr QSize kFolderBoxSize(432, 125);
+constexpr int kPreviewSide = 128;
+
+const char kStampFilter[] =
+    "All File |*.tga;*.png;*.jpg;*.jpeg;*.bmp|TGA|*.tga|PNG|*.png|JPEG|*.jpg;*.jpeg|BMP|*.bmp";
+
+QString ToQt(const std::string& s) {
+  return QString::fromStdString(s);
+}
+std::string ToStd(const QString& s) {
+  return s.toStdString();
+}
+
+// Only a-z are raised, as the stamp rule asks.
+QString AsciiUpper(QString s) {
+  for (QChar& c : s) {
+    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - (u'a' - u'A'));
+  }
+  return s;
+}
+
+bool IsStampExtension(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  const qsizetype dot = name.lastIndexOf(u'.');
+  const QString ext = dot < 0 ? QString() : AsciiUpper(name.mid(dot));
+  static const QStringList kAccepted = {".TGA", ".PNG", ".JPG", ".JPEG", ".BMP"};
+  return kAccepted.contains(ext);
+}
+
+template <typename T>
+T* Named(T* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+}  // namespace
+
+TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("SetupDlg"));
+  setWindowTitle(QStringLiteral("Setup"));
+  setFont(UiFont(11));
+  resize(kClientSize);
+  // Smaller than designed the controls would overlap.
+  setMinimumSize(kClientSize);
+  setSizeGripEnabled(true);
+
+  auto* anchors = new Anchors(this, kClientSize);
+
+  GroupBox2 = Named(new QGroupBox(QStringLiteral("Mask Image"), this), "GroupBox2");
+  anchors->Place(GroupBox2, QRect(8, 8, 149, 185), Anchors::kStretch);
+  Image1 = Named(new QLabel(GroupBox2), "Image1");
+  Image1->setGeometry(8, 20, kPreviewSide, kPreviewSide);
+  BitBtn4 = Named(new QPushButton(QStringLiteral("Browse..."), GroupBox2), "BitBtn4");
+  BitBtn4->setGeometry(34, 154, 75, 25);
+  BitBtn4->setAutoDefault(false);
+
+  Label2 = Named(new QLabel(QStringLiteral("Basic format of saved File:"), this), "Label2");
+  anchors->Place(Label2, QRect(175, 24, 0, 0));
+  ComboBox1 = Named(new QComboBox(this), "ComboBox1");
+  ComboBox1->addItems({"TGA:Original size", "TGA:64x64", "TGA:128x128"});
+  anchors->Place(ComboBox1, QRect(324, 21, 110, 21), Anchors::kRight);
+  Label1 = Named(new QLabel(QStringLiteral("Protect method:"), this), "Label1");
+  anchors->Place(Label1, QRect(175, 48, 0, 0));
+  ComboBox2 = Named(new QComboBox(this), "ComboBox2");
+  ComboBox2->addItems({"Alpha blend", "Mesh transparent"});
+  ComboBox2->setCurrentIndex(0);
+  anchors->Place(ComboBox2, QRect(324, 45, 110, 21), Anchors::kRight);
+
+  GroupBox1 = Named(new QGroupBox(QStringLiteral("The folder to save files"), this), "GroupBox1");
+  anchors->Place(GroupBox1, QRect(QPoint(8, 199), kFolderBoxSize), Anchors::kStretch);
+  auto* folderAnchors = new Anchors(GroupBox1, kFolderBoxSize);
+  RadioButton0 = Named(new QRadioButton(QStringLiteral("Same folder "), GroupBox1), "RadioButton0");
+  RadioButton1 = Named(new QRadioButton(QStringLiteral("Desktop"), GroupBox1), "RadioButton1");
+  RadioButton2 =
+      Named(new QRadioButton(QStringLiteral("Selected folder"), GroupBox1), "RadioButton2");
+  const int radioTops[] = {20, 43, 67};
+  int tag = 0;
+  for (QRadioButton* radio : {RadioButton0, RadioButton1, RadioButton2}) {
+    radio->setProperty("tag", tag);
+    folderAnchors->Place(radio, QRect(12, radioTops[tag], 0, 0));
+    connect(radio, &QRadioButton::clicked, this,
+            [this, radio] { RunHandler(this, [&] { RadioButtonXClick(radio); }); });
+    ++tag;
+  }
+  Edit1 = Named(new QLineEdit(GroupBox1), "Edit1");
+  Edit1->setEnabled(false);
+  folderAnchors->Place(Edit1, QRect(12, 90, 336, 21), Anchors::kStretch);
+  BitBtn1 = Named(new QPushButton(QStringLiteral("Browse"), GroupBox1), "BitBtn1");
+  BitBtn1->setAutoDefault(false);
+  folderAnchors->Place(BitBtn1, QRect(351, 88, 75, 25), Anchors::kRight);
+
+  CheckBox2 = Named(new QCheckBox(QStringLiteral("Display Setup Dialog before processing"), this),
+                    "CheckBox2");
+  anchors->Place(CheckBox2, QRect(16, 334, 0, 0));
+  BitBtn3 = Named(new QPushButton(QStringLiteral("Cancel"), this), "BitBtn3");
+  BitBtn3->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+  BitBtn3->setAutoDefault(false);
+  anchors->Place(BitBtn3, QRect(283, 330, 75, 25));
+  BitBtn2 = Named(new QPushButton(QStringLiteral("OK"), this), "BitBtn2");
+  BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  BitBtn2->setDefault(true);
+  anchors->Place(BitBtn2, QRect(359, 330, 75, 25));
+
+  connect(ComboBox1, &QComboBox::activated, this,
+          [this] { RunHandler(this, [&] { ComboBox1Change(); }); });
+  connect(ComboBox2, &QComboBox::activated, this,
+          [this] { RunHandler(this, [&] { ComboBox2Change(); }); });
+  connect(BitBtn1, &QPushButton::clicked, this,
+          [this] { RunHandler(this, [&] { BitBtn1Click(); }); });
+  connect(BitBtn4, &QPushButton::clicked, this,
+          [this] { RunHandler(this, [&] { BitBtn4Click(); }); });
+  // Esc and the title bar's close button reject as well.
+  connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
+
+  DropDst1 = new TDropDst(this);
+  DropDst1->setObjectName(QStringLiteral("DropDst1"));
+  DropDst1->SetControl(GroupBox2);
+  DropDst1->SetTarget(htControl);
+  DropDst1->SetOnFileDrop([this](TDropDst* sender, const QStringList& files, int x, int y) {
+    DropDst1FileDrop(sender, files, x, y);
+  });
+  DropDst1->Loaded();
+}
+
+bool TSetupDlg::Execute() {
+  SaveType_ = SaveType;
+  SaveFolder_ = SaveFolder;
+  AlphaImage_ = AlphaImage;
+  TGASize_ = TgaSize;
+  ProtectMethod_ = ProtectMethod;
+
+  if (SaveType == 0) RadioButton0->setChecked(true);
+  if (SaveType == 1) RadioButton1->setChecked(true);
+  if (SaveType == 2) RadioButton2->setChecked(true);
+  UpdateFolderControls();
+  ComboBox1->setCurrentIndex(TgaSize);
+  ComboBox2->setCurrentIndex(ProtectMethod);
+  ComboBox2->setEnabled(TgaSize != 0);
+  CheckBox2->setChecked(isDispSetupDlg);
+  UpdatePreview();
+  BitBtn2->setFocus();
+
+  if (CurrentDialogs().ShowModal(this) == QDialog::Accepted) {
+    isDispSetupDlg = CheckBox2->isChecked();
+    return true;
+  }
+  SaveType = SaveType_;
+  SaveFolder = SaveFolder_;
+  AlphaImage = AlphaImage_;
+  TgaSize = TGASize_;
+  ProtectMethod = ProtectMethod_;
+  BuildMask();
+  return false;
+}
+
+void TSetupDlg::ComboBox1Change() {
+  if (ComboBox1->currentIndex() == 0) {
+    ComboBox2->setCurrentIndex(0);
+    ProtectMethod = 0;
+  }
+  ComboBox2->setEnabled(ComboBox1->currentIndex() != 0);
+  TgaSize = ComboBox1->currentIndex();
+  BuildMask();
+  UpdatePreview();
+}
+
+void TSetupDlg::ComboBox2Change() {
+  ProtectMethod = ComboBox2->currentIndex();
+  BuildMask();
+  UpdatePreview();
+}
+
+void TSetupDlg::RadioButtonXClick(QRadioButton* sender) {
+  SaveType = sender->property("tag").toInt();
+  UpdateFolderControls();
+}
+
+void TSetupDlg::UpdateFolderControls() {
+  BitBtn1->setEnabled(SaveType == 2);
+  Edit1->setText(ToQt(SaveFolder));
+}
+
+void TSetupDlg::BitBtn1Click() {
+  if (!QFileInfo(ToQt(SaveFolder)).isDir()) SaveFolder.clear();
+  const QString chosen =
+      CurrentDialogs().PickFolder(this, QStringLiteral("Select Folder"), ToQt(SaveFolder));
+  // The separator goes on even after a root "/", so the root gives "//".
+  if (!chosen.isEmpty()) SaveFolder = ToStd(chosen) + "/";
+  UpdateFolderControls();
+}
+
+void TSetupDlg::BitBtn4Click() {
+  const QString chosen =
+      CurrentDialogs().OpenFile(this, QtNameFilters(QString::fromLatin1(kStampFilter)));
+  if (chosen.isEmpty()) return;
+  AlphaImage = ToStd(chosen);
+  BuildMask();
+  UpdatePreview();
+}
+
+void TSetupDlg::DropDst1FileDrop(TDropDst* sender, const QStringList& files, int x, int y) {
+  (void)sender;
+  (void)x;
+  (void)y;
+  if (files.isEmpty() || !IsStampExtension(files.front())) return;
+  AlphaImage = ToStd(files.front());
+  BuildMask();
+  UpdatePreview();
+}
+
+void TSetupDlg::UpdatePreview() {
+  if (MaskImage.Empty()) {
+    Image1->clear();
+    return;
+  }
+  Raster copy = MaskImage.AsPicture();
+  if (ProtectMethod == 1) DrawVertexMarks(copy, TgaSize);
+  if (copy.Width() != kPreviewSide || copy.Height() != kPreviewSide) {
+    copy = ResampleLanczos3(copy, kPreviewSide, kPreviewSide);
+  }
+  Image1->setPixmap(QPixmap::fromImage(ToQImage(copy)));
+}
+
+}  // namespace zorel::ui
