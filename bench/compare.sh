@@ -22,7 +22,8 @@ im_mogrify=$(command -v mogrify-im6.q16 || echo /usr/bin/mogrify)
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZOREL_BUILD_GUI=OFF \
   -DZOREL_BUILD_TESTS=OFF -DZOREL_BUILD_BENCH=ON >/dev/null
 cmake --build build-bench -j2 --target zorel-cli zorel_bench
-cli=$root/build-bench/cli/zorel-cli
+# A settings file of its own, so that no stored setting changes the runs.
+cli="$root/build-bench/cli/zorel-cli --settings-file $work/settings.reg"
 bench=$root/build-bench/bench/zorel_bench
 
 mkdir -p "$work/results"
@@ -62,7 +63,8 @@ for side in 512 2048 4096; do
   for ext in png jpg tga bmp; do
     f=$in/pictures/grad_$side.$ext
     time_case "single_${side}_$ext" \
-      zorel "$cli --size 0 --out $out $f" \
+      zorel "$cli --size original --out $out $f" \
+      zorel-nosync "$cli --no-sync --size original --out $out $f" \
       imagemagick "$im_convert $f \\( $mask -filter Lanczos -resize ${side}x${side}! \\) -alpha off -compose CopyOpacity -composite $out/p.tga" \
       pillow "$py $root/bench/pillow_protect.py $mask $out $f"
   done
@@ -72,35 +74,39 @@ done
 # takes the whole batch as one mogrify.
 maps=$(ls "$in"/maps/*.tga | tr '\n' ' ')
 time_case batch_alpha_blend \
-  zorel "$cli --size 1 --method 0 --out $out $maps" \
+  zorel "$cli --size 64 --method alpha --out $out $maps" \
+  zorel-nosync "$cli --no-sync --size 64 --method alpha --out $out $maps" \
   imagemagick "$im_mogrify -path $out -format tga -alpha set -draw \"image CopyOpacity 0,0 0,0 '$mask_alpha'\" $maps" \
   pillow "$py $root/bench/pillow_protect.py $mask $out $maps"
 time_case batch_mesh_transparent \
-  zorel "$cli --size 1 --method 1 --out $out $maps" \
+  zorel "$cli --size 64 --method mesh --out $out $maps" \
+  zorel-nosync "$cli --no-sync --size 64 --method mesh --out $out $maps" \
   imagemagick "$im_mogrify -path $out -format tga -alpha set -draw \"image CopyOpacity 0,0 0,0 '$mask_alpha'\" $maps" \
   pillow "$py $root/bench/pillow_protect.py $mask $out $maps"
 time_case batch_original_size \
-  zorel "$cli --size 0 --out $out $maps" \
+  zorel "$cli --size original --out $out $maps" \
+  zorel-nosync "$cli --no-sync --size original --out $out $maps" \
   imagemagick "$im_mogrify -path $out -format tga -alpha set -draw \"image CopyOpacity 0,0 0,0 '$mask_alpha'\" $maps" \
   pillow "$py $root/bench/pillow_protect.py $mask $out $maps"
 
 # 5. One map, one process, against copying it.
 one=$in/maps/map_0000.tga
 time_case one_map \
-  zorel "$cli --size 1 --out $out $one" \
+  zorel "$cli --size 64 --out $out $one" \
+  zorel-nosync "$cli --no-sync --size 64 --out $out $one" \
   cp "cp $one $out/copy.tga"
 
 # 2. The resample and the readers and writer on their own (zorel_bench):
 # decoding the very files above, and writing a 4096 x 4096 product to a file.
 "$bench" --inputs="$in/pictures" --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true \
-  --benchmark_filter='File|ResampleGrey(Reference)?/64/4096' \
+  --benchmark_filter='File.*4096|ResampleGrey(Reference)?/64/4096' \
   --benchmark_out="$res/kernels.json" --benchmark_out_format=json >/dev/null
 
 # 4. Peak memory at 4096 x 4096.
 for ext in png jpg tga bmp; do
   f=$in/pictures/grad_4096.$ext
-  echo "peak_${ext} zorel $(peak_kb "$cli" --size 0 --out "$out" "$f")" \
+  echo "peak_${ext} zorel $(peak_kb $cli --size original --out "$out" "$f")" \
     "imagemagick $(peak_kb "$im_convert" "$f" "(" "$mask" -filter Lanczos -resize 4096x4096! ")" \
       -alpha off -compose CopyOpacity -composite "$out/p.tga")" \
     "pillow $(peak_kb "$py" "$root/bench/pillow_protect.py" "$mask" "$out" "$f")"

@@ -38,15 +38,16 @@ def main():
              if os.path.basename(p) != "kernels.json"}
     k = kernels(os.path.join(res, "kernels.json"))
 
-    print("| case | zorel ms | ImageMagick ms | Pillow ms | IM / zorel | Pillow / zorel |")
-    print("|---|---:|---:|---:|---:|---:|")
+    print("| case | zorel ms | zorel --no-sync ms | ImageMagick ms | Pillow ms "
+          "| IM / zorel | Pillow / zorel | IM / no-sync | Pillow / no-sync |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
     order = sorted(c for c in cases if c.startswith("single_"))
     order += sorted(c for c in cases if c.startswith("batch_"))
     for name in order:
         m = cases[name]
-        z, im, pil = m["zorel"], m["imagemagick"], m["pillow"]
-        print("| %s | %.1f | %.1f | %.1f | %.2f | %.2f |" % (
-            name, z * 1e3, im * 1e3, pil * 1e3, im / z, pil / z))
+        z, zn, im, pil = m["zorel"], m["zorel-nosync"], m["imagemagick"], m["pillow"]
+        print("| %s | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f | %.2f | %.2f |" % (
+            name, z * 1e3, zn * 1e3, im * 1e3, pil * 1e3, im / z, pil / z, im / zn, pil / zn))
     print()
 
     print("| target | measured | verdict |")
@@ -55,21 +56,24 @@ def main():
         m = cases.get("single_4096_" + ext)
         if not m:
             continue
-        z = m["zorel"] * 1e3
-        print("| 1. %s 4096²: ImageMagick ≥ 6× zorel | %.2f× | %s |" % (
-            fmt, m["imagemagick"] * 1e3 / z, verdict(m["imagemagick"] * 1e3 >= 6 * z)))
-        print("| 1. %s 4096²: Pillow ≥ 1.6× zorel | %.2f× | %s |" % (
-            fmt, m["pillow"] * 1e3 / z, verdict(m["pillow"] * 1e3 >= 1.6 * z)))
-        decode = k.get("BM_DecodeFile/grad_4096.%s/real_time" % ext)
-        write = k.get("BM_WriteFile/4096/real_time")
-        if decode and write:
-            if ext == "png":
-                print("| 1. PNG 4096²: zorel ≤ 1.2 × its decode (%.0f ms) | %.2f× | %s |" % (
-                    decode, z / decode, verdict(z <= 1.2 * decode)))
-            else:
-                own = decode + write
-                print("| 1. %s 4096²: zorel ≤ 1.3 × (decode %.0f + write %.0f ms) | %.2f× | %s |" % (
-                    fmt, decode, write, z / own, verdict(z <= 1.3 * own)))
+        for variant, key, write_key in (("zorel", "zorel", "BM_WriteFile/4096/real_time"),
+                                        ("--no-sync", "zorel-nosync",
+                                         "BM_WriteFileNoSync/4096/real_time")):
+            z = m[key] * 1e3
+            print("| 1. %s 4096², %s: ImageMagick ≥ 6× | %.2f× | %s |" % (
+                fmt, variant, m["imagemagick"] * 1e3 / z, verdict(m["imagemagick"] * 1e3 >= 6 * z)))
+            print("| 1. %s 4096², %s: Pillow ≥ 1.6× | %.2f× | %s |" % (
+                fmt, variant, m["pillow"] * 1e3 / z, verdict(m["pillow"] * 1e3 >= 1.6 * z)))
+            decode = k.get("BM_DecodeFile/grad_4096.%s/real_time" % ext)
+            write = k.get(write_key)
+            if decode and write:
+                if ext == "png":
+                    print("| 1. PNG 4096², %s: ≤ 1.2 × its decode (%.0f ms) | %.2f× | %s |" % (
+                        variant, decode, z / decode, verdict(z <= 1.2 * decode)))
+                else:
+                    own = decode + write
+                    print("| 1. %s 4096², %s: ≤ 1.3 × (decode %.0f + write %.0f ms) | %.2f× | %s |"
+                          % (fmt, variant, decode, write, z / own, verdict(z <= 1.3 * own)))
     fast = k.get("BM_ResampleGrey/64/4096/4096/process_time")
     plain = k.get("BM_ResampleGreyReference/64/4096/4096/process_time")
     if fast and plain:
@@ -81,9 +85,10 @@ def main():
             cpu_plain, cpu_fast, cpu_fast / cpu_plain, verdict(cpu_fast <= 0.4 * cpu_plain)))
     for name in sorted(c for c in cases if c.startswith("batch_")):
         m = cases[name]
-        print("| 3. %s: ImageMagick ≥ 6×, Pillow ≥ 3× | %.2f×, %.2f× | %s |" % (
-            name, m["imagemagick"] / m["zorel"], m["pillow"] / m["zorel"],
-            verdict(m["imagemagick"] >= 6 * m["zorel"] and m["pillow"] >= 3 * m["zorel"])))
+        for variant, key in (("zorel", "zorel"), ("--no-sync", "zorel-nosync")):
+            print("| 3. %s, %s: ImageMagick ≥ 6×, Pillow ≥ 3× | %.2f×, %.2f× | %s |" % (
+                name, variant, m["imagemagick"] / m[key], m["pillow"] / m[key],
+                verdict(m["imagemagick"] >= 6 * m[key] and m["pillow"] >= 3 * m[key])))
     limit_kb = 1.5 * 4096 * 4096 * 4 / 1024
     peak_path = os.path.join(res, "peak_memory.txt")
     if os.path.exists(peak_path):
@@ -97,9 +102,10 @@ def main():
                          int(peaks["pillow"]) / 1024, z, verdict(z * 1024 <= limit_kb)))
     one = cases.get("one_map")
     if one:
-        print("| 5. one 64² map: zorel ≤ 2 × cp (%.2f ms) | %.2f ms, %.2f× | %s |" % (
-            one["cp"] * 1e3, one["zorel"] * 1e3, one["zorel"] / one["cp"],
-            verdict(one["zorel"] <= 2 * one["cp"])))
+        for variant, key in (("zorel", "zorel"), ("--no-sync", "zorel-nosync")):
+            print("| 5. one 64² map, %s: ≤ 2 × cp (%.2f ms) | %.2f ms, %.2f× | %s |" % (
+                variant, one["cp"] * 1e3, one[key] * 1e3, one[key] / one["cp"],
+                verdict(one[key] <= 2 * one["cp"])))
 
 
 if __name__ == "__main__":
