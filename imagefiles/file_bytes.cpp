@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace zorel {
 
@@ -35,14 +37,41 @@ int ReadAll(int fd, std::vector<std::uint8_t>& buffer) {
   buffer.resize(got);
   return 0;
 }
+// The mapped files of this thread, and how much of each is released.
+struct MappedInput {
+  const std::uint8_t* begin;
+  const std::uint8_t* end;
+  const std::uint8_t* released;
+};
+thread_local std::vector<MappedInput> mappedInputs;
+
+// Released in steps, not row by row: each release is a system call.
+constexpr std::size_t kReleaseStep = std::size_t{8} << 20;
+constexpr std::uintptr_t kPage = 4096;
+
 }  // namespace
+
+void ReleaseConsumedInput(const std::uint8_t* upTo) {
+  for (MappedInput& m : mappedInputs) {
+    if (upTo <= m.begin || upTo > m.end) continue;
+    if (upTo <= m.released || static_cast<std::size_t>(upTo - m.released) < kReleaseStep) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(m.released);
+    const auto stop = reinterpret_cast<std::uintptr_t>(upTo) & ~(kPage - 1);
+    if (stop > start) madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
+    m.released = reinterpret_cast<const std::uint8_t*>(stop);
+    return;
+  }
+}
 
 FileBytes::~FileBytes() {
   Release();
 }
 
 void FileBytes::Release() {
-  if (mapped_) munmap(const_cast<std::uint8_t*>(data_), size_);
+  if (mapped_) {
+    std::erase_if(mappedInputs, [&](const MappedInput& m) { return m.begin == data_; });
+    munmap(const_cast<std::uint8_t*>(data_), size_);
+  }
   buffer_.clear();
   data_ = nullptr;
   size_ = 0;
@@ -83,6 +112,7 @@ LoadStatus FileBytes::Open(const std::string& path) {
     data_ = static_cast<const std::uint8_t*>(p);
     size_ = static_cast<std::size_t>(st.st_size);
     mapped_ = true;
+    mappedInputs.push_back({data_, data_ + size_, data_});
   }
   ::close(fd);
   return LoadStatus::Picture();

@@ -34,4 +34,10 @@ class FileBytes {
   std::vector<std::uint8_t> buffer_;  // a small file's bytes
 };
 
+// Readers call this as they go: the bytes before `upTo` will not be read
+// again. When they lie in a large file that this thread has mapped, the
+// system may drop those pages, so that the file and the picture decoded from
+// it are not both held whole. Anything else is left alone.
+void ReleaseConsumedInput(const std::uint8_t* upTo);
+
 }  // namespace zorel
