@@ -99,7 +99,6 @@ void PendingFile::Write(const void* data, std::size_t size) {
   const auto* p = static_cast<const std::uint8_t*>(data);
   if (buffer_.size() + size > kWriteBuffer) Flush();
   if (size >= kWriteBuffer) return WriteOut(p, size);
-  if (buffer_.capacity() < kWriteBuffer) buffer_.reserve(kWriteBuffer);
   buffer_.insert(buffer_.end(), p, p + size);
 }
 
