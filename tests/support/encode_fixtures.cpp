@@ -153,16 +153,17 @@ std::vector<std::uint8_t> EncodePng(const PngOptions& options, std::span<const s
 }
 
 std::vector<std::uint8_t> PngChunk(const char type[4], std::span<const std::uint8_t> data) {
-  std::vector<std::uint8_t> chunk;
-  const auto length = static_cast<std::uint32_t>(data.size());
-  for (int shift = 24; shift >= 0; shift -= 8)
-    chunk.push_back(static_cast<std::uint8_t>(length >> shift));
-  chunk.insert(chunk.end(), type, type + 4);
-  chunk.insert(chunk.end(), data.begin(), data.end());
-  const auto crc =
-      static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, static_cast<uInt>(data.size() + 4)));
-  for (int shift = 24; shift >= 0; shift -= 8)
-    chunk.push_back(static_cast<std::uint8_t>(crc >> shift));
+  // Length, type, data, CRC of type and data; sized once and filled in place.
+  std::vector<std::uint8_t> chunk(12 + data.size());
+  const auto put32 = [&chunk](std::size_t at, std::uint32_t v) {
+    for (std::size_t i = 0; i < 4; ++i)
+      chunk[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+  };
+  put32(0, static_cast<std::uint32_t>(data.size()));
+  for (std::size_t i = 0; i < 4; ++i) chunk[4 + i] = static_cast<std::uint8_t>(type[i]);
+  std::copy(data.begin(), data.end(), chunk.begin() + 8);
+  put32(8 + data.size(),
+        static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, static_cast<uInt>(data.size() + 4))));
   return chunk;
 }
 
