@@ -301,8 +301,8 @@ TEST(Cli, JobsAndNoSyncChangeNothingButTheTime) {
       listings[r] = ScratchDir::ListOf(out);
       for (std::string& name : listings[r]) {
         const std::vector<std::uint8_t> bytes = testing::ReadWholeFile(out + name);
-        name +=
-            " " + std::to_string(std::hash<std::string>{}(std::string(bytes.begin(), bytes.end())));
+        name += ' ';
+        name += std::to_string(std::hash<std::string>{}(std::string(bytes.begin(), bytes.end())));
       }
     }
     EXPECT_EQ(runs[0].status, 1);
