@@ -1,9 +1,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_limits.h"
 #include "imagefiles/readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (zorel::fuzz::BmpTooCostly(data, size)) return 0;
   zorel::Raster raster;
   const zorel::LoadStatus status = zorel::ReadBmp({data, size}, raster);
   // A picture must be the size it claims.

@@ -11,7 +11,7 @@ targets=("$@")
 bash scripts/install-deps.sh clang-14 libclang-rt-14-dev
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DZOREL_BUILD_FUZZ=ON -DZOREL_SANITIZE=ON -DZOREL_BUILD_GUI=OFF -DZOREL_BUILD_TESTS=OFF >/dev/null
+  -DZOREL_BUILD_FUZZ=ON -DZOREL_SANITIZE=ON -DZOREL_BUILD_GUI=OFF -DZOREL_BUILD_TESTS=OFF -DZOREL_WERROR=ON >/dev/null
 cmake --build build-fuzz -j2
 
 mkdir -p build-fuzz/findings

@@ -6,9 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace zorel {
 
@@ -18,41 +16,48 @@ LoadStatus CannotOpen(const std::string& path, const char* why) {
                            "Cannot open file \"" + path + "\". " + std::string(why));
 }
 
-// Mapping and unmapping a file costs two page-table changes, which is more
-// than copying a small file; a large one is mapped so that it is not held
-// twice.
-constexpr std::size_t kReadLimit = std::size_t{1} << 20;
-
-// Reads the whole file into `buffer`; errno on failure, 0 on success. A file
-// that shrinks meanwhile gives what it still holds.
-int ReadAll(int fd, std::vector<std::uint8_t>& buffer) {
-  std::size_t got = 0;
-  while (got < buffer.size()) {
-    const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+// Closes the descriptor on every way out.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
   }
-  buffer.resize(got);
-  return 0;
+};
+
+// Fills `into` from the file; the count read (short when the file shrank
+// meanwhile), or -errno.
+long long ReadAll(int fd, std::uint8_t* into, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, into + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -static_cast<long long>(errno);
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<long long>(done);
 }
-// The mapped files of this thread, and how much of each is released.
-struct MappedInput {
+
+// Below this a file goes into a plain buffer: pages of our own cost two
+// page-table changes, more than a small file is worth.
+constexpr std::size_t kPagesFrom = std::size_t{1} << 20;
+
+// The large files of this thread, and how much of each is given back.
+struct HeldInput {
   const std::uint8_t* begin;
   const std::uint8_t* end;
   const std::uint8_t* released;
 };
-thread_local std::vector<MappedInput> mappedInputs;
+thread_local std::vector<HeldInput> heldInputs;
 
-// Released in steps, not row by row: each release is a system call.
+// Given back in steps, not row by row: each release is a system call.
 constexpr std::size_t kReleaseStep = std::size_t{8} << 20;
 constexpr std::uintptr_t kPage = 4096;
 
 }  // namespace
 
 void ReleaseConsumedInput(const std::uint8_t* upTo) {
-  for (MappedInput& m : mappedInputs) {
+  for (HeldInput& m : heldInputs) {
     if (upTo <= m.begin || upTo > m.end) continue;
     if (upTo <= m.released || static_cast<std::size_t>(upTo - m.released) < kReleaseStep) return;
     const auto start = reinterpret_cast<std::uintptr_t>(m.released);
@@ -68,53 +73,52 @@ FileBytes::~FileBytes() {
 }
 
 void FileBytes::Release() {
-  if (mapped_) {
-    std::erase_if(mappedInputs, [&](const MappedInput& m) { return m.begin == data_; });
-    munmap(const_cast<std::uint8_t*>(data_), size_);
+  if (pages_ != nullptr) {
+    std::erase_if(heldInputs, [&](const HeldInput& m) { return m.begin == pages_; });
+    munmap(pages_, pagesSize_);
   }
+  pages_ = nullptr;
+  pagesSize_ = 0;
   buffer_.clear();
   data_ = nullptr;
   size_ = 0;
-  mapped_ = false;
 }
 
 LoadStatus FileBytes::Open(const std::string& path) {
   Release();
   // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below anyway.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return CannotOpen(path, std::strerror(errno));
+  const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  if (file.fd < 0) return CannotOpen(path, std::strerror(errno));
   struct stat st {};
-  if (fstat(fd, &st) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return CannotOpen(path, std::strerror(err));
-  }
+  if (fstat(file.fd, &st) != 0) return CannotOpen(path, std::strerror(errno));
   if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
     return CannotOpen(path, S_ISDIR(st.st_mode) ? "Is a directory" : "Not a regular file");
   }
-  if (st.st_size > 0 && static_cast<std::size_t>(st.st_size) <= kReadLimit) {
-    buffer_.resize(static_cast<std::size_t>(st.st_size));
-    if (const int err = ReadAll(fd, buffer_); err != 0) {
-      ::close(fd);
-      buffer_.clear();
-      return CannotOpen(path, std::strerror(err));
-    }
-    data_ = buffer_.data();
-    size_ = buffer_.size();
-  } else if (st.st_size > 0) {
-    void* p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (p == MAP_FAILED) {
-      const int err = errno;
-      ::close(fd);
-      return CannotOpen(path, std::strerror(err));
-    }
-    data_ = static_cast<const std::uint8_t*>(p);
-    size_ = static_cast<std::size_t>(st.st_size);
-    mapped_ = true;
-    mappedInputs.push_back({data_, data_ + size_, data_});
+  if (st.st_size > kMaxFileBytes) {
+    return LoadStatus::Error(LoadProblem::kTooLarge, "file too large for a picture");
   }
-  ::close(fd);
+  const auto size = static_cast<std::size_t>(st.st_size);
+  if (size == 0) return LoadStatus::Picture();
+
+  std::uint8_t* into = nullptr;
+  if (size < kPagesFrom) {
+    buffer_.resize(size);
+    into = buffer_.data();
+  } else {
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return CannotOpen(path, std::strerror(errno));
+    pages_ = static_cast<std::uint8_t*>(p);
+    pagesSize_ = size;
+    into = pages_;
+  }
+  const long long got = ReadAll(file.fd, into, size);
+  if (got < 0) {
+    Release();
+    return CannotOpen(path, std::strerror(static_cast<int>(-got)));
+  }
+  data_ = into;
+  size_ = static_cast<std::size_t>(got);
+  if (pages_ != nullptr) heldInputs.push_back({pages_, pages_ + size_, pages_});
   return LoadStatus::Picture();
 }
 

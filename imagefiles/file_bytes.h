@@ -10,8 +10,11 @@
 
 namespace zorel {
 
-// A read-only view of a whole regular file: small files are read into
-// memory, large ones mapped.
+// A whole regular file, read into memory of our own. Read, not mapped: a
+// mapped file that another program shortens while we decode it ends the
+// process with SIGBUS; a read copy cannot change under us. A large file is
+// read into pages that the readers give back as they go (ReleaseConsumedInput),
+// so that the file and the picture decoded from it are not both held whole.
 class FileBytes {
  public:
   FileBytes() = default;
@@ -19,25 +22,30 @@ class FileBytes {
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
 
-  // Reads or maps `path`; a missing file, a directory, a device or a failed open gives
-  // kCannotOpen with "Cannot open file \"path\". reason".
+  // Reads `path`; a missing file, a directory, a device or a failed open gives
+  // kCannotOpen with "Cannot open file \"path\". reason". A file larger than
+  // kMaxFileBytes is an error (kTooLarge): no picture within the pixel
+  // limits needs that much. A file that shrinks while it is read gives the
+  // bytes read, which the readers take as a truncated file.
   LoadStatus Open(const std::string& path);
 
   std::span<const std::uint8_t> Bytes() const { return {data_, size_}; }
+
+  static constexpr std::int64_t kMaxFileBytes = std::int64_t{1} << 30;
 
  private:
   void Release();
 
   const std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
-  bool mapped_ = false;
+  std::uint8_t* pages_ = nullptr;  // a large file's own pages
+  std::size_t pagesSize_ = 0;
   std::vector<std::uint8_t> buffer_;  // a small file's bytes
 };
 
 // Readers call this as they go: the bytes before `upTo` will not be read
-// again. When they lie in a large file that this thread has mapped, the
-// system may drop those pages, so that the file and the picture decoded from
-// it are not both held whole. Anything else is left alone.
+// again. When they lie in a large file's pages held by this thread, those
+// pages are given back to the system. Anything else is left alone.
 void ReleaseConsumedInput(const std::uint8_t* upTo);
 
 }  // namespace zorel

@@ -110,6 +110,23 @@ bool DeclaresTooLarge(std::span<const std::uint8_t> data) {
   return width > 0 && height > 0 && PictureTooLarge(width, height);
 }
 
+// libpng allocates and clears a text or palette-suggestion chunk at its
+// declared length before it reads a byte of it, so 80 bytes declaring a 2 GB
+// sPLT chunk cost gigabytes and seconds. A chunk before IEND that runs past
+// the end of the file can only end in "data ends early": say so first.
+bool ChunkRunsPastEnd(std::span<const std::uint8_t> data) {
+  if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) return false;
+  std::size_t at = 8;
+  while (data.size() - at >= 8) {
+    std::uint64_t length = 0;
+    for (std::size_t i = 0; i < 4; ++i) length = (length << 8) | data[at + i];
+    if (std::memcmp(data.data() + at + 4, "IEND", 4) == 0) return false;
+    if (length + 12 > data.size() - at) return true;  // data and CRC
+    at += static_cast<std::size_t>(length) + 12;
+  }
+  return false;
+}
+
 LoadStatus PngFailure(const PngInput& input) {
   return LoadStatus::Error(LoadProblem::kDecoderError, std::string("PNG: ") + input.message);
 }
@@ -120,6 +137,11 @@ LoadStatus ReadPng(std::span<const std::uint8_t> data, Raster& out) {
   PngInput input{data.data(), data.size(), 0, "out of memory"};
   PngReadState state(&input);
   if (!state.Created()) return LoadStatus::Error(LoadProblem::kDecoderError, "out of memory");
+
+  if (ChunkRunsPastEnd(data)) {
+    if (DeclaresTooLarge(data)) return TooLargeStatus();
+    return LoadStatus::Error(LoadProblem::kDecoderError, "PNG: data ends early");
+  }
 
   PngHeader header{};
   if (!ReadPngHeader(state.Png(), state.Info(), &input, &header)) {

@@ -20,6 +20,9 @@ echo "== tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-ci-asan --output-on-failure -j"$jobs"
 
+echo "== fuzz targets, 60 s each on their seeds"
+bash fuzz/run.sh 60
+
 echo "== clang-format"
 files=$(git ls-files '*.cpp' '*.h')
 if [ -n "$files" ]; then

@@ -242,7 +242,8 @@ class Parser {
       std::size_t digits = 0;
       int byte = 0;
       for (; digits < rest.size() && HexDigit(rest[digits]) >= 0; ++digits) {
-        byte = byte * 16 + HexDigit(rest[digits]);
+        // A long run of digits is refused below; it must not overflow first.
+        if (digits < 2) byte = byte * 16 + HexDigit(rest[digits]);
       }
       if (digits == 0 || digits > 2)
         Fail("hex data must be bytes of two hex digits separated by \",\"");

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace zorel::testing {
+
+struct CliResult {
+  int status = -1;  // exit code, or -1 when killed
+  std::string out, err;
+};
+
+// zorel-cli started with `args`, its standard output and error going to
+// files in `workDir`, and HOME pointing into `workDir` so that no real
+// settings are read or written.
+class CliProcess {
+ public:
+  CliProcess(const std::string& workDir, const std::vector<std::string>& args);
+  // Waits for the process and collects what it wrote.
+  CliResult Wait();
+  pid_t Pid() const { return pid_; }
+
+ private:
+  std::string outPath_, errPath_;
+  pid_t pid_ = -1;
+};
+
+// Starts zorel-cli and waits for it.
+CliResult RunCli(const std::string& workDir, const std::vector<std::string>& args);
+
+}  // namespace zorel::testing
