@@ -20,11 +20,12 @@ void CliHost::Skipped(const std::string& input, const std::string& reason) {
 
 std::string CliHost::CheckProduct(const std::string& product, const SculptGrid& grid) {
   if (!verify_) return {};
-  auto back = std::make_unique<SculptGrid>();
-  if (ReadSculptMap(*back, product) != 0) {
+  // Kept for the next product: a fresh grid costs hundreds of page faults.
+  if (!back_) back_ = std::make_unique<SculptGrid>();
+  if (ReadSculptMap(*back_, product) != 0) {
     return "the product " + product + " does not read back as a sculpt map";
   }
-  if (!SameGrid(*back, grid)) {
+  if (!SameGrid(*back_, grid)) {
     return "the product " + product + " does not give back the map's vertex grid";
   }
   return {};

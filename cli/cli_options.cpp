@@ -1,6 +1,7 @@
 #include "cli/cli_options.h"
 
 #include <filesystem>
+#include <string>
 
 namespace zorel::cli {
 
@@ -20,6 +21,15 @@ std::optional<int> SizeValue(const std::string& v) {
   if (v == "64") return 1;
   if (v == "128") return 2;
   return std::nullopt;
+}
+
+constexpr int kMaxJobs = 256;
+
+// 1..kMaxJobs, or 0 for anything else.
+int JobsValue(const std::string& v) {
+  if (v.empty() || v.size() > 3 || v.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const int n = std::stoi(v);
+  return n <= kMaxJobs ? n : 0;
 }
 
 std::optional<int> MethodValue(const std::string& v) {
@@ -49,13 +59,18 @@ std::string TakeValue(const std::string& name, const std::string& value, CliOpti
   } else if (name == "--settings-file") {
     if (value.empty()) return "--settings-file needs a path";
     o.settingsFile = value;
+  } else if (name == "--jobs") {
+    o.jobs = JobsValue(value);
+    if (o.jobs == 0)
+      return "--jobs must be a number from 1 to " + std::to_string(kMaxJobs) + ", not \"" + value +
+             "\"";
   }
   return {};
 }
 
 bool TakesValue(const std::string& name) {
   return name == "--size" || name == "--method" || name == "--stamp" || name == "--out" ||
-         name == "--settings-file";
+         name == "--settings-file" || name == "--jobs";
 }
 
 // Applies a flag; false when `name` is no flag.
@@ -66,6 +81,8 @@ bool TakeFlag(const std::string& name, CliOptions& o) {
     o.saveType = 0;
   } else if (name == "--no-verify") {
     o.verify = false;
+  } else if (name == "--no-sync") {
+    o.sync = false;
   } else if (name == "--save-settings") {
     o.saveSettings = true;
   } else if (name == "--show-settings") {
@@ -137,9 +154,14 @@ std::string UsageText() {
          "  --desktop               write them on the desktop\n"
          "  --same-folder           write each next to its input\n"
          "  --no-verify             do not read rebuilt products back to check them\n"
+         "  --no-sync               do not wait for each product to reach the disk\n"
+         "                          before naming it (much faster for many files; a\n"
+         "                          crash soon after may leave empty products)\n"
          "  --save-settings         store the resulting settings (files are optional)\n"
          "  --show-settings         print the settings in force\n"
          "  --settings-file PATH    use another settings file\n"
+         "  --jobs N                convert N files at once (default: one per core);\n"
+         "                          products, names and messages are those of --jobs 1\n"
          "  --help, --version\n"
          "\n"
          "Exit status: 0 when every file was converted, 1 when any was not, 2 for a\n"

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/cli_host.h"
@@ -8,6 +9,7 @@
 #include "conversion/error.h"
 #include "conversion/job.h"
 #include "conversion/mask.h"
+#include "conversion/output_file.h"
 #include "settings/settings.h"
 
 namespace {
@@ -44,6 +46,11 @@ void ApplyOptions(const CliOptions& o) {
   }
 }
 
+int DefaultJobs() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
 void ShowSettings() {
   std::printf(
       "SaveType=%d\nSaveFolder=%s\nAlphaImage=%s\nTgaSize=%d\nProtectMethod=%d\n"
@@ -73,8 +80,9 @@ int Run(const CliOptions& o) {
     // Every file then reports that it has no stamp.
     Warn(std::string("cannot read the stamp picture: ") + e.what());
   }
+  zorel::FlushProducts = o.sync;
   zorel::cli::CliHost host(o.verify);
-  zorel::Execute(o.files, host);
+  zorel::ExecuteInParallel(o.files, host, o.jobs > 0 ? o.jobs : DefaultJobs());
   return host.Failures() == 0 ? kAllConverted : kSomeNotConverted;
 }
 

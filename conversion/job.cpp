@@ -4,7 +4,9 @@
 
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "conversion/mask.h"
 #include "conversion/renderers.h"
@@ -40,6 +42,37 @@ const GrayRaster& MaskAlpha(const ProtectionMask& mask, GrayRaster& scratch) {
   return scratch;
 }
 
+// Grids are large (800 KB) and zeroed when made: a fresh one for every file
+// costs hundreds of page faults, so finished ones are kept for the next.
+class GridStore {
+ public:
+  std::unique_ptr<SculptGrid> Take() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (!free_.empty()) {
+        std::unique_ptr<SculptGrid> grid = std::move(free_.back());
+        free_.pop_back();
+        return grid;
+      }
+    }
+    return std::make_unique<SculptGrid>();
+  }
+  void Give(std::unique_ptr<SculptGrid> grid) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (grid && free_.size() < kKept) free_.push_back(std::move(grid));
+  }
+
+ private:
+  static constexpr std::size_t kKept = 8;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<SculptGrid>> free_;
+};
+
+GridStore& Grids() {
+  static GridStore store;
+  return store;
+}
+
 void Report(const std::string& fn, const SaveResult& saved, JobHost& host) {
   if (saved.code == 0) {
     host.Converted(fn, saved.writtenPath);
@@ -48,64 +81,102 @@ void Report(const std::string& fn, const SaveResult& saved, JobHost& host) {
   }
 }
 
-void KeepSize(const std::string& fn, JobHost& host) {
+void KeepSize(const std::string& fn, FileOutcome& outcome) {
   Raster picture;
-  if (std::string why = LoadInput(fn, picture); !why.empty()) return host.Skipped(fn, why);
+  if (std::string why = LoadInput(fn, picture); !why.empty()) {
+    outcome.skipped = std::move(why);
+    return;
+  }
   GrayRaster scratch;
-  Report(fn, SaveProtectedTga(OutputPathFor(fn), picture, MaskAlpha(MaskImage, scratch), host),
-         host);
+  outcome.product = PrepareProtectedTga(OutputPathFor(fn), picture, MaskAlpha(MaskImage, scratch));
 }
 
-void Rebuild(const std::string& fn, JobHost& host) {
+void Rebuild(const std::string& fn, FileOutcome& outcome) {
   Raster picture;
-  if (std::string why = LoadInput(fn, picture); !why.empty()) return host.Skipped(fn, why);
+  if (std::string why = LoadInput(fn, picture); !why.empty()) {
+    outcome.skipped = std::move(why);
+    return;
+  }
   // One grid per file, on the heap: it is large, and nothing else needs it.
-  auto grid = std::make_unique<SculptGrid>();
+  std::unique_ptr<SculptGrid> grid = Grids().Take();
   if (ReadSculptGrid(picture, *grid) != 0) {
-    return host.Skipped(fn, std::to_string(picture.Width()) + "x" +
-                                std::to_string(picture.Height()) +
-                                " is not a supported sculpt-map size");
+    Grids().Give(std::move(grid));
+    outcome.skipped = std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) +
+                      " is not a supported sculpt-map size";
+    return;
   }
   picture.Clear();
 
   const int tgaSize = TgaSize;
   const int d = 2 * tgaSize;
   Raster raster((grid->columns - 1) * d, (grid->rows - 1) * d, 24);
-  SaveResult saved;
   if (ProtectMethod == 0) {
     RenderAlphaBlend(raster, *grid, tgaSize);
     GrayRaster scratch;
-    saved = SaveProtectedTga(OutputPathFor(fn), raster, MaskAlpha(MaskImage, scratch), host);
+    outcome.product = PrepareProtectedTga(OutputPathFor(fn), raster, MaskAlpha(MaskImage, scratch));
   } else {
     GrayRaster alpha(raster.Width(), raster.Height());
     RenderMeshTransparent(raster, alpha, *grid, tgaSize, MaskImage);
-    saved = SaveProtectedTga(OutputPathFor(fn), raster, alpha, host);
+    outcome.product = PrepareProtectedTga(OutputPathFor(fn), raster, alpha);
   }
-  if (saved.code == 0) {
-    if (std::string problem = host.CheckProduct(saved.writtenPath, *grid); !problem.empty()) {
-      return host.Skipped(fn, problem);
-    }
-  }
-  Report(fn, saved, host);
+  outcome.grid = std::move(grid);
 }
 
 }  // namespace
 
-void ExecuteOne(const std::string& fn, JobHost& host) {
-  if (std::string why = NotAFile(fn); !why.empty()) return host.Skipped(fn, why);
-  // Without a stamp a product would carry no protection at all.
-  if (MaskImage.Empty()) return host.Skipped(fn, "no stamp picture: the stamp could not be read");
+FileOutcome::FileOutcome() = default;
+FileOutcome::~FileOutcome() = default;
+FileOutcome::FileOutcome(FileOutcome&&) noexcept = default;
+FileOutcome& FileOutcome::operator=(FileOutcome&&) noexcept = default;
+
+FileOutcome ConvertOne(const std::string& fn) {
+  FileOutcome outcome;
   try {
-    if (TgaSize == 0) {
-      KeepSize(fn, host);
+    if (std::string why = NotAFile(fn); !why.empty()) {
+      outcome.skipped = std::move(why);
+    } else if (MaskImage.Empty()) {
+      // Without a stamp a product would carry no protection at all.
+      outcome.skipped = "no stamp picture: the stamp could not be read";
+    } else if (TgaSize == 0) {
+      KeepSize(fn, outcome);
     } else {
-      Rebuild(fn, host);
+      Rebuild(fn, outcome);
     }
+  } catch (const std::bad_alloc&) {
+    outcome = FileOutcome{};
+    outcome.skipped = "out of memory";
+  } catch (const std::exception& e) {
+    outcome = FileOutcome{};
+    outcome.skipped = e.what();
+  }
+  return outcome;
+}
+
+void PublishOne(const std::string& fn, FileOutcome& outcome, JobHost& host) {
+  struct GiveBack {
+    FileOutcome& outcome;
+    ~GiveBack() { Grids().Give(std::move(outcome.grid)); }
+  } giveBack{outcome};
+  try {
+    if (!outcome.product) return host.Skipped(fn, outcome.skipped);
+    const SaveResult saved = PublishProtectedTga(*outcome.product, host);
+    if (saved.code == 0 && outcome.grid) {
+      if (std::string problem = host.CheckProduct(saved.writtenPath, *outcome.grid);
+          !problem.empty()) {
+        return host.Skipped(fn, problem);
+      }
+    }
+    Report(fn, saved, host);
   } catch (const std::bad_alloc&) {
     host.Skipped(fn, "out of memory");
   } catch (const std::exception& e) {
     host.Skipped(fn, e.what());
   }
+}
+
+void ExecuteOne(const std::string& fn, JobHost& host) {
+  FileOutcome outcome = ConvertOne(fn);
+  PublishOne(fn, outcome, host);
 }
 
 void Execute(const std::vector<std::string>& files, JobHost& host) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,32 @@ std::string OutputPathFor(const std::string& input);
 // Converts every path in order with the current settings and MaskImage.
 void Execute(const std::vector<std::string>& files, JobHost& host);
 // Converts one file; failures are reported to host.Skipped, never thrown.
+// ConvertOne followed by PublishOne.
 void ExecuteOne(const std::string& fn, JobHost& host);
+
+// What converting one file gave before anything is told or published.
+struct FileOutcome {
+  FileOutcome();
+  ~FileOutcome();
+  FileOutcome(FileOutcome&&) noexcept;
+  FileOutcome& operator=(FileOutcome&&) noexcept;
+
+  std::string skipped;                     // why, when there is no product
+  std::optional<PreparedProduct> product;  // written, not yet named
+  std::unique_ptr<SculptGrid> grid;        // a rebuilt map's grid, to check the product
+};
+
+// The part of ExecuteOne that tells the host nothing: safe to run for several
+// files at once, since the settings and MaskImage stay unchanged during a
+// batch. Never throws.
+FileOutcome ConvertOne(const std::string& fn);
+// Names and publishes the product and tells the host, as ExecuteOne does.
+void PublishOne(const std::string& fn, FileOutcome& outcome, JobHost& host);
+
+// Execute with up to `jobs` files converted at once, on worker threads and
+// the calling thread. The calling thread publishes them in list order and
+// alone talks to the host, so products, names and messages are those of
+// Execute. At most 4 x jobs files are between conversion and publishing.
+void ExecuteInParallel(const std::vector<std::string>& files, JobHost& host, int jobs);
 
 }  // namespace zorel

@@ -29,7 +29,13 @@ std::string RandomSuffix() {
 // Keeps the temporary name within the 255 bytes a file name may have.
 constexpr std::size_t kMaxStemBytes = 200;
 
+// A product arrives a row at a time; one system call per row would cost more
+// than building the row.
+constexpr std::size_t kWriteBuffer = std::size_t{256} << 10;
+
 }  // namespace
+
+bool FlushProducts = true;
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -90,7 +96,19 @@ void PendingFile::CloseQuietly() {
 
 void PendingFile::Write(const void* data, std::size_t size) {
   if (fd_ < 0) ThrowErrno(EBADF);
-  const auto* p = static_cast<const char*>(data);
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  if (buffer_.size() + size > kWriteBuffer) Flush();
+  if (size >= kWriteBuffer) return WriteOut(p, size);
+  buffer_.insert(buffer_.end(), p, p + size);
+}
+
+void PendingFile::Flush() {
+  if (buffer_.empty()) return;
+  WriteOut(buffer_.data(), buffer_.size());
+  buffer_.clear();
+}
+
+void PendingFile::WriteOut(const std::uint8_t* p, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd_, p, size);
     if (n < 0) {
@@ -106,10 +124,16 @@ void PendingFile::Write(const void* data, std::size_t size) {
 
 void PendingFile::Finish() {
   if (fd_ < 0) ThrowErrno(EBADF);
+  try {
+    Flush();
+  } catch (const WriteError&) {
+    CloseQuietly();
+    throw;
+  }
   // Some file systems report a full disk only when the data is flushed, and
   // without the flush a crash soon after publishing can leave an empty product
   // under its final name. Products are small, so the wait is short.
-  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+  if (FlushProducts && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
     const int err = errno;
     CloseQuietly();
     ThrowErrno(err);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "conversion/error.h"
 #include "imagefiles/byte_sink.h"
@@ -21,6 +23,11 @@ std::string FolderOf(const std::string& path);
 
 // True for a directory (or a link to one).
 bool IsDirectory(const std::string& path);
+
+// Whether PendingFile::Finish waits for the product to reach the disk before
+// it is named. A front end may switch it off before a batch (zorel-cli
+// --no-sync); it does not change during one.
+extern bool FlushProducts;
 
 enum class PublishOutcome {
   kPublished,
@@ -44,9 +51,11 @@ class PendingFile final : public ByteSink {
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
-  // Stores every byte or throws WriteError.
+  // Stores every byte or throws WriteError; bytes are gathered into larger
+  // writes, so an error may show only at a later Write or at Finish.
   void Write(const void* data, std::size_t size) override;
-  // Flushes the data to the disk and closes the file; throws WriteError.
+  // Flushes the data to the disk (when FlushProducts) and closes the file;
+  // throws WriteError.
   void Finish();
   // Publishes the finished file as `path` (see PublishNoReplace).
   PublishOutcome Publish(const std::string& path);
@@ -55,8 +64,11 @@ class PendingFile final : public ByteSink {
 
  private:
   void CloseQuietly();
+  void Flush();
+  void WriteOut(const std::uint8_t* data, std::size_t size);
 
   int fd_ = -1;
+  std::vector<std::uint8_t> buffer_;
   bool published_ = false;
   std::string tempPath_;
 };

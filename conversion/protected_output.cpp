@@ -53,12 +53,26 @@ SaveResult Failure(const std::string& target, const std::string& why) {
 
 }  // namespace
 
-SaveResult SaveProtectedTga(const std::string& path, const Raster& picture, const GrayRaster& alpha,
-                            Notifier& notifier) {
-  const std::string stem = WithoutExtension(path);
-  std::string target = stem + ".tga";
-  if (picture.Empty()) return Failure(target, "the picture is empty");
-  if (alpha.Empty()) return Failure(target, "there is no stamp picture to protect it with");
+PreparedProduct::PreparedProduct() = default;
+PreparedProduct::~PreparedProduct() = default;
+PreparedProduct::PreparedProduct(PreparedProduct&&) noexcept = default;
+PreparedProduct& PreparedProduct::operator=(PreparedProduct&&) noexcept = default;
+
+PreparedProduct PrepareProtectedTga(const std::string& path, const Raster& picture,
+                                    const GrayRaster& alpha) {
+  PreparedProduct product;
+  product.stem = WithoutExtension(path);
+  if (picture.Empty()) {
+    product.earlyError = "the picture is empty";
+    return product;
+  }
+  if (alpha.Empty()) {
+    product.earlyError = "there is no stamp picture to protect it with";
+    return product;
+  }
+  // Errors before the file is created are reported under the plain name;
+  // later ones under the name chosen for the product.
+  std::string* error = &product.earlyError;
   try {
     const int width = picture.Width();
     const int height = picture.Height();
@@ -71,16 +85,32 @@ SaveResult SaveProtectedTga(const std::string& path, const Raster& picture, cons
 
     TgaParams params;
     params.author = kAuthor;
-    params.imageName = ToWindows1252(FileNameOf(stem));
+    params.imageName = ToWindows1252(FileNameOf(product.stem));
     params.compressed = true;
 
-    target = MakeUniqueFileName(stem, ".tga", notifier);
-    PendingFile file(FolderOf(stem), FileNameOf(stem));
-    WriteTga32(file, width, height, ProductRows(picture, *alphaPlane), params);
-    file.Finish();
+    error = &product.writeError;
+    auto file = std::make_unique<PendingFile>(FolderOf(product.stem), FileNameOf(product.stem));
+    WriteTga32(*file, width, height, ProductRows(picture, *alphaPlane), params);
+    file->Finish();
+    product.file = std::move(file);
+  } catch (const std::bad_alloc&) {
+    *error = "out of memory";
+  } catch (const std::exception& e) {
+    *error = e.what();
+  }
+  return product;
+}
+
+SaveResult PublishProtectedTga(PreparedProduct& product, Notifier& notifier) {
+  std::string target = product.stem + ".tga";
+  if (!product.earlyError.empty()) return Failure(target, product.earlyError);
+  try {
+    target = MakeUniqueFileName(product.stem, ".tga", notifier);
+    if (!product.writeError.empty() || !product.file) return Failure(target, product.writeError);
     for (int attempt = 0; attempt < kMaxPublishAttempts; ++attempt) {
-      switch (file.Publish(target)) {
+      switch (product.file->Publish(target)) {
         case PublishOutcome::kPublished: {
+          product.file.reset();
           SaveResult result;
           result.code = 0;
           result.writtenPath = target;
@@ -90,7 +120,7 @@ SaveResult SaveProtectedTga(const std::string& path, const Raster& picture, cons
           return Failure(target, "a folder has that name");
         case PublishOutcome::kNameTaken:
           // Another program took the name after we chose it: choose again.
-          target = MakeUniqueFileName(stem, ".tga", notifier);
+          target = MakeUniqueFileName(product.stem, ".tga", notifier);
           break;
       }
     }
@@ -100,6 +130,12 @@ SaveResult SaveProtectedTga(const std::string& path, const Raster& picture, cons
   } catch (const std::exception& e) {
     return Failure(target, e.what());
   }
+}
+
+SaveResult SaveProtectedTga(const std::string& path, const Raster& picture, const GrayRaster& alpha,
+                            Notifier& notifier) {
+  PreparedProduct product = PrepareProtectedTga(path, picture, alpha);
+  return PublishProtectedTga(product, notifier);
 }
 
 }  // namespace zorel

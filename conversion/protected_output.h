@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "imagefiles/raster.h"
@@ -24,8 +25,37 @@ struct SaveResult {
 // Composes `picture` with `alpha` (resampled to the picture's size when it
 // differs) and writes it as a new TGA under a free name built from `path`.
 // Never overwrites a file and never leaves a partial one.
+// PrepareProtectedTga followed by PublishProtectedTga.
 SaveResult SaveProtectedTga(const std::string& path, const Raster& picture, const GrayRaster& alpha,
                             Notifier& notifier);
+
+class PendingFile;
+
+// A product written to a hidden temporary file beside its destination, not
+// yet named: the product's bytes do not depend on the name it gets. Several
+// can be prepared at once on different threads; publishing them in order
+// gives the names and messages that saving them one after another gives.
+struct PreparedProduct {
+  PreparedProduct();
+  ~PreparedProduct();
+  PreparedProduct(PreparedProduct&&) noexcept;
+  PreparedProduct& operator=(PreparedProduct&&) noexcept;
+
+  std::string stem;  // the output path without its extension
+  // Why it failed before a name was needed (reported under stem + ".tga").
+  std::string earlyError;
+  // Why writing failed (reported under the name it would have had).
+  std::string writeError;
+  std::unique_ptr<PendingFile> file;  // the written product, when no error
+};
+
+// Everything of SaveProtectedTga that needs no name and no notifier; never
+// throws.
+PreparedProduct PrepareProtectedTga(const std::string& path, const Raster& picture,
+                                    const GrayRaster& alpha);
+// Chooses the free name (warning through `notifier` when it numbers) and
+// moves the product there; the rest of SaveProtectedTga.
+SaveResult PublishProtectedTga(PreparedProduct& product, Notifier& notifier);
 
 // name + ext when no file is there, else the next free numbered name; warns
 // through `notifier` when it numbers.

@@ -4,6 +4,7 @@
 #include "imagefiles/bit_fields.h"
 #include "imagefiles/bmp_header.h"
 #include "imagefiles/bmp_rle.h"
+#include "imagefiles/file_bytes.h"
 #include "imagefiles/limits.h"
 #include "imagefiles/readers.h"
 
@@ -100,6 +101,7 @@ void DecodeRows(std::span<const std::uint8_t> data, const BmpHeader& h, const Bm
         }
         break;
     }
+    ReleaseConsumedInput(src + held);
   }
 }
 

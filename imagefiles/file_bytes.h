@@ -10,12 +10,15 @@
 
 namespace zorel {
 
-// A whole regular file, read into memory. Read, not mapped: a mapped file
-// that another program shortens while we decode it ends the process with
-// SIGBUS; a read copy cannot change under us.
+// A whole regular file, read into memory of our own. Read, not mapped: a
+// mapped file that another program shortens while we decode it ends the
+// process with SIGBUS; a read copy cannot change under us. A large file is
+// read into pages that the readers give back as they go (ReleaseConsumedInput),
+// so that the file and the picture decoded from it are not both held whole.
 class FileBytes {
  public:
   FileBytes() = default;
+  ~FileBytes();
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
 
@@ -26,12 +29,23 @@ class FileBytes {
   // bytes read, which the readers take as a truncated file.
   LoadStatus Open(const std::string& path);
 
-  std::span<const std::uint8_t> Bytes() const { return bytes_; }
+  std::span<const std::uint8_t> Bytes() const { return {data_, size_}; }
 
   static constexpr std::int64_t kMaxFileBytes = std::int64_t{1} << 30;
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  void Release();
+
+  const std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::uint8_t* pages_ = nullptr;  // a large file's own pages
+  std::size_t pagesSize_ = 0;
+  std::vector<std::uint8_t> buffer_;  // a small file's bytes
 };
+
+// Readers call this as they go: the bytes before `upTo` will not be read
+// again. When they lie in a large file's pages held by this thread, those
+// pages are given back to the system. Anything else is left alone.
+void ReleaseConsumedInput(const std::uint8_t* upTo);
 
 }  // namespace zorel

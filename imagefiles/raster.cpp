@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "imagefiles/pixel_memory.h"
+
 namespace zorel {
 
 namespace {
@@ -18,7 +20,7 @@ GrayRaster::GrayRaster(int width, int height, std::uint8_t fill) {
 
 void GrayRaster::Reset(int width, int height, std::uint8_t fill) {
   if (width <= 0 || height <= 0) width = height = 0;
-  std::vector<std::uint8_t>(PixelCount(width, height), fill).swap(data_);
+  data_ = NewPixelBuffer(PixelCount(width, height), fill);
   width_ = width;
   height_ = height;
 }
@@ -47,7 +49,7 @@ Raster& Raster::operator=(const Raster& other) {
 void Raster::Reset(int width, int height, int bits) {
   if (width <= 0 || height <= 0) width = height = 0;
   alpha_.reset();
-  std::vector<std::uint8_t>(PixelCount(width, height) * kBytesPerPixel, 0).swap(data_);
+  data_ = NewPixelBuffer(PixelCount(width, height) * kBytesPerPixel, 0);
   width_ = width;
   height_ = height;
   bits_ = bits;

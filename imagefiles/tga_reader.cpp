@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "imagefiles/byte_reader.h"
+#include "imagefiles/file_bytes.h"
 #include "imagefiles/limits.h"
 #include "imagefiles/readers.h"
 #include "imagefiles/tga_header.h"
@@ -132,6 +133,7 @@ void ConvertPixels(PixelCursor& cursor, const std::uint8_t* src, std::size_t cou
     for (int i = 0; i < n; ++i, p += step, src += Pixel::kBytes) pixel(src, p);
     cursor.Advance(n);
     count -= static_cast<std::size_t>(n);
+    ReleaseConsumedInput(src);
   }
 }
 

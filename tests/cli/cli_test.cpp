@@ -5,10 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/plain_tga.h"
@@ -94,6 +97,8 @@ TEST(Cli, UsageErrors) {
       {{"--out", dir / "missing", "a.png"}, "--out: no such folder: " + dir / "missing"},
       {{"--stamp", dir / "missing.png", "a.png"}, "--stamp: no such picture file: "},
       {{"--desktop=yes", "a.png"}, "--desktop takes no value"},
+      {{"--jobs", "0", "a.png"}, "--jobs must be a number from 1 to 256, not \"0\""},
+      {{"--jobs=many", "a.png"}, "--jobs must be a number from 1 to 256, not \"many\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -231,6 +236,84 @@ TEST(Cli, UnwritableFolder) {
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(o.err, "zorel-cli: " + kSphere + ": cannot write " + out +
                        "sphere_64x64_Protected.tga: Permission denied\n");
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return text;
+}
+
+// Four files at once, without waiting for the disk, give what one at a time
+// gives: the same products under the same names and the same messages in the
+// same order, through duplicates, taken names and files that cannot be
+// converted.
+TEST(Cli, JobsAndNoSyncChangeNothingButTheTime) {
+  ScratchDir dir;
+  std::filesystem::create_directories(dir / "in/folder.tga");
+  const auto map = [&](const std::string& name, int w, int h, unsigned seed) {
+    testing::WriteWholeFile(dir / ("in/" + name),
+                            testing::PlainTga(testing::NoisePicture(w, h, seed)));
+    return dir / ("in/" + name);
+  };
+  const std::string square = map("square.tga", 64, 64, 1);
+  const std::string wide = map("wide.tga", 128, 32, 2);
+  const std::string tall = map("scan_007.tga", 32, 128, 3);
+  const std::string small = map("small.tga", 32, 32, 4);
+  const std::string big = map("big.tga", 256, 256, 5);
+  dir.Touch("in/junk.tga", "not a picture at all");
+  dir.Touch("in/picture.gif", "GIF89a");
+  const std::vector<std::string> inputs = {square,
+                                           wide,
+                                           dir / "in/missing.png",
+                                           square,
+                                           tall,
+                                           small,
+                                           dir / "in/folder.tga",
+                                           big,
+                                           dir / "in/junk.tga",
+                                           wide,
+                                           dir / "in/picture.gif",
+                                           square,
+                                           tall,
+                                           big};
+  const std::string stamp = Stamp(dir);
+
+  const std::pair<const char*, const char*> settings[] = {
+      {"original", "alpha"}, {"64", "alpha"}, {"64", "mesh"}, {"128", "mesh"}};
+  for (const auto& [size, method] : settings) {
+    SCOPED_TRACE(std::string(size) + " " + method);
+    Outcome runs[2];
+    std::vector<std::string> listings[2];
+    for (int r = 0; r < 2; ++r) {
+      const std::string out = dir / (std::string(size) + method + (r == 0 ? "-1/" : "-4/"));
+      std::filesystem::create_directories(out);
+      // A product already there: the first one of that name is numbered.
+      testing::WriteWholeFile(out + "wide_Protected.tga", {1, 2, 3});
+      std::vector<std::string> args = {"--jobs", r == 0 ? "1" : "4", "--size", size,    "--method",
+                                       method,   "--stamp",          stamp,    "--out", out};
+      args.insert(args.end(), inputs.begin(), inputs.end());
+      runs[r] = RunCli(dir, args);
+      runs[r].out = ReplaceAll(runs[r].out, out, "OUT/");
+      runs[r].err = ReplaceAll(runs[r].err, out, "OUT/");
+      listings[r] = ScratchDir::ListOf(out);
+      for (std::string& name : listings[r]) {
+        const std::vector<std::uint8_t> bytes = testing::ReadWholeFile(out + name);
+        name += ' ';
+        name += std::to_string(std::hash<std::string>{}(std::string(bytes.begin(), bytes.end())));
+      }
+    }
+    EXPECT_EQ(runs[0].status, 1);
+    EXPECT_EQ(runs[1].status, runs[0].status);
+    EXPECT_EQ(runs[1].out, runs[0].out);
+    EXPECT_EQ(runs[1].err, runs[0].err);
+    EXPECT_EQ(listings[1], listings[0]);
+    // Every product is there, and no temporary file is left.
+    EXPECT_EQ(std::count(runs[0].out.begin(), runs[0].out.end(), '>') + 1,
+              static_cast<long>(listings[0].size()));
+  }
 }
 
 }  // namespace

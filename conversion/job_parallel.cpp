@@ -1,0 +1,120 @@
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "conversion/job.h"
+#include "settings/settings.h"
+
+namespace zorel {
+
+namespace {
+
+// Files are taken in list order by the worker threads and by the publishing
+// thread itself while it waits; finished outcomes wait in their slots until
+// the publisher reaches them. A file is taken only while fewer than `window`
+// files are taken and not yet published, which bounds the grids and
+// temporary files held.
+class Pipeline {
+ public:
+  Pipeline(const std::vector<std::string>& files, std::size_t window)
+      : files_(files), window_(window), outcomes_(files.size()) {}
+
+  // A worker thread's loop.
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      room_.wait(lock, [&] { return next_ >= files_.size() || next_ < published_ + window_; });
+      if (next_ >= files_.size()) return;
+      ConvertNext(lock);
+    }
+  }
+
+  // The publisher's loop, on the calling thread: only it talks to the host.
+  void Publish(JobHost& host) {
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+      FileOutcome outcome;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!outcomes_[i]) {
+          if (next_ < files_.size() && next_ < published_ + window_) {
+            ConvertNext(lock);
+          } else {
+            ready_.wait(lock);
+          }
+        }
+        outcome = std::move(*outcomes_[i]);
+        outcomes_[i].reset();
+      }
+      PublishOne(files_[i], outcome, host);
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ++published_;
+      }
+      room_.notify_one();
+    }
+  }
+
+  // No further file is taken; the ones being converted finish.
+  void Stop() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      next_ = files_.size();
+    }
+    room_.notify_all();
+  }
+
+ private:
+  // Takes the next file and converts it with the lock released.
+  void ConvertNext(std::unique_lock<std::mutex>& lock) {
+    const std::size_t i = next_++;
+    lock.unlock();
+    FileOutcome outcome = ConvertOne(files_[i]);
+    lock.lock();
+    outcomes_[i] = std::move(outcome);
+    ready_.notify_all();
+  }
+
+  const std::vector<std::string>& files_;
+  const std::size_t window_;
+  std::mutex mutex_;
+  std::condition_variable room_;   // a file may be taken
+  std::condition_variable ready_;  // an outcome has arrived
+  std::size_t next_ = 0;
+  std::size_t published_ = 0;
+  std::vector<std::optional<FileOutcome>> outcomes_;
+};
+
+}  // namespace
+
+void ExecuteInParallel(const std::vector<std::string>& files, JobHost& host, int jobs) {
+  if (jobs <= 1 || files.size() <= 1) return Execute(files, host);
+  if (isDispSetupDlg && !host.ShowSetupDialog()) return;
+
+  // The publishing thread converts too, so jobs - 1 workers give `jobs` at once.
+  const std::size_t converters = std::min(static_cast<std::size_t>(jobs), files.size());
+  Pipeline pipeline(files, 4 * converters);
+  std::vector<std::thread> threads;
+  for (std::size_t w = 1; w < converters; ++w) {
+    try {
+      threads.emplace_back([&pipeline] { pipeline.Work(); });
+    } catch (const std::system_error&) {
+      break;  // fewer workers; the publisher converts what they leave
+    }
+  }
+  try {
+    pipeline.Publish(host);
+  } catch (...) {
+    // Whatever escapes the host ends the batch, as it does in Execute.
+    pipeline.Stop();
+    for (std::thread& t : threads) t.join();
+    throw;
+  }
+  for (std::thread& t : threads) t.join();
+}
+
+}  // namespace zorel

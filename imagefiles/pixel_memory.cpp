@@ -1,0 +1,37 @@
+#include "imagefiles/pixel_memory.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace zorel {
+
+namespace {
+// Below two huge pages the saving is small.
+constexpr std::size_t kLargeBuffer = std::size_t{4} << 20;
+constexpr std::uintptr_t kPage = 4096;
+}  // namespace
+
+void AdviseHugePages(void* data, std::size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (size < kLargeBuffer) return;
+  // madvise wants whole pages: the partial pages at either end are left out.
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t begin = (start + kPage - 1) & ~(kPage - 1);
+  const std::uintptr_t end = (start + size) & ~(kPage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
+std::vector<std::uint8_t> NewPixelBuffer(std::size_t size, std::uint8_t fill) {
+  std::vector<std::uint8_t> pixels;
+  pixels.reserve(size);
+  AdviseHugePages(pixels.data(), size);
+  pixels.resize(size, fill);
+  return pixels;
+}
+
+}  // namespace zorel
