@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "imagefiles/limits.h"
+
 namespace zorel::fuzz {
 
 // A few header bytes can ask for a 2^26-pixel picture that the readers then
@@ -12,15 +14,13 @@ namespace zorel::fuzz {
 // hostile-file tests decode those sizes instead. Sizes over the limit stay in:
 // they are refused before any allocation and cost nothing.
 inline constexpr std::int64_t kFuzzMaxPixels = std::int64_t{1} << 20;
-inline constexpr std::int64_t kReaderMaxPixels = std::int64_t{1} << 26;
-inline constexpr std::int64_t kReaderMaxSide = 65535;
 
 inline bool TooCostly(std::int64_t width, std::int64_t height) {
   if (width < 0) width = -width;
   if (height < 0) height = -height;
-  if (width > kReaderMaxSide || height > kReaderMaxSide) return false;
+  if (width > kMaxSide || height > kMaxSide) return false;
   const std::int64_t pixels = width * height;
-  return pixels > kFuzzMaxPixels && pixels <= kReaderMaxPixels;
+  return pixels > kFuzzMaxPixels && pixels <= kMaxPixels;
 }
 
 inline std::int64_t Le16(const std::uint8_t* p) {
