@@ -1,5 +1,6 @@
 #include "conversion/lanczos_reference.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -87,8 +88,9 @@ GrayRaster ResampleLanczos3Reference(const GrayRaster& src, int width, int heigh
   if (src.Width() == width && src.Height() == height) return src;
   GrayRaster out(width, height);
   if (out.Empty()) return out;
-  Plane plane{src.Width(), src.Height(), 1, src.Data()};
-  out.Data() = Resample(plane, width, height).data;
+  Plane plane{src.Width(), src.Height(), 1, {src.Data().begin(), src.Data().end()}};
+  const std::vector<std::uint8_t> bytes = Resample(plane, width, height).data;
+  std::copy(bytes.begin(), bytes.end(), out.Data().begin());
   return out;
 }
 
@@ -96,8 +98,10 @@ Raster ResampleLanczos3Reference(const Raster& src, int width, int height) {
   if (src.Width() == width && src.Height() == height) return src;
   Raster out(width, height, src.Bits());
   if (out.Empty()) return out;
-  Plane plane{src.Width(), src.Height(), Raster::kBytesPerPixel, src.Data()};
-  out.Data() = Resample(plane, width, height).data;
+  Plane plane{
+      src.Width(), src.Height(), Raster::kBytesPerPixel, {src.Data().begin(), src.Data().end()}};
+  const std::vector<std::uint8_t> bytes = Resample(plane, width, height).data;
+  std::copy(bytes.begin(), bytes.end(), out.Data().begin());
   if (src.HasAlpha()) out.AttachAlpha(ResampleLanczos3Reference(*src.Alpha(), width, height));
   return out;
 }

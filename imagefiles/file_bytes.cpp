@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "imagefiles/pixel_memory.h"
+
 namespace zorel {
 
 namespace {
@@ -109,6 +111,7 @@ LoadStatus FileBytes::Open(const std::string& path) {
     if (p == MAP_FAILED) return CannotOpen(path, std::strerror(errno));
     pages_ = static_cast<std::uint8_t*>(p);
     pagesSize_ = size;
+    AdviseHugePages(pages_, size);
     into = pages_;
   }
   const long long got = ReadAll(file.fd, into, size);

@@ -1,5 +1,8 @@
 #include "imagefiles/pixel_memory.h"
 
+#include <atomic>
+#include <cstdlib>
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -10,7 +13,12 @@ namespace {
 // Below two huge pages the saving is small.
 constexpr std::size_t kLargeBuffer = std::size_t{4} << 20;
 constexpr std::uintptr_t kPage = 4096;
+std::atomic<PixelRequestHook> requestHook{nullptr};
 }  // namespace
+
+void SetPixelRequestHook(PixelRequestHook hook) {
+  requestHook.store(hook);
+}
 
 void AdviseHugePages(void* data, std::size_t size) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -26,11 +34,42 @@ void AdviseHugePages(void* data, std::size_t size) {
 #endif
 }
 
-std::vector<std::uint8_t> NewPixelBuffer(std::size_t size, std::uint8_t fill) {
-  std::vector<std::uint8_t> pixels;
-  pixels.reserve(size);
-  AdviseHugePages(pixels.data(), size);
-  pixels.resize(size, fill);
+void* AllocatePixelMemory(std::size_t size) {
+  if (PixelRequestHook hook = requestHook.load(std::memory_order_relaxed)) hook(size);
+  if (size == 0) size = 1;
+#if defined(__linux__)
+  if (size >= kLargeBuffer) {
+    // Fresh anonymous pages read as zero and cost nothing until written.
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    AdviseHugePages(p, size);
+    return p;
+  }
+#endif
+  void* p = std::calloc(size, 1);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+
+void FreePixelMemory(void* data, std::size_t size) noexcept {
+  if (data == nullptr) return;
+  if (size == 0) size = 1;
+#if defined(__linux__)
+  if (size >= kLargeBuffer) {
+    munmap(data, size);
+    return;
+  }
+#endif
+  std::free(data);
+}
+
+PixelBytes NewPixelBuffer(std::size_t size, std::uint8_t fill) {
+  PixelBytes pixels;
+  if (fill == 0) {
+    pixels.resize(size);
+  } else {
+    pixels.resize(size, fill);
+  }
   return pixels;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imagefiles/color.h"
+#include "imagefiles/pixel_memory.h"
 
 namespace zorel {
 
@@ -30,8 +31,8 @@ class GrayRaster {
 
   std::uint8_t* Row(int y) { return data_.data() + Index(0, y); }
   const std::uint8_t* Row(int y) const { return data_.data() + Index(0, y); }
-  std::vector<std::uint8_t>& Data() { return data_; }
-  const std::vector<std::uint8_t>& Data() const { return data_; }
+  PixelBytes& Data() { return data_; }
+  const PixelBytes& Data() const { return data_; }
 
   bool operator==(const GrayRaster&) const = default;
 
@@ -43,7 +44,7 @@ class GrayRaster {
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> data_;
+  PixelBytes data_;
 };
 
 // A picture of 8-bit red, green and blue. Pixel (x, y) counts x from the left
@@ -87,8 +88,8 @@ class Raster {
 
   std::uint8_t* Row(int y) { return data_.data() + Index(0, y); }
   const std::uint8_t* Row(int y) const { return data_.data() + Index(0, y); }
-  std::vector<std::uint8_t>& Data() { return data_; }
-  const std::vector<std::uint8_t>& Data() const { return data_; }
+  PixelBytes& Data() { return data_; }
+  const PixelBytes& Data() const { return data_; }
 
   bool HasAlpha() const { return alpha_ != nullptr; }
   GrayRaster* Alpha() { return alpha_.get(); }
@@ -111,7 +112,7 @@ class Raster {
   int width_ = 0;
   int height_ = 0;
   int bits_ = 24;
-  std::vector<std::uint8_t> data_;
+  PixelBytes data_;
   std::unique_ptr<GrayRaster> alpha_;
 };
 

@@ -63,13 +63,13 @@ TEST(Lanczos3, MatchesTheResampleTable) {
       const GrayRaster out = ResampleLanczos3(GreyPicture(sw, sh), dw, dh);
       ASSERT_EQ(out.Width(), dw);
       ASSERT_EQ(out.Height(), dh);
-      bytes = out.Data();
+      bytes.assign(out.Data().begin(), out.Data().end());
     } else {
       ASSERT_EQ(kind, "rgb");
       const Raster out = ResampleLanczos3(RgbPicture(sw, sh), dw, dh);
       ASSERT_EQ(out.Width(), dw);
       ASSERT_EQ(out.Height(), dh);
-      bytes = out.Data();
+      bytes.assign(out.Data().begin(), out.Data().end());
     }
     EXPECT_EQ(testing::Md5Hex(bytes), md5);
     ++rows;
@@ -87,7 +87,8 @@ TEST(Lanczos3, TwoPixelLineToThreeByHand) {
   GrayRaster line(2, 1);
   line.SetPixel(1, 0, 255);
   const GrayRaster out = ResampleLanczos3(line, 3, 1);
-  EXPECT_EQ(out.Data(), (std::vector<std::uint8_t>{0, 92, 255}));
+  EXPECT_EQ(std::vector<std::uint8_t>(out.Data().begin(), out.Data().end()),
+            (std::vector<std::uint8_t>{0, 92, 255}));
 
   const ResampleAxis axis = BuildResampleAxis(2, 3);
   EXPECT_EQ(axis.taps[1].weightSum, 254);

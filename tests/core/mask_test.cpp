@@ -65,7 +65,7 @@ Raster Pattern(int w, int h) {
 std::string Outcome(int tgaSize, int method, const std::string& path) {
   try {
     const ProtectionMask mask = MakeMask(tgaSize, method, path);
-    const std::vector<std::uint8_t>& data = mask.colour ? mask.picture.Data() : mask.grey.Data();
+    const PixelBytes& data = mask.colour ? mask.picture.Data() : mask.grey.Data();
     return std::to_string(mask.Width()) + "x" + std::to_string(mask.Height()) +
            (mask.colour ? " colour " : " grey ") + std::string(data.begin(), data.end());
   } catch (const Error& e) {

@@ -22,7 +22,7 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 }
 
 Bytes RgbOf(const Raster& r) {
-  return r.Data();
+  return {r.Data().begin(), r.Data().end()};
 }
 
 // Every layout a PNG can have comes out as 8-bit R, G, B: the expected bytes

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "imagefiles/image_format.h"
+#include "support/alloc_probe.h"
 
 namespace zorel {
 namespace {
@@ -19,6 +22,32 @@ TEST(Raster, FillRectIsClippedAndDrawCopiesAtOrigin) {
   r.Draw(small);
   EXPECT_EQ(r.Pixel(1, 1), MakeColor(9, 8, 7));
   EXPECT_EQ(r.Pixel(0, 2), MakeColor(1, 2, 3));
+}
+
+// Pixel memory is handed out without being written to: it must still read as
+// black (or the fill asked for), also where a freed, dirtied block of the
+// same size comes back. 1500 x 1500 takes the path for large buffers.
+TEST(Raster, NewPixelsReadAsTheirFillInSmallAndLargeBuffers) {
+  for (const int side : {3, 64, 1500}) {
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(std::to_string(side) + " round " + std::to_string(round));
+      Raster picture(side, side);
+      const auto& bytes = picture.Data();
+      EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t v) { return v == 0; }));
+      picture.FillRect(0, 0, side, side, MakeColor(255, 255, 255));
+
+      GrayRaster grey(side, side, 7);
+      const auto& levels = grey.Data();
+      EXPECT_TRUE(std::all_of(levels.begin(), levels.end(), [](std::uint8_t v) { return v == 7; }));
+      grey.Fill(0);
+    }
+  }
+}
+
+TEST(Raster, AllocationProbeSeesPixelMemory) {
+  const testing::LargestAllocation probe;
+  const Raster large(1024, 1024);
+  EXPECT_GE(probe.Bytes(), std::size_t{3} << 20);
 }
 
 TEST(ImageFormat, ExtensionRule) {

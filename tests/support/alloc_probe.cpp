@@ -4,16 +4,22 @@
 #include <cstdlib>
 #include <new>
 
+#include "imagefiles/pixel_memory.h"
+
 namespace {
 std::atomic<bool> probing{false};
 std::atomic<std::size_t> largest{0};
 
-void* Allocate(std::size_t size) {
+void Record(std::size_t size) {
   if (probing.load(std::memory_order_relaxed)) {
     std::size_t seen = largest.load(std::memory_order_relaxed);
     while (size > seen && !largest.compare_exchange_weak(seen, size)) {
     }
   }
+}
+
+void* Allocate(std::size_t size) {
+  Record(size);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
@@ -44,9 +50,11 @@ namespace zorel::testing {
 LargestAllocation::LargestAllocation() {
   largest = 0;
   probing = true;
+  SetPixelRequestHook(Record);
 }
 
 LargestAllocation::~LargestAllocation() {
+  SetPixelRequestHook(nullptr);
   probing = false;
 }
 

@@ -4,9 +4,10 @@
 
 namespace zorel::testing {
 
-// Records the largest single operator new request made while it lives, so a
-// test can show that a hostile header is refused before the pixels are
-// allocated. Allocations inside libpng and libjpeg (malloc) are not seen.
+// Records the largest single operator new or pixel memory request made while
+// it lives, so a test can show that a hostile header is refused before the
+// pixels are allocated. Allocations inside libpng and libjpeg (malloc) are
+// not seen.
 class LargestAllocation {
  public:
   LargestAllocation();
