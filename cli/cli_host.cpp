@@ -21,7 +21,7 @@ void CliHost::Skipped(const std::string& input, const std::string& reason) {
 std::string CliHost::CheckProduct(const std::string& product, const SculptGrid& grid) {
   if (!verify_) return {};
   // Kept for the next product: a fresh grid costs hundreds of page faults.
-  if (!back_) back_ = std::make_unique<SculptGrid>();
+  if (!back_) back_ = NewSculptGrid();
   if (ReadSculptMap(*back_, product) != 0) {
     return "the product " + product + " does not read back as a sculpt map";
   }

@@ -26,7 +26,7 @@ class CliHost final : public JobHost {
  private:
   bool verify_;
   int failures_ = 0;
-  std::unique_ptr<SculptGrid> back_;  // the grid read back from a product
+  SculptGridPtr back_;  // the grid read back from a product
 };
 
 }  // namespace zorel::cli

@@ -42,30 +42,30 @@ const GrayRaster& MaskAlpha(const ProtectionMask& mask, GrayRaster& scratch) {
   return scratch;
 }
 
-// Grids are large (800 KB) and zeroed when made: a fresh one for every file
-// costs hundreds of page faults, so finished ones are kept for the next.
+// Grids are large (800 KB): finished ones are kept for the next file, whose
+// writes then land on pages already in place.
 class GridStore {
  public:
-  std::unique_ptr<SculptGrid> Take() {
+  SculptGridPtr Take() {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       if (!free_.empty()) {
-        std::unique_ptr<SculptGrid> grid = std::move(free_.back());
+        SculptGridPtr grid = std::move(free_.back());
         free_.pop_back();
         return grid;
       }
     }
-    return std::make_unique<SculptGrid>();
+    return NewSculptGrid();
   }
-  void Give(std::unique_ptr<SculptGrid> grid) {
+  void Give(SculptGridPtr grid) {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (grid && free_.size() < kKept) free_.push_back(std::move(grid));
   }
 
  private:
-  static constexpr std::size_t kKept = 8;
+  static constexpr std::size_t kKept = 32;
   std::mutex mutex_;
-  std::vector<std::unique_ptr<SculptGrid>> free_;
+  std::vector<SculptGridPtr> free_;
 };
 
 GridStore& Grids() {
@@ -81,24 +81,25 @@ void Report(const std::string& fn, const SaveResult& saved, JobHost& host) {
   }
 }
 
-void KeepSize(const std::string& fn, FileOutcome& outcome) {
+void KeepSize(const std::string& fn, FlushTiming flush, FileOutcome& outcome) {
   Raster picture;
   if (std::string why = LoadInput(fn, picture); !why.empty()) {
     outcome.skipped = std::move(why);
     return;
   }
   GrayRaster scratch;
-  outcome.product = PrepareProtectedTga(OutputPathFor(fn), picture, MaskAlpha(MaskImage, scratch));
+  outcome.product =
+      PrepareProtectedTga(OutputPathFor(fn), picture, MaskAlpha(MaskImage, scratch), flush);
 }
 
-void Rebuild(const std::string& fn, FileOutcome& outcome) {
+void Rebuild(const std::string& fn, FlushTiming flush, FileOutcome& outcome) {
   Raster picture;
   if (std::string why = LoadInput(fn, picture); !why.empty()) {
     outcome.skipped = std::move(why);
     return;
   }
   // One grid per file, on the heap: it is large, and nothing else needs it.
-  std::unique_ptr<SculptGrid> grid = Grids().Take();
+  SculptGridPtr grid = Grids().Take();
   if (ReadSculptGrid(picture, *grid) != 0) {
     Grids().Give(std::move(grid));
     outcome.skipped = std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) +
@@ -113,11 +114,12 @@ void Rebuild(const std::string& fn, FileOutcome& outcome) {
   if (ProtectMethod == 0) {
     RenderAlphaBlend(raster, *grid, tgaSize);
     GrayRaster scratch;
-    outcome.product = PrepareProtectedTga(OutputPathFor(fn), raster, MaskAlpha(MaskImage, scratch));
+    outcome.product =
+        PrepareProtectedTga(OutputPathFor(fn), raster, MaskAlpha(MaskImage, scratch), flush);
   } else {
     GrayRaster alpha(raster.Width(), raster.Height());
     RenderMeshTransparent(raster, alpha, *grid, tgaSize, MaskImage);
-    outcome.product = PrepareProtectedTga(OutputPathFor(fn), raster, alpha);
+    outcome.product = PrepareProtectedTga(OutputPathFor(fn), raster, alpha, flush);
   }
   outcome.grid = std::move(grid);
 }
@@ -129,7 +131,7 @@ FileOutcome::~FileOutcome() = default;
 FileOutcome::FileOutcome(FileOutcome&&) noexcept = default;
 FileOutcome& FileOutcome::operator=(FileOutcome&&) noexcept = default;
 
-FileOutcome ConvertOne(const std::string& fn) {
+FileOutcome ConvertOne(const std::string& fn, FlushTiming flush) {
   FileOutcome outcome;
   try {
     if (std::string why = NotAFile(fn); !why.empty()) {
@@ -138,9 +140,9 @@ FileOutcome ConvertOne(const std::string& fn) {
       // Without a stamp a product would carry no protection at all.
       outcome.skipped = "no stamp picture: the stamp could not be read";
     } else if (TgaSize == 0) {
-      KeepSize(fn, outcome);
+      KeepSize(fn, flush, outcome);
     } else {
-      Rebuild(fn, outcome);
+      Rebuild(fn, flush, outcome);
     }
   } catch (const std::bad_alloc&) {
     outcome = FileOutcome{};

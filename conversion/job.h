@@ -55,20 +55,22 @@ struct FileOutcome {
 
   std::string skipped;                     // why, when there is no product
   std::optional<PreparedProduct> product;  // written, not yet named
-  std::unique_ptr<SculptGrid> grid;        // a rebuilt map's grid, to check the product
+  SculptGridPtr grid;                      // a rebuilt map's grid, to check the product
 };
 
 // The part of ExecuteOne that tells the host nothing: safe to run for several
 // files at once, since the settings and MaskImage stay unchanged during a
-// batch. Never throws.
-FileOutcome ConvertOne(const std::string& fn);
+// batch. Never throws. With FlushTiming::kLater the product awaits its flush.
+FileOutcome ConvertOne(const std::string& fn, FlushTiming flush = FlushTiming::kNow);
 // Names and publishes the product and tells the host, as ExecuteOne does.
 void PublishOne(const std::string& fn, FileOutcome& outcome, JobHost& host);
 
 // Execute with up to `jobs` files converted at once, on worker threads and
 // the calling thread. The calling thread publishes them in list order and
 // alone talks to the host, so products, names and messages are those of
-// Execute. At most 4 x jobs files are between conversion and publishing.
+// Execute. Products are flushed to disk in groups before they are named. At
+// most 16 x jobs files (4 x jobs without the flush) are between conversion
+// and publishing.
 void ExecuteInParallel(const std::vector<std::string>& files, JobHost& host, int jobs);
 
 }  // namespace zorel

@@ -8,11 +8,16 @@
 #include <vector>
 
 #include "conversion/job.h"
+#include "conversion/output_file.h"
 #include "settings/settings.h"
 
 namespace zorel {
 
 namespace {
+
+bool AwaitsFlush(const FileOutcome& outcome) {
+  return outcome.product && outcome.product->file && outcome.product->file->AwaitsFlush();
+}
 
 // Files are taken in list order by the worker threads and by the publishing
 // thread itself while it waits; finished outcomes wait in their slots until
@@ -21,8 +26,8 @@ namespace {
 // temporary files held.
 class Pipeline {
  public:
-  Pipeline(const std::vector<std::string>& files, std::size_t window)
-      : files_(files), window_(window), outcomes_(files.size()) {}
+  Pipeline(const std::vector<std::string>& files, std::size_t window, FlushTiming flush)
+      : files_(files), window_(window), flush_(flush), outcomes_(files.size()) {}
 
   // A worker thread's loop.
   void Work() {
@@ -38,6 +43,7 @@ class Pipeline {
   void Publish(JobHost& host) {
     for (std::size_t i = 0; i < files_.size(); ++i) {
       FileOutcome outcome;
+      std::vector<PendingFile*> unflushed;
       {
         std::unique_lock<std::mutex> lock(mutex_);
         while (!outcomes_[i]) {
@@ -49,7 +55,16 @@ class Pipeline {
         }
         outcome = std::move(*outcomes_[i]);
         outcomes_[i].reset();
+        if (AwaitsFlush(outcome)) {
+          // This product and every finished one after it are flushed together.
+          unflushed.push_back(outcome.product->file.get());
+          for (std::size_t k = i + 1; k < files_.size() && outcomes_[k]; ++k) {
+            if (AwaitsFlush(*outcomes_[k])) unflushed.push_back(outcomes_[k]->product->file.get());
+          }
+        }
       }
+      // Outcomes in their slots stay put: only this thread takes them out.
+      FlushTogether(unflushed);
       PublishOne(files_[i], outcome, host);
       {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -73,7 +88,7 @@ class Pipeline {
   void ConvertNext(std::unique_lock<std::mutex>& lock) {
     const std::size_t i = next_++;
     lock.unlock();
-    FileOutcome outcome = ConvertOne(files_[i]);
+    FileOutcome outcome = ConvertOne(files_[i], flush_);
     lock.lock();
     outcomes_[i] = std::move(outcome);
     ready_.notify_all();
@@ -81,6 +96,7 @@ class Pipeline {
 
   const std::vector<std::string>& files_;
   const std::size_t window_;
+  const FlushTiming flush_;
   std::mutex mutex_;
   std::condition_variable room_;   // a file may be taken
   std::condition_variable ready_;  // an outcome has arrived
@@ -97,7 +113,12 @@ void ExecuteInParallel(const std::vector<std::string>& files, JobHost& host, int
 
   // The publishing thread converts too, so jobs - 1 workers give `jobs` at once.
   const std::size_t converters = std::min(static_cast<std::size_t>(jobs), files.size());
-  Pipeline pipeline(files, 4 * converters);
+  // Products flushed to disk are flushed in groups, as many as are finished
+  // when the next is due: a longer window makes the groups larger. Each
+  // waiting product holds an open file and a grid.
+  const FlushTiming flush = FlushProducts ? FlushTiming::kLater : FlushTiming::kNow;
+  const std::size_t window = (FlushProducts ? 16 : 4) * converters;
+  Pipeline pipeline(files, window, flush);
   std::vector<std::thread> threads;
   for (std::size_t w = 1; w < converters; ++w) {
     try {

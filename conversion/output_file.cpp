@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -122,13 +123,17 @@ void PendingFile::WriteOut(const std::uint8_t* p, std::size_t size) {
   }
 }
 
-void PendingFile::Finish() {
+void PendingFile::Finish(FlushTiming when) {
   if (fd_ < 0) ThrowErrno(EBADF);
   try {
     Flush();
   } catch (const WriteError&) {
     CloseQuietly();
     throw;
+  }
+  if (FlushProducts && when == FlushTiming::kLater) {
+    awaitsFlush_ = true;
+    return;
   }
   // Some file systems report a full disk only when the data is flushed, and
   // without the flush a crash soon after publishing can leave an empty product
@@ -143,7 +148,60 @@ void PendingFile::Finish() {
   if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno);
 }
 
+void PendingFile::CompleteFlush(bool fileSystemFlushed) {
+  if (!awaitsFlush_) return;
+  awaitsFlush_ = false;
+  int result = 0;
+#if defined(__linux__)
+  // The data is on the disk already; waiting on the file's own range reports
+  // a write error that hit this file, and this file only.
+  if (fileSystemFlushed) {
+    result = ::sync_file_range(
+        fd_, 0, 0,
+        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+  } else {
+    result = ::fsync(fd_);
+  }
+#else
+  (void)fileSystemFlushed;
+  result = ::fsync(fd_);
+#endif
+  if (result != 0 && errno != EINVAL && errno != EROFS) flushError_ = errno;
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && errno != EINTR && flushError_ == 0) flushError_ = errno;
+}
+
+void FlushTogether(const std::vector<PendingFile*>& files) {
+  std::vector<PendingFile*> waiting;
+  for (PendingFile* f : files) {
+    if (f != nullptr && f->awaitsFlush_) waiting.push_back(f);
+  }
+  bool flushed = false;
+#if defined(__linux__)
+  // One file gains nothing from flushing its whole file system.
+  if (waiting.size() > 1) {
+    flushed = true;
+    std::vector<dev_t> devices;
+    for (PendingFile* f : waiting) {
+      struct stat st {};
+      if (::fstat(f->fd_, &st) != 0) {
+        flushed = false;
+        break;
+      }
+      if (std::find(devices.begin(), devices.end(), st.st_dev) != devices.end()) continue;
+      devices.push_back(st.st_dev);
+      if (::syncfs(f->fd_) != 0) flushed = false;
+    }
+  }
+#endif
+  // Where a file system could not be flushed whole, each file is flushed alone.
+  for (PendingFile* f : waiting) f->CompleteFlush(flushed);
+}
+
 PublishOutcome PendingFile::Publish(const std::string& path) {
+  if (awaitsFlush_) FlushTogether({this});
+  if (flushError_ != 0) ThrowErrno(flushError_);
   if (fd_ >= 0) Finish();
   const PublishOutcome outcome = PublishNoReplace(tempPath_, path);
   if (outcome == PublishOutcome::kPublished) published_ = true;

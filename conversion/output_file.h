@@ -29,6 +29,10 @@ bool IsDirectory(const std::string& path);
 // --no-sync); it does not change during one.
 extern bool FlushProducts;
 
+// When PendingFile::Finish flushes: at once, or later together with other
+// products through FlushTogether (one flush of the disk for many files).
+enum class FlushTiming { kNow, kLater };
+
 enum class PublishOutcome {
   kPublished,
   kNameTaken,      // something other than a directory is there already
@@ -55,22 +59,37 @@ class PendingFile final : public ByteSink {
   // writes, so an error may show only at a later Write or at Finish.
   void Write(const void* data, std::size_t size) override;
   // Flushes the data to the disk (when FlushProducts) and closes the file;
-  // throws WriteError.
-  void Finish();
-  // Publishes the finished file as `path` (see PublishNoReplace).
+  // throws WriteError. With kLater the file stays open, unflushed, until
+  // FlushTogether or Publish flushes it.
+  void Finish(FlushTiming when = FlushTiming::kNow);
+  // Publishes the finished file as `path` (see PublishNoReplace), flushing it
+  // first if it still awaits its flush; throws WriteError when the flush failed.
   PublishOutcome Publish(const std::string& path);
+  bool AwaitsFlush() const { return awaitsFlush_; }
 
   const std::string& TempPath() const { return tempPath_; }
 
  private:
+  friend void FlushTogether(const std::vector<PendingFile*>& files);
+
   void CloseQuietly();
   void Flush();
+  // Ends the wait for the flush: checks (after a flush of the whole file
+  // system) or makes (otherwise) this file's data safe, then closes it.
+  void CompleteFlush(bool fileSystemFlushed);
   void WriteOut(const std::uint8_t* data, std::size_t size);
 
   int fd_ = -1;
   std::vector<std::uint8_t> buffer_;
   bool published_ = false;
+  bool awaitsFlush_ = false;
+  int flushError_ = 0;
   std::string tempPath_;
 };
+
+// Flushes the finished files that await it with one flush of each file
+// system they are on, rather than one per file; each file still learns of its
+// own write errors, which its Publish then reports.
+void FlushTogether(const std::vector<PendingFile*>& files);
 
 }  // namespace zorel

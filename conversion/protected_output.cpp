@@ -59,7 +59,7 @@ PreparedProduct::PreparedProduct(PreparedProduct&&) noexcept = default;
 PreparedProduct& PreparedProduct::operator=(PreparedProduct&&) noexcept = default;
 
 PreparedProduct PrepareProtectedTga(const std::string& path, const Raster& picture,
-                                    const GrayRaster& alpha) {
+                                    const GrayRaster& alpha, FlushTiming flush) {
   PreparedProduct product;
   product.stem = WithoutExtension(path);
   if (picture.Empty()) {
@@ -91,7 +91,7 @@ PreparedProduct PrepareProtectedTga(const std::string& path, const Raster& pictu
     error = &product.writeError;
     auto file = std::make_unique<PendingFile>(FolderOf(product.stem), FileNameOf(product.stem));
     WriteTga32(*file, width, height, ProductRows(picture, *alphaPlane), params);
-    file->Finish();
+    file->Finish(flush);
     product.file = std::move(file);
   } catch (const std::bad_alloc&) {
     *error = "out of memory";

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "conversion/output_file.h"
 #include "imagefiles/raster.h"
 
 namespace zorel {
@@ -51,8 +52,9 @@ struct PreparedProduct {
 
 // Everything of SaveProtectedTga that needs no name and no notifier; never
 // throws.
+// With FlushTiming::kLater the product awaits its flush (see PendingFile).
 PreparedProduct PrepareProtectedTga(const std::string& path, const Raster& picture,
-                                    const GrayRaster& alpha);
+                                    const GrayRaster& alpha, FlushTiming flush = FlushTiming::kNow);
 // Chooses the free name (warning through `notifier` when it numbers) and
 // moves the product there; the rest of SaveProtectedTga.
 SaveResult PublishProtectedTga(PreparedProduct& product, Notifier& notifier);

@@ -1,5 +1,9 @@
 #include "conversion/sculpt_grid.h"
 
+#include <cstdlib>
+#include <new>
+#include <type_traits>
+
 #include "imagefiles/image_loader.h"
 
 namespace zorel {
@@ -93,6 +97,20 @@ int ReadSculptMap(SculptGrid& grid, const std::string& path) {
   Raster picture;
   if (LoadImageFile(path, picture) != 0) return -1;
   return ReadSculptGrid(picture, grid);
+}
+
+void SculptGridDeleter::operator()(SculptGrid* grid) const noexcept {
+  std::free(grid);
+}
+
+SculptGridPtr NewSculptGrid() {
+  static_assert(std::is_trivially_copyable_v<SculptGrid> && std::is_aggregate_v<SculptGrid>,
+                "calloc's zero bytes must be a valid, zeroed grid");
+  // calloc creates the grid (an implicit-lifetime type) with every member 0,
+  // the value it would get from SculptGrid{}, without writing to fresh pages.
+  void* memory = std::calloc(1, sizeof(SculptGrid));
+  if (memory == nullptr) throw std::bad_alloc();
+  return SculptGridPtr(static_cast<SculptGrid*>(memory));
 }
 
 bool SameGrid(const SculptGrid& a, const SculptGrid& b) {

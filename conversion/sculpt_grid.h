@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "imagefiles/color.h"
@@ -22,6 +23,15 @@ struct SculptGrid {
   // vertices[c][j]: column c from the left, row j from the top; column-major.
   SculptVertex vertices[kCapacity][kCapacity] = {};
 };
+
+// A zeroed grid on the heap. A grid is large and mostly unused by a small
+// map: memory that arrives zeroed and is never touched costs nothing, where
+// clearing 800 KB costs hundreds of page faults.
+struct SculptGridDeleter {
+  void operator()(SculptGrid* grid) const noexcept;
+};
+using SculptGridPtr = std::unique_ptr<SculptGrid, SculptGridDeleter>;
+SculptGridPtr NewSculptGrid();
 
 // The one grid of the process, refilled for each file.
 extern SculptGrid TheSculptGrid;

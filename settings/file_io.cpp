@@ -1,5 +1,6 @@
 #include "settings/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -48,15 +49,25 @@ SmallFile ReadSmallFile(const std::string& path, std::size_t limit) {
     file.reason = std::strerror(errno);
     return file;
   }
-  // Read one byte past the limit: the size on disk may change under us.
-  file.bytes.resize(limit + 1);
-  in.read(reinterpret_cast<char*>(file.bytes.data()), static_cast<std::streamsize>(limit + 1));
-  if (in.bad()) {
-    file.bytes.clear();
-    file.reason = "read error";
-    return file;
+  // The size on disk may change under us: read one byte more than it was,
+  // and on while the file goes on, up to one byte past the limit. A buffer of
+  // the limit's size would cost more to clear than the file to read.
+  std::size_t want = error ? limit + 1 : std::min<std::size_t>(size + 1, limit + 1);
+  std::size_t got = 0;
+  for (;;) {
+    file.bytes.resize(want);
+    in.read(reinterpret_cast<char*>(file.bytes.data() + got),
+            static_cast<std::streamsize>(want - got));
+    if (in.bad()) {
+      file.bytes.clear();
+      file.reason = "read error";
+      return file;
+    }
+    got += static_cast<std::size_t>(in.gcount());
+    if (got < want || want > limit) break;
+    want = std::min(want * 2, limit + 1);
   }
-  file.bytes.resize(static_cast<std::size_t>(in.gcount()));
+  file.bytes.resize(got);
   if (file.bytes.size() > limit) {
     file.bytes.clear();
     file.status = SmallFile::Status::kTooLarge;

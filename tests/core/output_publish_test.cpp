@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,39 @@ TEST(PendingFile, ProductGetsOrdinaryPermissions) {
   struct stat st {};
   ASSERT_EQ(::stat((dir / "p.tga").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// Products finished for a later flush stay open and unnamed until flushed
+// together (here from two folders at once); one left out is flushed by its
+// own Publish. Each is published whole. Without flushing nothing waits.
+TEST(PendingFile, FlushedTogetherOrByItsOwnPublish) {
+  ScratchDir dir;
+  ScratchDir other;
+  std::vector<std::unique_ptr<PendingFile>> files;
+  std::vector<std::string> bodies;
+  for (int i = 0; i < 4; ++i) {
+    files.push_back(std::make_unique<PendingFile>(i % 2 == 0 ? dir.Path() : other.Path(),
+                                                  "p" + std::to_string(i)));
+    bodies.emplace_back(300000 + static_cast<std::size_t>(i), static_cast<char>('a' + i));
+    files.back()->Write(bodies.back().data(), bodies.back().size());
+    files.back()->Finish(FlushTiming::kLater);
+    EXPECT_TRUE(files.back()->AwaitsFlush());
+  }
+  FlushTogether({files[0].get(), nullptr, files[1].get(), files[2].get()});
+  EXPECT_FALSE(files[0]->AwaitsFlush());
+  EXPECT_FALSE(files[2]->AwaitsFlush());
+  EXPECT_TRUE(files[3]->AwaitsFlush());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string path = (i % 2 == 0 ? dir : other) / ("p" + std::to_string(i) + ".tga");
+    ASSERT_EQ(files[i]->Publish(path), PublishOutcome::kPublished);
+    EXPECT_EQ(ReadWholeFile(path), Bytes(bodies[i]));
+  }
+
+  FlushProducts = false;
+  PendingFile unflushed(dir.Path(), "q");
+  unflushed.Finish(FlushTiming::kLater);
+  FlushProducts = true;
+  EXPECT_FALSE(unflushed.AwaitsFlush());
 }
 
 TEST(PendingFile, MissingFolderIsAWriteError) {

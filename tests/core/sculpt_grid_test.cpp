@@ -119,6 +119,21 @@ TEST(SculptGrid, ColorToVertexSplitsTheChannels) {
   EXPECT_EQ(VertexColor(v), 0x123456u);
 }
 
+// Grids come zeroed from the allocator rather than cleared: every vertex of
+// the whole capacity reads as zero, also in memory handed out again.
+TEST(SculptGrid, NewGridsAreZeroedThroughTheirWholeCapacity) {
+  const auto zero = std::make_unique<SculptGrid>();
+  zero->columns = zero->rows = SculptGrid::kCapacity;
+  for (int round = 0; round < 3; ++round) {
+    SculptGridPtr grid = NewSculptGrid();
+    EXPECT_EQ(grid->columns, 0);
+    EXPECT_EQ(grid->rows, 0);
+    grid->columns = grid->rows = SculptGrid::kCapacity;
+    EXPECT_TRUE(SameGrid(*grid, *zero));
+    grid->vertices[SculptGrid::kCapacity - 1][7].blue = 99;
+  }
+}
+
 TEST(SculptGrid, MapThatCannotBeLoadedIsRefused) {
   auto grid = std::make_unique<SculptGrid>();
   EXPECT_EQ(ReadSculptMap(*grid, "/nonexistent/dome.png"), -1);
