@@ -33,6 +33,7 @@ constexpr std::size_t kMaxStemBytes = 200;
 // A product arrives a row at a time; one system call per row would cost more
 // than building the row.
 constexpr std::size_t kWriteBuffer = std::size_t{256} << 10;
+constexpr std::size_t kWritebackStep = std::size_t{8} << 20;
 
 }  // namespace
 
@@ -120,7 +121,17 @@ void PendingFile::WriteOut(const std::uint8_t* p, std::size_t size) {
     if (n == 0) ThrowErrno(ENOSPC);
     p += n;
     size -= static_cast<std::size_t>(n);
+    written_ += static_cast<std::size_t>(n);
   }
+#if defined(__linux__)
+  // A large product starts on its way to the disk while the rest is still
+  // being written, so that the flush at the end has little left to wait for.
+  if (FlushProducts && written_ - handedToDisk_ >= kWritebackStep) {
+    ::sync_file_range(fd_, static_cast<off_t>(handedToDisk_),
+                      static_cast<off_t>(written_ - handedToDisk_), SYNC_FILE_RANGE_WRITE);
+    handedToDisk_ = written_;
+  }
+#endif
 }
 
 void PendingFile::Finish(FlushTiming when) {

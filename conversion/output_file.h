@@ -83,6 +83,8 @@ class PendingFile final : public ByteSink {
   std::vector<std::uint8_t> buffer_;
   bool published_ = false;
   bool awaitsFlush_ = false;
+  std::size_t written_ = 0;
+  std::size_t handedToDisk_ = 0;  // bytes already sent on their way to the disk
   int flushError_ = 0;
   std::string tempPath_;
 };
