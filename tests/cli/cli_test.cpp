@@ -1,8 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,64 +12,21 @@
 #include <utility>
 #include <vector>
 
+#include "support/cli_process.h"
 #include "support/plain_tga.h"
 #include "support/scratch_dir.h"
-
-extern char** environ;
 
 namespace zorel {
 namespace {
 
 using testing::ScratchDir;
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string ReadText(const std::string& path) {
-  const std::vector<std::uint8_t> b = testing::ReadWholeFile(path);
-  return {b.begin(), b.end()};
-}
+using Outcome = testing::CliResult;
 
 // Runs zorel-cli with `args`, with a home folder of its own so that no real
 // settings are read or written.
 Outcome RunCli(const ScratchDir& dir, const std::vector<std::string>& args) {
-  std::filesystem::create_directories(dir / "home");
-  std::vector<std::string> env = {"HOME=" + dir / "home",
-                                  "XDG_CONFIG_HOME=" + dir / "home/.config"};
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string v = *e;
-    if (v.rfind("HOME=", 0) != 0 && v.rfind("XDG_CONFIG_HOME=", 0) != 0) env.push_back(v);
-  }
-  std::vector<char*> envp;
-  for (std::string& v : env) envp.push_back(v.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> argStore = {ZOREL_CLI};
-  argStore.insert(argStore.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, (dir / "stdout").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (dir / "stderr").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  Outcome o;
-  const int rc = posix_spawn(&pid, ZOREL_CLI, &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " ZOREL_CLI);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  o.out = ReadText(dir / "stdout");
-  o.err = ReadText(dir / "stderr");
-  ::unlink((dir / "stdout").c_str());
-  ::unlink((dir / "stderr").c_str());
-  return o;
+  return testing::RunCli(dir.Path(), args);
 }
 
 // A stamp of our own, so that the run does not depend on the built-in ones.

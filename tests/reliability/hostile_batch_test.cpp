@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "conversion/sculpt_grid.h"
-#include "reliability/cli_process.h"
 #include "reliability/hostile_files.h"
+#include "support/cli_process.h"
 #include "support/plain_tga.h"
 #include "support/scratch_dir.h"
 

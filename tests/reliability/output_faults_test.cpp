@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "reliability/child_process.h"
-#include "reliability/cli_process.h"
+#include "support/cli_process.h"
 #include "support/plain_tga.h"
 #include "support/scratch_dir.h"
 

@@ -19,9 +19,9 @@
 
 #include "conversion/error.h"
 #include "conversion/sculpt_grid.h"
-#include "reliability/cli_process.h"
 #include "settings/file_io.h"
 #include "settings/reg_file.h"
+#include "support/cli_process.h"
 #include "support/plain_tga.h"
 #include "support/scratch_dir.h"
 

@@ -1,4 +1,4 @@
-#include "reliability/cli_process.h"
+#include "support/cli_process.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -26,9 +26,10 @@ std::string ReadText(const std::string& path) {
 CliProcess::CliProcess(const std::string& workDir, const std::vector<std::string>& args) {
   static std::atomic<int> serial{0};
   const std::string tag = std::to_string(::getpid()) + "-" + std::to_string(serial++);
-  outPath_ = workDir + "/cli-" + tag + ".out";
-  errPath_ = workDir + "/cli-" + tag + ".err";
-  const std::string home = workDir + "/home";
+  const std::filesystem::path dir(workDir);
+  outPath_ = (dir / ("cli-" + tag + ".out")).string();
+  errPath_ = (dir / ("cli-" + tag + ".err")).string();
+  const std::string home = (dir / "home").string();
   std::filesystem::create_directories(home);
   std::vector<std::string> env = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config"};
   for (char** e = environ; *e != nullptr; ++e) {
