@@ -63,7 +63,7 @@ class GridStore {
   }
 
  private:
-  static constexpr std::size_t kKept = 32;
+  static constexpr std::size_t kKept = 64;
   std::mutex mutex_;
   std::vector<SculptGridPtr> free_;
 };

@@ -69,7 +69,7 @@ void PublishOne(const std::string& fn, FileOutcome& outcome, JobHost& host);
 // the calling thread. The calling thread publishes them in list order and
 // alone talks to the host, so products, names and messages are those of
 // Execute. Products are flushed to disk in groups before they are named. At
-// most 16 x jobs files (4 x jobs without the flush) are between conversion
+// most 32 x jobs files (4 x jobs without the flush) are between conversion
 // and publishing.
 void ExecuteInParallel(const std::vector<std::string>& files, JobHost& host, int jobs);
 

@@ -15,6 +15,9 @@ namespace zorel {
 
 namespace {
 
+// Products flushed together: large ones are not held back for long.
+constexpr std::size_t kGroupBytes = std::size_t{64} << 20;
+
 bool AwaitsFlush(const FileOutcome& outcome) {
   return outcome.product && outcome.product->file && outcome.product->file->AwaitsFlush();
 }
@@ -33,7 +36,7 @@ class Pipeline {
   void Work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      room_.wait(lock, [&] { return next_ >= files_.size() || next_ < published_ + window_; });
+      room_.wait(lock, [&] { return next_ >= files_.size() || CanTake(); });
       if (next_ >= files_.size()) return;
       ConvertNext(lock);
     }
@@ -46,8 +49,10 @@ class Pipeline {
       std::vector<PendingFile*> unflushed;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        while (!outcomes_[i]) {
-          if (next_ < files_.size() && next_ < published_ + window_) {
+        // A product awaiting its flush waits for more to share it, while
+        // further files can be converted and the group is small.
+        while (!outcomes_[i] || (AwaitsFlush(*outcomes_[i]) && GatherMore(i))) {
+          if (CanTake()) {
             ConvertNext(lock);
           } else {
             ready_.wait(lock);
@@ -72,6 +77,19 @@ class Pipeline {
       }
       room_.notify_one();
     }
+  }
+
+  bool CanTake() const { return next_ < files_.size() && next_ < published_ + window_; }
+
+  // Whether to convert another file before flushing the finished products
+  // from `i` on: a file can be taken and they are few bytes yet.
+  bool GatherMore(std::size_t i) const {
+    if (!CanTake()) return false;
+    std::size_t bytes = 0;
+    for (std::size_t k = i; k < files_.size() && outcomes_[k]; ++k) {
+      if (AwaitsFlush(*outcomes_[k])) bytes += outcomes_[k]->product->file->Size();
+    }
+    return bytes < kGroupBytes;
   }
 
   // No further file is taken; the ones being converted finish.
@@ -113,11 +131,10 @@ void ExecuteInParallel(const std::vector<std::string>& files, JobHost& host, int
 
   // The publishing thread converts too, so jobs - 1 workers give `jobs` at once.
   const std::size_t converters = std::min(static_cast<std::size_t>(jobs), files.size());
-  // Products flushed to disk are flushed in groups, as many as are finished
-  // when the next is due: a longer window makes the groups larger. Each
-  // waiting product holds an open file and a grid.
+  // Products flushed to disk are flushed in groups: a longer window makes the
+  // groups larger. Each waiting product holds an open file and a grid.
   const FlushTiming flush = FlushProducts ? FlushTiming::kLater : FlushTiming::kNow;
-  const std::size_t window = (FlushProducts ? 16 : 4) * converters;
+  const std::size_t window = (FlushProducts ? 32 : 4) * converters;
   Pipeline pipeline(files, window, flush);
   std::vector<std::thread> threads;
   for (std::size_t w = 1; w < converters; ++w) {

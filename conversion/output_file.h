@@ -66,6 +66,8 @@ class PendingFile final : public ByteSink {
   // first if it still awaits its flush; throws WriteError when the flush failed.
   PublishOutcome Publish(const std::string& path);
   bool AwaitsFlush() const { return awaitsFlush_; }
+  // Bytes written so far.
+  std::size_t Size() const { return written_ + buffer_.size(); }
 
   const std::string& TempPath() const { return tempPath_; }
 
