@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "ui/about_box.h"
+#include "ui/first_frame_exit.h"
 #include "ui/setup_dialog.h"
 #include "ui/ui_font.h"
 
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   mainFrm.SetForms(&aboutBox, &setupDlg);
   mainFrm.SetCommandLine(QApplication::arguments().mid(1));
 
+  zorel::ui::ExitAfterFirstFrameIfAsked(&mainFrm);
   mainFrm.show();
   return QApplication::exec();
 }

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Time to the first frame: zorel against a minimal Qt Widgets window of the
+# same size, built the same way, both as whole processes with hyperfine under
+# one Xvfb server that stays up for the whole run. Run by hand (never in CI):
+#
+#   bash bench/gui_compare.sh [RUNS [ROUNDS [BUILD_DIR]]]
+#
+# RUNS timed runs of each program per round (default 20), ROUNDS rounds
+# (default 3) that alternate which program goes first, so that a machine whose
+# speed drifts weighs on both alike. Both programs end right after their first
+# frame (ZOREL_EXIT_AFTER_FIRST_FRAME, see ui/first_frame_exit.h). Builds only
+# zorel and zorel_minimal_window (Release) in BUILD_DIR (default build-gui-bench).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+runs=${1:-20}
+rounds=${2:-3}
+build=${3:-$root/build-gui-bench}
+
+bash scripts/install-deps.sh hyperfine
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZOREL_BUILD_BENCH=ON >/dev/null
+fi
+cmake --build "$build" -j2 --target zorel zorel_minimal_window
+zorel=$build/app/zorel
+minimal=$build/bench/gui/zorel_minimal_window
+
+tmp=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$tmp/display" ] && break
+  sleep 0.1
+done
+[ -s "$tmp/display" ] || { cat "$tmp/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+
+export DISPLAY=":$(tr -d '\n' <"$tmp/display")"
+export QT_QPA_PLATFORM=xcb
+export ZOREL_EXIT_AFTER_FIRST_FRAME=1
+# zorel reads (and at exit would write) its settings here; no stored setting
+# changes the runs.
+export XDG_CONFIG_HOME=$tmp/config
+export XDG_RUNTIME_DIR=$tmp/runtime
+mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# A program that never reaches its first frame would hang hyperfine.
+for program in "$minimal" "$zorel"; do
+  timeout 30 "$program" || { echo "$program did not end after its first frame" >&2; exit 1; }
+done
+
+echo "Display $DISPLAY, $rounds rounds of $runs runs each"
+for round in $(seq "$rounds"); do
+  pair=(-n minimal "$minimal" -n zorel "$zorel")
+  [ $((round % 2)) -eq 0 ] && pair=(-n zorel "$zorel" -n minimal "$minimal")
+  hyperfine -N --style basic --warmup 3 --runs "$runs" \
+    --export-json "$tmp/round$round.json" "${pair[@]}" >"$tmp/hyperfine.log" 2>&1 ||
+    { cat "$tmp/hyperfine.log" >&2; exit 1; }
+done
+
+python3 - "$tmp" "$rounds" <<'PY'
+import json, statistics, sys
+tmp, rounds = sys.argv[1], int(sys.argv[2])
+times = {"minimal": [], "zorel": []}
+ratios = []
+for r in range(1, rounds + 1):
+    with open(f"{tmp}/round{r}.json") as f:
+        results = {x["command"]: x["times"] for x in json.load(f)["results"]}
+    for name in times:
+        times[name] += results[name]
+    ratios.append(statistics.median(results["zorel"]) / statistics.median(results["minimal"]))
+print(f"{'program':<10}{'runs':>6}{'median ms':>12}{'min ms':>10}{'max ms':>10}")
+for name, t in times.items():
+    print(f"{name:<10}{len(t):>6}{statistics.median(t) * 1e3:>12.1f}"
+          f"{min(t) * 1e3:>10.1f}{max(t) * 1e3:>10.1f}")
+ratio = statistics.median(times["zorel"]) / statistics.median(times["minimal"])
+print(f"zorel / minimal, medians: {ratio:.2f} (per round {min(ratios):.2f} to {max(ratios):.2f}); "
+      f"target 1.20: {'met' if ratio <= 1.2 else 'missed'}")
+PY
