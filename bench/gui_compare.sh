@@ -9,7 +9,8 @@
 # (default 3) that alternate which program goes first, so that a machine whose
 # speed drifts weighs on both alike. Both programs end right after their first
 # frame (ZOREL_EXIT_AFTER_FIRST_FRAME, see ui/first_frame_exit.h). Builds only
-# zorel and zorel_minimal_window (Release) in BUILD_DIR (default build-gui-bench).
+# zorel, zorel_minimal_window and zorel-cli (which stores the settings file a
+# returning user has) in Release in BUILD_DIR (default build-gui-bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -21,7 +22,7 @@ bash scripts/install-deps.sh hyperfine
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZOREL_BUILD_BENCH=ON >/dev/null
 fi
-cmake --build "$build" -j2 --target zorel zorel_minimal_window
+cmake --build "$build" -j2 --target zorel zorel_minimal_window zorel-cli
 zorel=$build/app/zorel
 minimal=$build/bench/gui/zorel_minimal_window
 
@@ -45,11 +46,12 @@ done
 export DISPLAY=":$(tr -d '\n' <"$tmp/display")"
 export QT_QPA_PLATFORM=xcb
 export ZOREL_EXIT_AFTER_FIRST_FRAME=1
-# zorel reads (and at exit would write) its settings here; no stored setting
-# changes the runs.
+# zorel reads its settings here: the defaults, stored as after an earlier run,
+# so that the user's own settings neither change the runs nor are touched.
 export XDG_CONFIG_HOME=$tmp/config
 export XDG_RUNTIME_DIR=$tmp/runtime
 mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+"$build/cli/zorel-cli" --save-settings
 
 # A program that never reaches its first frame would hang hyperfine.
 for program in "$minimal" "$zorel"; do

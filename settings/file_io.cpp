@@ -48,15 +48,26 @@ SmallFile ReadSmallFile(const std::string& path, std::size_t limit) {
     file.reason = std::strerror(errno);
     return file;
   }
-  // Read one byte past the limit: the size on disk may change under us.
-  file.bytes.resize(limit + 1);
-  in.read(reinterpret_cast<char*>(file.bytes.data()), static_cast<std::streamsize>(limit + 1));
-  if (in.bad()) {
-    file.bytes.clear();
-    file.reason = "read error";
-    return file;
+  // Read one byte past the limit: the size on disk may change under us. The
+  // buffer starts at the size on disk plus that byte and grows to the limit
+  // only for a file that grew meanwhile: zero-filling the whole limit costs
+  // more than reading a settings file (hundreds of page faults at start-up).
+  std::size_t room = !error && size < limit ? static_cast<std::size_t>(size) + 1 : limit + 1;
+  std::size_t got = 0;
+  for (;;) {
+    file.bytes.resize(room);
+    in.read(reinterpret_cast<char*>(file.bytes.data() + got),
+            static_cast<std::streamsize>(room - got));
+    if (in.bad()) {
+      file.bytes.clear();
+      file.reason = "read error";
+      return file;
+    }
+    got += static_cast<std::size_t>(in.gcount());
+    if (got < room || room == limit + 1) break;
+    room = limit + 1;
   }
-  file.bytes.resize(static_cast<std::size_t>(in.gcount()));
+  file.bytes.resize(got);
   if (file.bytes.size() > limit) {
     file.bytes.clear();
     file.status = SmallFile::Status::kTooLarge;
