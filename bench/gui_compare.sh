@@ -8,7 +8,7 @@
 # RUNS timed runs of each program per round (default 20), ROUNDS rounds
 # (default 3) that alternate which program goes first, so that a machine whose
 # speed drifts weighs on both alike. Both programs end right after their first
-# frame (ZOREL_EXIT_AFTER_FIRST_FRAME, see ui/first_frame_exit.h). Builds only
+# frame (ZOREL_EXIT_AFTER_FIRST_FRAME, see ui/first_frame.h). Builds only
 # zorel, zorel_minimal_window and zorel-cli (which stores the settings file a
 # returning user has) in Release in BUILD_DIR (default build-gui-bench).
 set -euo pipefail

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QMainWindow>
 
-#include "ui/first_frame_exit.h"
+#include "ui/first_frame.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
