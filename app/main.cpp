@@ -65,7 +65,6 @@ int main(int argc, char** argv) {
   // The windows are laid out to the pixel; every desktop gets the same style.
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setFont(zorel::ui::UiFont(11));
-  QApplication::setWindowIcon(ProgramIcon());
 
   zorel::TMainFrm mainFrm;
   // The about box and the setup dialog take no part in the first frame: they
@@ -79,7 +78,12 @@ int main(int argc, char** argv) {
   });
   mainFrm.SetCommandLine(QApplication::arguments().mid(1));
 
-  zorel::ui::AfterFirstFrame(&mainFrm, [&] { mainFrm.MakeForms(); });
+  // The icon's theme lookup (about 10 ms) waits for the first frame as well;
+  // the window system shows the icon a moment after the window.
+  zorel::ui::AfterFirstFrame(&mainFrm, [&] {
+    QApplication::setWindowIcon(ProgramIcon());
+    mainFrm.MakeForms();
+  });
   zorel::ui::ExitAfterFirstFrameIfAsked(&mainFrm);
   mainFrm.show();
   return QApplication::exec();
