@@ -7,9 +7,10 @@
 #
 # ROUNDS short rounds (default 10) of RUNS timed runs of each program (default
 # 6), alternating which program goes first; the verdict takes the median of
-# the rounds' ratios, so that a machine whose speed drifts weighs on both alike. Both programs end right after their first
-# frame (ZOREL_EXIT_AFTER_FIRST_FRAME, see ui/first_frame.h). Builds only
-# zorel, zorel_minimal_window and zorel-cli (which stores the settings file a
+# the rounds' ratios, so that a machine whose speed drifts weighs on both
+# alike. Both programs end right after their first frame
+# (ZOREL_EXIT_AFTER_FIRST_FRAME, see ui/first_frame.h). Builds only zorel,
+# zorel_minimal_window and zorel-cli (which stores the settings file a
 # returning user has) in Release in BUILD_DIR (default build-gui-bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -96,6 +96,7 @@ class MainWindowTest : public QObject {
   void FormsMadeAtFirstNeed_data();
   void FormsMadeAtFirstNeed();
   void AfterFirstFrameRunsOnce();
+  void AfterFirstFrameWithoutPaint();
 
  private:
   QString Map(const QString& name) const { return home_.Path("maps/" + name); }
@@ -381,6 +382,18 @@ void MainWindowTest::AfterFirstFrameRunsOnce() {
   window.show();
   QTRY_COMPARE(runs, 1);
   window.repaint();
+  QTest::qWait(20);
+  QCOMPARE(runs, 1);
+}
+
+void MainWindowTest::AfterFirstFrameWithoutPaint() {
+  QWidget window;
+  window.resize(100, 80);
+  window.setUpdatesEnabled(false);  // shown, never painted
+  int runs = 0;
+  ui::AfterFirstFrame(&window, [&] { ++runs; });
+  window.show();
+  QTRY_COMPARE(runs, 1);
   QTest::qWait(20);
   QCOMPARE(runs, 1);
 }
