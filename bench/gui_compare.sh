@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Time to the first frame: zorel against a minimal Qt Widgets window of the
 # same size, built the same way, both as whole processes with hyperfine under
-# one Xvfb server that stays up for the whole run. Run by hand (never in CI):
+# one Xvfb server that stays up for the whole run; the same window with
+# zorel's texts runs beside them. Run by hand (never in CI):
 #
 #   bash bench/gui_compare.sh [RUNS [ROUNDS [BUILD_DIR]]]
 #
@@ -59,40 +60,46 @@ mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 "$build/cli/zorel-cli" --save-settings
 
 # A program that never reaches its first frame would hang hyperfine.
-for program in "$minimal" "$zorel"; do
-  timeout 30 "$program" || { echo "$program did not end after its first frame" >&2; exit 1; }
+for program in "$minimal" "$minimal --text" "$zorel"; do
+  timeout 30 $program || { echo "$program did not end after its first frame" >&2; exit 1; }
 done
 
 echo "Display $DISPLAY, $rounds rounds of $runs runs each"
+# minimal-text: the minimal window with zorel's texts, to tell the font set-up
+# (which any window with text pays) from zorel's own start-up work.
 for round in $(seq "$rounds"); do
-  pair=(-n minimal "$minimal" -n zorel "$zorel")
-  [ $((round % 2)) -eq 0 ] && pair=(-n zorel "$zorel" -n minimal "$minimal")
+  order=(-n minimal "$minimal" -n minimal-text "$minimal --text" -n zorel "$zorel")
+  [ $((round % 2)) -eq 0 ] && order=(-n zorel "$zorel" -n minimal-text "$minimal --text" -n minimal "$minimal")
   hyperfine -N --style basic --warmup 1 --runs "$runs" \
-    --export-json "$tmp/round$round.json" "${pair[@]}" >"$tmp/hyperfine.log" 2>&1 ||
+    --export-json "$tmp/round$round.json" "${order[@]}" >"$tmp/hyperfine.log" 2>&1 ||
     { cat "$tmp/hyperfine.log" >&2; exit 1; }
 done
 
 python3 - "$tmp" "$rounds" <<'PY'
 import json, statistics, sys
 tmp, rounds = sys.argv[1], int(sys.argv[2])
-wall = {"minimal": [], "zorel": []}
-cpu = {"minimal": [], "zorel": []}  # per round: mean user + system seconds
-ratios = []
+names = ["minimal", "minimal-text", "zorel"]
+wall = {n: [] for n in names}
+cpu = {n: [] for n in names}  # per round: mean user + system seconds
+ratios = {n: [] for n in names[:2]}  # zorel / n, per round
 for r in range(1, rounds + 1):
     with open(f"{tmp}/round{r}.json") as f:
         results = {x["command"]: x for x in json.load(f)["results"]}
-    for name in wall:
-        wall[name] += results[name]["times"]
-        cpu[name].append(results[name]["user"] + results[name]["system"])
-    ratios.append(statistics.median(results["zorel"]["times"]) /
-                  statistics.median(results["minimal"]["times"]))
-print(f"{'program':<10}{'runs':>6}{'median ms':>12}{'min ms':>10}{'max ms':>10}{'cpu ms':>9}")
-for name, t in wall.items():
-    print(f"{name:<10}{len(t):>6}{statistics.median(t) * 1e3:>12.1f}{min(t) * 1e3:>10.1f}"
-          f"{max(t) * 1e3:>10.1f}{statistics.median(cpu[name]) * 1e3:>9.1f}")
-ratio = statistics.median(ratios)
-cpu_ratio = statistics.median(c / m for c, m in zip(cpu["zorel"], cpu["minimal"]))
-print(f"zorel / minimal, median of the rounds' ratios: wall {ratio:.2f} "
-      f"(rounds {min(ratios):.2f} to {max(ratios):.2f}), cpu {cpu_ratio:.2f}")
-print(f"first frame within 1.2 x the minimal window: {'met' if ratio <= 1.2 else 'missed'}")
+    for n in names:
+        wall[n] += results[n]["times"]
+        cpu[n].append(results[n]["user"] + results[n]["system"])
+    for n in ratios:
+        ratios[n].append(statistics.median(results["zorel"]["times"]) /
+                         statistics.median(results[n]["times"]))
+print(f"{'program':<14}{'runs':>6}{'median ms':>12}{'min ms':>10}{'max ms':>10}{'cpu ms':>9}")
+for n in names:
+    t = wall[n]
+    print(f"{n:<14}{len(t):>6}{statistics.median(t) * 1e3:>12.1f}{min(t) * 1e3:>10.1f}"
+          f"{max(t) * 1e3:>10.1f}{statistics.median(cpu[n]) * 1e3:>9.1f}")
+for n, rs in ratios.items():
+    c = statistics.median(z / m for z, m in zip(cpu["zorel"], cpu[n]))
+    print(f"zorel / {n}, median of the rounds' ratios: wall {statistics.median(rs):.2f} "
+          f"(rounds {min(rs):.2f} to {max(rs):.2f}), cpu {c:.2f}")
+verdict = "met" if statistics.median(ratios["minimal"]) <= 1.2 else "missed"
+print(f"first frame within 1.2 x the minimal window: {verdict}")
 PY
