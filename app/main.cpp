@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include <QApplication>
 #include <QIcon>
@@ -7,6 +8,7 @@
 
 #include "app/main_window.h"
 #include "ui/about_box.h"
+#include "ui/first_frame.h"
 #include "ui/setup_dialog.h"
 #include "ui/ui_font.h"
 
@@ -63,14 +65,26 @@ int main(int argc, char** argv) {
   // The windows are laid out to the pixel; every desktop gets the same style.
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setFont(zorel::ui::UiFont(11));
-  QApplication::setWindowIcon(ProgramIcon());
 
   zorel::TMainFrm mainFrm;
-  zorel::ui::TAboutBox aboutBox(&mainFrm);
-  zorel::ui::TSetupDlg setupDlg(&mainFrm);
-  mainFrm.SetForms(&aboutBox, &setupDlg);
+  // The about box and the setup dialog take no part in the first frame: they
+  // are made right after it, or before it when the command line needs them.
+  std::optional<zorel::ui::TAboutBox> aboutBox;
+  std::optional<zorel::ui::TSetupDlg> setupDlg;
+  mainFrm.SetFormsMaker([&] {
+    aboutBox.emplace(&mainFrm);
+    setupDlg.emplace(&mainFrm);
+    mainFrm.SetForms(&*aboutBox, &*setupDlg);
+  });
   mainFrm.SetCommandLine(QApplication::arguments().mid(1));
 
+  // The icon's theme lookup (about 10 ms) waits for the first frame as well;
+  // the window system shows the icon a moment after the window.
+  zorel::ui::AfterFirstFrame(&mainFrm, [&] {
+    QApplication::setWindowIcon(ProgramIcon());
+    mainFrm.MakeForms();
+  });
+  zorel::ui::ExitAfterFirstFrameIfAsked(&mainFrm);
   mainFrm.show();
   return QApplication::exec();
 }

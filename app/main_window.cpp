@@ -90,6 +90,13 @@ void TMainFrm::SetForms(ui::TAboutBox* aboutBox, ui::TSetupDlg* setupDlg) {
   setupDlg_ = setupDlg;
 }
 
+void TMainFrm::MakeForms() {
+  if (!formsMaker_) return;
+  const std::function<void()> maker = std::move(formsMaker_);
+  formsMaker_ = nullptr;
+  maker();
+}
+
 void TMainFrm::FormCreate() {
   try {
     LoadSettings();
@@ -139,6 +146,7 @@ void TMainFrm::ExecuteOne(const QString& fn) {
 }
 
 bool TMainFrm::ShowSetupDialog() {
+  MakeForms();
   return setupDlg_ == nullptr || setupDlg_->Execute();
 }
 
@@ -163,11 +171,13 @@ void TMainFrm::ActConvertExecute() {
 }
 
 void TMainFrm::ActSetupExecute() {
+  MakeForms();
   if (setupDlg_ != nullptr) setupDlg_->Execute();
   SaveSettings();
 }
 
 void TMainFrm::ActAboutExecute() {
+  MakeForms();
   if (aboutBox_ != nullptr) ui::CurrentDialogs().ShowModal(aboutBox_);
 }
 

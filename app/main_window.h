@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include <QMainWindow>
 #include <QStringList>
@@ -31,6 +33,10 @@ class TMainFrm : public QMainWindow, public JobHost {
 
   // The windows created after this one; the actions show them.
   void SetForms(ui::TAboutBox* aboutBox, ui::TSetupDlg* setupDlg);
+  // Instead: a maker that creates them and calls SetForms, run by MakeForms
+  // or when the window first needs them, whichever comes first.
+  void SetFormsMaker(std::function<void()> maker) { formsMaker_ = std::move(maker); }
+  void MakeForms();
   // The command-line arguments after the program's own path.
   void SetCommandLine(const QStringList& arguments) { arguments_ = arguments; }
 
@@ -75,6 +81,7 @@ class TMainFrm : public QMainWindow, public JobHost {
 
   ui::TAboutBox* aboutBox_ = nullptr;
   ui::TSetupDlg* setupDlg_ = nullptr;
+  std::function<void()> formsMaker_;
   QStringList arguments_;
 };
 

@@ -1,6 +1,5 @@
 #include "settings/file_io.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -49,23 +48,24 @@ SmallFile ReadSmallFile(const std::string& path, std::size_t limit) {
     file.reason = std::strerror(errno);
     return file;
   }
-  // The size on disk may change under us: read one byte more than it was,
-  // and on while the file goes on, up to one byte past the limit. A buffer of
-  // the limit's size would cost more to clear than the file to read.
-  std::size_t want = error ? limit + 1 : std::min<std::size_t>(size + 1, limit + 1);
+  // Read one byte past the limit: the size on disk may change under us. The
+  // buffer starts at the size on disk plus that byte and grows to the limit
+  // only for a file that grew meanwhile: zero-filling the whole limit costs
+  // more than reading a settings file (hundreds of page faults at start-up).
+  std::size_t room = !error && size < limit ? static_cast<std::size_t>(size) + 1 : limit + 1;
   std::size_t got = 0;
   for (;;) {
-    file.bytes.resize(want);
+    file.bytes.resize(room);
     in.read(reinterpret_cast<char*>(file.bytes.data() + got),
-            static_cast<std::streamsize>(want - got));
+            static_cast<std::streamsize>(room - got));
     if (in.bad()) {
       file.bytes.clear();
       file.reason = "read error";
       return file;
     }
     got += static_cast<std::size_t>(in.gcount());
-    if (got < want || want > limit) break;
-    want = std::min(want * 2, limit + 1);
+    if (got < room || room == limit + 1) break;
+    room = limit + 1;
   }
   file.bytes.resize(got);
   if (file.bytes.size() > limit) {

@@ -1,5 +1,6 @@
 // The main window: its make-up, the three ways files arrive (drop, "Convert...",
-// command line), the settings it writes, and the error box at start-up.
+// command line), the settings it writes, the error box at start-up, and the
+// about box and setup dialog made at their first need.
 
 #include <QAction>
 #include <QComboBox>
@@ -11,11 +12,14 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <optional>
+
 #include "app/main_window.h"
 #include "conversion/mask.h"
 #include "gui_test_support.h"
 #include "settings/settings.h"
 #include "ui/about_box.h"
+#include "ui/first_frame.h"
 #include "ui/setup_dialog.h"
 
 using namespace zorel;
@@ -39,6 +43,26 @@ struct Program {
     return mainFrm.findChild<QAction*>(QString::fromLatin1(name));
   }
   QWidget* Panel() { return mainFrm.findChild<QWidget*>(QStringLiteral("Panel1")); }
+};
+
+// As the program starts: the about box and the setup dialog come from a maker.
+struct LateFormsProgram {
+  TMainFrm mainFrm;
+  std::optional<ui::TAboutBox> aboutBox;
+  std::optional<ui::TSetupDlg> setupDlg;
+  int made = 0;
+  QStringList converted;
+
+  LateFormsProgram() {
+    mainFrm.SetFormsMaker([this] {
+      ++made;
+      aboutBox.emplace(&mainFrm);
+      setupDlg.emplace(&mainFrm);
+      mainFrm.SetForms(&*aboutBox, &*setupDlg);
+    });
+    QObject::connect(&mainFrm, &TMainFrm::FileConverted,
+                     [this](const QString& input, const QString&) { converted.append(input); });
+  }
 };
 
 QStringList ActionTexts(const QMenu* menu) {
@@ -69,6 +93,10 @@ class MainWindowTest : public QObject {
   void CommandLine();
   void UnreadableStampAtStart();
   void AboutBox();
+  void FormsMadeAtFirstNeed_data();
+  void FormsMadeAtFirstNeed();
+  void AfterFirstFrameRunsOnce();
+  void AfterFirstFrameWithoutPaint();
 
  private:
   QString Map(const QString& name) const { return home_.Path("maps/" + name); }
@@ -303,6 +331,71 @@ void MainWindowTest::AboutBox() {
   QCOMPARE(product, QString("ZOREL Ver.1.1.5.135"));
   QCOMPARE(program.aboutBox.size(), QSize(300, 184));
   QCOMPARE(dialogs.urlsOpened, QList<QUrl>({QUrl(ui::TAboutBox::MakerPage())}));
+}
+
+void MainWindowTest::FormsMadeAtFirstNeed_data() {
+  QTest::addColumn<QString>("need");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("Setup...") << "ActSetup"
+                            << "SetupDlg";
+  QTest::newRow("About...") << "ActAbout"
+                            << "AboutBox";
+  QTest::newRow("command line") << "command line"
+                                << "SetupDlg";
+}
+
+void MainWindowTest::FormsMadeAtFirstNeed() {
+  QFETCH(QString, need);
+  QFETCH(QString, shown);
+  isDispSetupDlg = true;
+  SaveSettings();
+  FakeDialogs dialogs;
+  QStringList modals;
+  dialogs.onModal = [&](QDialog* d) {
+    modals.append(d->objectName());
+    return int(QDialog::Accepted);
+  };
+  LateFormsProgram program;
+  QCOMPARE(program.made, 0);
+  if (need == "command line") {
+    program.mainFrm.SetCommandLine({Map("a.tga")});
+    program.mainFrm.show();
+    QTRY_VERIFY(!program.mainFrm.isVisible());
+    QCOMPARE(program.converted, QStringList({Map("a.tga")}));
+  } else {
+    program.mainFrm.findChild<QAction*>(need)->trigger();
+  }
+  QCOMPARE(program.made, 1);
+  QCOMPARE(modals, QStringList({shown}));
+  program.mainFrm.MakeForms();  // made once only
+  QCOMPARE(program.made, 1);
+  QVERIFY(dialogs.errors.isEmpty());
+}
+
+void MainWindowTest::AfterFirstFrameRunsOnce() {
+  QWidget window;
+  window.resize(100, 80);
+  int runs = 0;
+  ui::AfterFirstFrame(&window, [&] { ++runs; });
+  QTest::qWait(20);
+  QCOMPARE(runs, 0);  // nothing painted yet
+  window.show();
+  QTRY_COMPARE(runs, 1);
+  window.repaint();
+  QTest::qWait(20);
+  QCOMPARE(runs, 1);
+}
+
+void MainWindowTest::AfterFirstFrameWithoutPaint() {
+  QWidget window;
+  window.resize(100, 80);
+  window.setUpdatesEnabled(false);  // shown, never painted
+  int runs = 0;
+  ui::AfterFirstFrame(&window, [&] { ++runs; });
+  window.show();
+  QTRY_COMPARE(runs, 1);
+  QTest::qWait(20);
+  QCOMPARE(runs, 1);
 }
 
 QTEST_MAIN(MainWindowTest)
