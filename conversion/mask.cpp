@@ -1,7 +1,11 @@
 #include "conversion/mask.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "conversion/error.h"
@@ -24,14 +28,62 @@ bool IsRegularFile(const std::string& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
+// What identifies a file's content without reading it: a file rewritten or
+// replaced changes at least its change time.
+struct FileIdentity {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+
+  bool operator==(const FileIdentity& o) const {
+    return path == o.path && device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// The last stamp picture read. Every choice in the setup dialog rebuilds the
+// mask; decoding a large stamp each time made the preview lag behind.
+struct StampCache {
+  std::mutex mutex;
+  std::optional<FileIdentity> identity;
+  Raster picture;
+};
+
+StampCache& LastStamp() {
+  static StampCache cache;
+  return cache;
+}
+
 // The user's stamp picture at its own size. A file that gives no picture is
 // an error too, so that no product carries an undefined stamp.
 Raster ReadStampPicture(const std::string& path) {
+  const std::optional<FileIdentity> before = IdentityOf(path);
+  StampCache& cache = LastStamp();
+  {
+    const std::lock_guard<std::mutex> lock(cache.mutex);
+    if (before && cache.identity == before) return cache.picture;
+  }
   Raster picture;
   const LoadStatus status = LoadPicture(path, picture);
   if (status.raised) throw Error(DescribeLoad(path, status));
   if (!status.Ok() || picture.Empty())
     throw Error("Cannot read the stamp picture \"" + path + "\".");
+  // Kept only when the file did not change while it was read.
+  if (before && IdentityOf(path) == before) {
+    const std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.identity = before;
+    cache.picture = picture;
+  }
   return picture;
 }
 

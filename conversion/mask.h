@@ -28,7 +28,9 @@ extern ProtectionMask MaskImage;
 int MaskSide(int tgaSize);
 
 // Builds a mask for the given settings; throws zorel::Error when the stamp
-// picture exists but cannot be read. Nothing global is touched.
+// picture exists but cannot be read. Nothing global is touched, except that
+// the last stamp picture read is kept for the next call while its file stays
+// the same.
 ProtectionMask MakeMask(int tgaSize, int protectMethod, const std::string& alphaImage);
 
 // Refills MaskImage from TgaSize, ProtectMethod and AlphaImage; on an error

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -196,6 +197,30 @@ TEST_F(MaskTest, StampPictureIsStretchedToTheMaskSide) {
   const Raster exact = Pattern(64, 64);
   const std::string exactPath = Write("exact.tga", TgaBytes(exact));
   EXPECT_TRUE(MakeMask(1, 1, exactPath).picture.SamePixels(exact));
+}
+
+// The last stamp read is kept, but a stamp saved again, whether rewritten in
+// place or replaced by another file under its name, is read again.
+TEST_F(MaskTest, StampSavedAgainIsReadAgain) {
+  const Raster first = Pattern(64, 64);
+  Raster second = Pattern(64, 64);
+  second.FillRect(0, 0, 32, 64, MakeColor(9, 9, 9));
+  const std::string path = Write("stamp.tga", TgaBytes(first));
+  EXPECT_TRUE(MakeMask(1, 1, path).picture.SamePixels(first));
+  EXPECT_TRUE(MakeMask(1, 1, path).picture.SamePixels(first));
+
+  // Replaced: a new file renamed over the old one, as editors save.
+  fs::rename(Write("new.tga", TgaBytes(second)), path);
+  EXPECT_TRUE(MakeMask(1, 1, path).picture.SamePixels(second));
+
+  // Rewritten in place at the same size; its time stamp moves on.
+  Write("stamp.tga", TgaBytes(first));
+  fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(2));
+  EXPECT_TRUE(MakeMask(1, 1, path).picture.SamePixels(first));
+
+  // Gone: the built-in stamp again.
+  fs::remove(path);
+  EXPECT_TRUE(MakeMask(1, 1, path).picture.SamePixels(BuiltIn("ZOREL064C")));
 }
 
 }  // namespace
