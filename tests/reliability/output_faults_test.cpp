@@ -85,6 +85,49 @@ TEST(OutputFaults, FullDisk) {
       [&] { return ConvertExpectingFailure(dir, out, "No space left on device", {}); }));
 }
 
+// A batch converted two at a time, its products flushed in groups, into a
+// disk with room for about two of the six: whatever fits is published whole,
+// every other file is reported with the reason, and no temporary file stays.
+TEST(OutputFaults, DiskFillsDuringABatch) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root for a private tmpfs";
+  ScratchDir dir;
+  Stamp(dir);
+  const std::string out = dir / "out/";
+  std::filesystem::create_directories(out);
+  std::vector<std::string> args = {"--settings-file", dir / "settings.reg",
+                                   "--stamp",         dir / "stamp.tga",
+                                   "--size",          "64",
+                                   "--jobs",          "2",
+                                   "--out",           out};
+  for (int i = 0; i < 6; ++i) {
+    const std::string input = dir / ("map" + std::to_string(i) + ".tga");
+    std::filesystem::copy_file(kSphere, input);
+    args.push_back(input);
+  }
+  // Each 64 x 64 product is 16,924 bytes: five pages of a tmpfs.
+  constexpr std::uintmax_t kProductBytes = 16924;
+  ExpectClean(InPrivateMounts(
+      [&] { return ::mount("zorel-full", out.c_str(), "tmpfs", 0, "size=48k"); },
+      [&] {
+        const CliResult r = RunCli(dir.Path(), args);
+        int faults = r.status == 1 ? 0 : kNotExitOne;
+        const std::vector<std::string> left = ScratchDir::ListOf(out);
+        std::size_t reported = 0;
+        for (std::size_t at = 0;
+             (at = r.err.find("No space left on device", at)) != std::string::npos; ++at) {
+          ++reported;
+        }
+        if (left.empty() || left.size() + reported != 6) faults |= kWrongReason;
+        for (const std::string& name : left) {
+          if (name.rfind("map", 0) != 0 || name.find("_Protected") == std::string::npos ||
+              std::filesystem::file_size(out + name) != kProductBytes) {
+            faults |= kFilesLeft;
+          }
+        }
+        return faults;
+      }));
+}
+
 TEST(OutputFaults, ReadOnlyFolder) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root for a read-only bind mount";
   ScratchDir dir;
