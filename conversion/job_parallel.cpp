@@ -58,15 +58,10 @@ class Pipeline {
             ready_.wait(lock);
           }
         }
+        // This product and every finished one after it are flushed together.
+        if (AwaitsFlush(*outcomes_[i])) unflushed = AwaitingFlushFrom(i);
         outcome = std::move(*outcomes_[i]);
         outcomes_[i].reset();
-        if (AwaitsFlush(outcome)) {
-          // This product and every finished one after it are flushed together.
-          unflushed.push_back(outcome.product->file.get());
-          for (std::size_t k = i + 1; k < files_.size() && outcomes_[k]; ++k) {
-            if (AwaitsFlush(*outcomes_[k])) unflushed.push_back(outcomes_[k]->product->file.get());
-          }
-        }
       }
       // Outcomes in their slots stay put: only this thread takes them out.
       FlushTogether(unflushed);
@@ -86,10 +81,18 @@ class Pipeline {
   bool GatherMore(std::size_t i) const {
     if (!CanTake()) return false;
     std::size_t bytes = 0;
-    for (std::size_t k = i; k < files_.size() && outcomes_[k]; ++k) {
-      if (AwaitsFlush(*outcomes_[k])) bytes += outcomes_[k]->product->file->Size();
-    }
+    for (const PendingFile* file : AwaitingFlushFrom(i)) bytes += file->Size();
     return bytes < kGroupBytes;
+  }
+
+  // The products awaiting their flush among the finished outcomes from `i`
+  // up to the first one not finished.
+  std::vector<PendingFile*> AwaitingFlushFrom(std::size_t i) const {
+    std::vector<PendingFile*> files;
+    for (std::size_t k = i; k < files_.size() && outcomes_[k]; ++k) {
+      if (AwaitsFlush(*outcomes_[k])) files.push_back(outcomes_[k]->product->file.get());
+    }
+    return files;
   }
 
   // No further file is taken; the ones being converted finish.

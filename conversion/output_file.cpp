@@ -142,45 +142,41 @@ void PendingFile::Finish(FlushTiming when) {
     CloseQuietly();
     throw;
   }
-  if (FlushProducts && when == FlushTiming::kLater) {
-    awaitsFlush_ = true;
-    return;
-  }
-  // Some file systems report a full disk only when the data is flushed, and
-  // without the flush a crash soon after publishing can leave an empty product
-  // under its final name. Products are small, so the wait is short.
-  if (FlushProducts && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
-    const int err = errno;
-    CloseQuietly();
-    ThrowErrno(err);
-  }
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno);
+  awaitsFlush_ = FlushProducts;
+  if (awaitsFlush_ && when == FlushTiming::kLater) return;
+  FlushAndClose(false);
+  if (flushError_ != 0) ThrowErrno(flushError_);
 }
 
-void PendingFile::CompleteFlush(bool fileSystemFlushed) {
-  if (!awaitsFlush_) return;
-  awaitsFlush_ = false;
-  int result = 0;
+void PendingFile::FlushAndClose(bool fileSystemFlushed) {
+  int err = 0;
+  if (awaitsFlush_) {
+    awaitsFlush_ = false;
+    // Some file systems report a full disk only when the data is flushed, and
+    // without the flush a crash soon after publishing can leave an empty
+    // product under its final name.
+    int result = 0;
 #if defined(__linux__)
-  // The data is on the disk already; waiting on the file's own range reports
-  // a write error that hit this file, and this file only.
-  if (fileSystemFlushed) {
-    result = ::sync_file_range(
-        fd_, 0, 0,
-        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-  } else {
-    result = ::fsync(fd_);
-  }
+    // After a flush of the whole file system the data is on the disk already;
+    // waiting on the file's own range reports a write error that hit this
+    // file, and this file only.
+    if (fileSystemFlushed) {
+      result = ::sync_file_range(
+          fd_, 0, 0,
+          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    } else {
+      result = ::fsync(fd_);
+    }
 #else
-  (void)fileSystemFlushed;
-  result = ::fsync(fd_);
+    (void)fileSystemFlushed;
+    result = ::fsync(fd_);
 #endif
-  if (result != 0 && errno != EINVAL && errno != EROFS) flushError_ = errno;
+    if (result != 0 && errno != EINVAL && errno != EROFS) err = errno;
+  }
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR && flushError_ == 0) flushError_ = errno;
+  if (::close(fd) != 0 && errno != EINTR && err == 0) err = errno;
+  flushError_ = err;
 }
 
 void FlushTogether(const std::vector<PendingFile*>& files) {
@@ -207,11 +203,12 @@ void FlushTogether(const std::vector<PendingFile*>& files) {
   }
 #endif
   // Where a file system could not be flushed whole, each file is flushed alone.
-  for (PendingFile* f : waiting) f->CompleteFlush(flushed);
+  for (PendingFile* f : waiting) f->FlushAndClose(flushed);
 }
 
 PublishOutcome PendingFile::Publish(const std::string& path) {
-  if (awaitsFlush_) FlushTogether({this});
+  if (awaitsFlush_) FlushAndClose(false);
+  // Also the error of a flush made together with other files.
   if (flushError_ != 0) ThrowErrno(flushError_);
   if (fd_ >= 0) Finish();
   const PublishOutcome outcome = PublishNoReplace(tempPath_, path);

@@ -76,9 +76,10 @@ class PendingFile final : public ByteSink {
 
   void CloseQuietly();
   void Flush();
-  // Ends the wait for the flush: checks (after a flush of the whole file
-  // system) or makes (otherwise) this file's data safe, then closes it.
-  void CompleteFlush(bool fileSystemFlushed);
+  // Closes the file, first making its data safe when it awaits its flush:
+  // checked after a flush of the whole file system, else flushed here. Any
+  // error goes to flushError_.
+  void FlushAndClose(bool fileSystemFlushed);
   void WriteOut(const std::uint8_t* data, std::size_t size);
 
   int fd_ = -1;

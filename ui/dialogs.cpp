@@ -14,6 +14,20 @@ namespace {
 
 Dialogs* currentDialogs = nullptr;
 
+// The open dialog of both pickers: the list shows only the entries' names, as
+// "TGA File", not their patterns, and the first entry is chosen. The chosen
+// files; empty when cancelled.
+QStringList RunOpenDialog(QWidget* parent, const QStringList& filters, QFileDialog::FileMode mode) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(mode);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setNameFilters(filters);
+  if (!filters.isEmpty()) dialog.selectNameFilter(filters.front());
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
 }  // namespace
 
 void QtDialogs::ShowError(QWidget* parent, const QString& text) {
@@ -27,26 +41,12 @@ void QtDialogs::ShowWarning(QWidget* parent, const QString& text) {
 }
 
 QStringList QtDialogs::OpenFiles(QWidget* parent, const QStringList& filters) {
-  QFileDialog dialog(parent);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFiles);
-  // The list shows only the entries' names, as "TGA File", not their patterns.
-  dialog.setOption(QFileDialog::HideNameFilterDetails);
-  dialog.setNameFilters(filters);
-  if (!filters.isEmpty()) dialog.selectNameFilter(filters.front());
-  if (dialog.exec() != QDialog::Accepted) return {};
-  return dialog.selectedFiles();
+  return RunOpenDialog(parent, filters, QFileDialog::ExistingFiles);
 }
 
 QString QtDialogs::OpenFile(QWidget* parent, const QStringList& filters) {
-  QFileDialog dialog(parent);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::HideNameFilterDetails);
-  dialog.setNameFilters(filters);
-  if (!filters.isEmpty()) dialog.selectNameFilter(filters.front());
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().front();
+  const QStringList chosen = RunOpenDialog(parent, filters, QFileDialog::AnyFile);
+  return chosen.isEmpty() ? QString() : chosen.front();
 }
 
 QString QtDialogs::PickFolder(QWidget* parent, const QString& prompt, const QString& start) {
