@@ -10,9 +10,11 @@
 namespace zorel {
 
 namespace {
+#if defined(__linux__)
 // Below two huge pages the saving is small.
 constexpr std::size_t kLargeBuffer = std::size_t{4} << 20;
 constexpr std::uintptr_t kPage = 4096;
+#endif
 std::atomic<PixelRequestHook> requestHook{nullptr};
 }  // namespace
 
