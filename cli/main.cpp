@@ -6,10 +6,10 @@
 
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
+#include "conversion/conversion_snapshot.h"
 #include "conversion/error.h"
 #include "conversion/job.h"
 #include "conversion/mask.h"
-#include "conversion/output_file.h"
 #include "settings/settings.h"
 
 namespace {
@@ -41,7 +41,8 @@ void ApplyOptions(const CliOptions& o) {
   if (o.saveFolder) zorel::SaveFolder = *o.saveFolder;
   if (o.stamp) zorel::AlphaImage = *o.stamp;
   zorel::ClampSettings();
-  if (o.protectMethod == 1 && zorel::ProtectMethod != 1) {
+  if (o.protectMethod == static_cast<int>(zorel::Protection::kMeshTransparent) &&
+      zorel::ProtectMethod != *o.protectMethod) {
     Warn("warning: the original size is always protected by \"Alpha blend\"");
   }
 }
@@ -80,9 +81,11 @@ int Run(const CliOptions& o) {
     // Every file then reports that it has no stamp.
     Warn(std::string("cannot read the stamp picture: ") + e.what());
   }
-  zorel::FlushProducts = o.sync;
-  zorel::cli::CliHost host(o.verify);
-  zorel::ExecuteInParallel(o.files, host, o.jobs > 0 ? o.jobs : DefaultJobs());
+  zorel::ConversionSnapshot snapshot = zorel::TakeSnapshot();
+  snapshot.checkProducts = o.verify;
+  snapshot.flushProducts = o.sync;
+  zorel::cli::CliHost host;
+  zorel::ExecuteInParallel(o.files, snapshot, host, o.jobs > 0 ? o.jobs : DefaultJobs());
   return host.Failures() == 0 ? kAllConverted : kSomeNotConverted;
 }
 
