@@ -28,10 +28,7 @@ if [ "$(cat "$libs/stamp" 2>/dev/null)" != "$stamp" ]; then
   echo "$stamp" >"$libs/stamp"
 fi
 
-if [ ! -d web/node_modules ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
-  echo "== npm packages (web/package-lock.json)"
-  (cd web && npm ci --no-audit --no-fund --loglevel=error)
-fi
+bash scripts/install-web-deps.sh
 
 echo "== core module"
 emcmake cmake -S web -B "$build/module" -DZOREL_WEB_LIBS="$libs" -DZOREL_WERROR=ON >/dev/null

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake make g++ pkg-config libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format qt6-base-dev
-  xvfb xauth desktop-file-utils)
+  xvfb xauth desktop-file-utils emscripten chromium dpkg-dev)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
@@ -16,3 +16,4 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+bash "$(dirname "$0")/install-web-deps.sh"

@@ -80,7 +80,7 @@
   async function convert(request) {
     const instance = await loadCore();
     if (inputSize(request.input) > instance.maxInputBytes()) {
-      return { answer: { reason: instance.tooLargeReason(request.name) } };
+      return { answer: { reason: instance.tooLargeReason() } };
     }
     let result;
     try {
