@@ -1,8 +1,11 @@
 #include "conversion/sculpt_grid.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 #include "imagefiles/image_loader.h"
 
@@ -99,13 +102,49 @@ int ReadSculptMap(SculptGrid& grid, const std::string& path) {
   return ReadSculptGrid(picture, grid);
 }
 
+#if defined(__EMSCRIPTEN__)
+namespace {
+// WebAssembly memory has no fresh zero pages to hand out: calloc clears the
+// whole 800 KB grid, several times the work of a small map. Released grids
+// are kept instead, and only the part a map used is cleared again.
+constexpr int kSpareGrids = 2;  // a conversion holds two: the map's and its product's
+thread_local SculptGrid* spareGrids[kSpareGrids] = {};
+
+void ClearUsedPart(SculptGrid& grid) {
+  const int columns = std::clamp(grid.columns, 0, SculptGrid::kCapacity);
+  const int rows = std::clamp(grid.rows, 0, SculptGrid::kCapacity);
+  for (int c = 0; c < columns; ++c) {
+    std::memset(grid.vertices[c], 0, sizeof(SculptVertex) * static_cast<std::size_t>(rows));
+  }
+  grid.columns = 0;
+  grid.rows = 0;
+}
+}  // namespace
+#endif
+
 void SculptGridDeleter::operator()(SculptGrid* grid) const noexcept {
+#if defined(__EMSCRIPTEN__)
+  for (SculptGrid*& spare : spareGrids) {
+    if (spare == nullptr) {
+      spare = grid;
+      return;
+    }
+  }
+#endif
   std::free(grid);
 }
 
 SculptGridPtr NewSculptGrid() {
   static_assert(std::is_trivially_copyable_v<SculptGrid> && std::is_aggregate_v<SculptGrid>,
                 "calloc's zero bytes must be a valid, zeroed grid");
+#if defined(__EMSCRIPTEN__)
+  for (SculptGrid*& spare : spareGrids) {
+    if (spare != nullptr) {
+      ClearUsedPart(*spare);
+      return SculptGridPtr(std::exchange(spare, nullptr));
+    }
+  }
+#endif
   // calloc creates the grid (an implicit-lifetime type) with every member 0,
   // the value it would get from SculptGrid{}, without writing to fresh pages.
   void* memory = std::calloc(1, sizeof(SculptGrid));

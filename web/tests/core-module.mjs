@@ -6,7 +6,9 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 export const projectRoot = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-export const modulePath = join(projectRoot, 'build-web', 'module', 'zorel-core.js');
+// $ZOREL_CORE_MODULE chooses another build (benchmarks of build variants).
+export const modulePath = process.env.ZOREL_CORE_MODULE ||
+  join(projectRoot, 'build-web', 'module', 'zorel-core.js');
 export const testdata = join(projectRoot, '..', 'shared', 'testdata');
 
 export async function loadCore() {
