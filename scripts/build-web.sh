@@ -31,7 +31,7 @@ fi
 bash scripts/install-web-deps.sh
 
 echo "== core module"
-emcmake cmake -S web -B "$build/module" -DZOREL_WEB_LIBS="$libs" -DZOREL_WERROR=ON >/dev/null
+emcmake cmake -S web -B "$build/module" -DZOREL_WEB_LIBS="$libs" -DZOREL_WERROR=ON >/dev/null 2>&1
 cmake --build "$build/module" -j"$jobs"
 
 echo "== page"

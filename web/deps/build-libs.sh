@@ -46,8 +46,8 @@ echo "libjpeg-turbo $LIBJPEG_DEB"
 j="$src/$LIBJPEG_DIR"
 # CMake's size_t probe misfires under emscripten, hence SIZE_T given.
 emcmake cmake -S "$j" -B "$work/jpeg" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-O2 \
-  -DWITH_SIMD=0 -DENABLE_SHARED=0 -DWITH_TURBOJPEG=0 -DSIZE_T=4 -DHAVE_SIZE_T=TRUE \
-  >"$work/jpeg-configure.log"
+  -DWITH_SIMD=0 -DENABLE_SHARED=0 -DWITH_TURBOJPEG=0 -DSIZE_T=4 \
+  >"$work/jpeg-configure.log" 2>&1
 cmake --build "$work/jpeg" --target jpeg-static -j"${JOBS:-2}" >"$work/jpeg-build.log"
 cp "$work/jpeg/libjpeg.a" "$prefix/lib/libjpeg.a"
 cp "$j/jpeglib.h" "$j/jmorecfg.h" "$j/jerror.h" "$work/jpeg/jconfig.h" "$prefix/include/"
