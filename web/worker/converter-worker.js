@@ -82,11 +82,17 @@
     if (inputSize(request.input) > instance.maxInputBytes()) {
       return { answer: { reason: instance.tooLargeReason() } };
     }
+    let bytes;
+    try {
+      bytes = await inputBytes(request.input);
+    } catch (error) {
+      // A folder dropped as a file, or a file gone or changed since it was picked.
+      return { answer: { reason: 'cannot read the file: ' + ((error && error.message) || error) } };
+    }
     let result;
     try {
       const made = setupFor(instance, request.choices);
       if (made.error !== undefined) return { answer: { reason: made.error } };
-      const bytes = await inputBytes(request.input);
       result = made.setup.convert(request.name, bytes, request.date || null);
     } catch (error) {
       dropCore();

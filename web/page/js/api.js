@@ -45,10 +45,10 @@
     return id;
   }
 
-  async function choicesFor(options) {
-    const choices = checkChoices(options);
-    choices.stampId = await sendStamp(options && options.stamp);
-    return choices;
+  function checkBytes(bytes) {
+    if (!(bytes instanceof Blob || bytes instanceof ArrayBuffer || ArrayBuffer.isView(bytes))) {
+      throw new TypeError('bytes must be a File, Blob, ArrayBuffer or Uint8Array');
+    }
   }
 
   // A worker started after a failure learns the names the batch has given.
@@ -75,11 +75,13 @@
     // bytes}, batch?: from newBatch(), date?: [year, month, day, hour, minute,
     // second] written into the product instead of today at 00:00:00}.
     async convert(name, bytes, options) {
-      const choices = await choicesFor(options);
+      checkBytes(bytes);
+      const choices = checkChoices(options);
       const request = { type: 'convert', name: String(name), input: bytes, choices };
       const batch = options && options.batch;
       if (options && options.date) request.date = Array.from(options.date, Number);
       try {
+        choices.stampId = await sendStamp(options && options.stamp);
         if (batch) {
           await tellBatch(batch);
           request.batch = batch.id;
@@ -96,8 +98,9 @@
     // with the vertex marks for "Mesh transparent"; {error} when the stamp
     // picture cannot be read.
     async preview(options) {
-      const choices = await choicesFor(options);
+      const choices = checkChoices(options);
       try {
+        choices.stampId = await sendStamp(options && options.stamp);
         return await converter.ask({ type: 'preview', choices });
       } catch (error) {
         return { error: stopped(error) };

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { unzipSync } from 'fflate';
-import { findCli, projectRoot } from '../core-module.mjs';
+import { findCli, loadCore, projectRoot } from '../core-module.mjs';
 import { runCli } from '../cli-run.mjs';
 import { chromiumPath, launchChromium } from '../chromium.mjs';
 import { startCountingProxy } from './counting-proxy.mjs';
@@ -195,5 +195,46 @@ test('the page is usable with the keyboard: Tab order, and the picker opened by 
     await waitForResults(page, 1);
     assert.match(await page.$eval('#results li', (li) => li.textContent),
       /^sphere_64x64\.tga → sphere_64x64_Protected\.tga$/);
+    await page.browserContext().close();
+  });
+
+test('window.zorel: convert with every kind of bytes, a date, a stamp, and refused options',
+  { skip }, async () => {
+    const { page } = await openPage();
+    const sphere = readFileSync(maps[0]);
+    const stamp = readFileSync(join(projectRoot, 'resources', 'ZOREL064M.bmp'));
+    const date = [2026, 1, 2, 3, 4, 5];
+    const core = await loadCore();
+    const made = core.makeSetup(2, 0, 'stamp.bmp', stamp);
+    const expected = Buffer.from(made.setup.convert('sphere_64x64.tga', sphere, date).bytes);
+    made.setup.delete();
+    const got = await page.evaluate(async (base64, stampBase64, date) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const stamp = { name: 'stamp.bmp', bytes: Uint8Array.from(atob(stampBase64), (c) => c.charCodeAt(0)) };
+      const options = { size: '128', method: 'alpha', stamp, date };
+      const inputs = [bytes, bytes.buffer, new Blob([bytes]), new File([bytes], 'x.tga')];
+      const results = [];
+      for (const input of inputs) {
+        const r = await window.zorel.convert('sphere_64x64.tga', input, options);
+        let text = '';
+        for (const byte of r.bytes) text += String.fromCharCode(byte);
+        results.push({ product: r.product, base64: btoa(text) });
+      }
+      const refused = [];
+      for (const [bytesArg, opts] of [['text', options], [bytes, { size: '32' }], [bytes, { method: 'x' }]]) {
+        try {
+          await window.zorel.convert('a.tga', bytesArg, opts);
+          refused.push('accepted');
+        } catch (error) {
+          refused.push(error.name);
+        }
+      }
+      return { results, refused };
+    }, sphere.toString('base64'), stamp.toString('base64'), date);
+    for (const r of got.results) {
+      assert.equal(r.product, 'sphere_64x64_Protected.tga');
+      assert.ok(Buffer.from(r.base64, 'base64').equals(expected));
+    }
+    assert.deepEqual(got.refused, ['TypeError', 'TypeError', 'TypeError']);
     await page.browserContext().close();
   });
