@@ -56,13 +56,6 @@ PreparedProduct PrepareRebuilt(const std::string& stem, const DrawnProduct& draw
 
 }  // namespace
 
-std::string OutputPathFor(const std::string& input) {
-  const std::string name = FileNameOf(input);
-  const std::size_t dot = name.find_last_of('.');
-  return ProductStemPath(input, TakeSnapshot()) +
-         (dot == std::string::npos ? std::string() : name.substr(dot));
-}
-
 FileOutcome::FileOutcome() = default;
 FileOutcome::~FileOutcome() = default;
 FileOutcome::FileOutcome(FileOutcome&&) noexcept = default;
@@ -87,7 +80,6 @@ FileOutcome ConvertOne(const std::string& fn, const ConversionSnapshot& snapshot
       PreparedProduct product = PrepareRebuilt(stem, drawn, snapshot, flush, outcome.skipped);
       if (!outcome.skipped.empty()) return outcome;
       outcome.product = std::move(product);
-      outcome.grid = std::move(drawn.grid);
     } else {
       outcome.product =
           PrepareProductTga(stem, drawn.picture, drawn.alpha, flush, snapshot.flushProducts);
@@ -105,14 +97,7 @@ FileOutcome ConvertOne(const std::string& fn, const ConversionSnapshot& snapshot
 void PublishOne(const std::string& fn, FileOutcome& outcome, JobHost& host) {
   try {
     if (!outcome.product) return host.Skipped(fn, outcome.skipped);
-    const SaveResult saved = PublishProtectedTga(*outcome.product, host);
-    if (saved.code == 0 && outcome.grid) {
-      if (std::string problem = host.CheckProduct(saved.writtenPath, *outcome.grid);
-          !problem.empty()) {
-        return host.Skipped(fn, problem);
-      }
-    }
-    Report(fn, saved, host);
+    Report(fn, PublishProtectedTga(*outcome.product, host), host);
   } catch (const std::bad_alloc&) {
     host.Skipped(fn, "out of memory");
   } catch (const std::exception& e) {

@@ -6,6 +6,9 @@
 
 namespace zorel {
 
+// Alone in its file: a test that has to see a product refused links its own
+// definition in place of this one.
+
 std::string CheckProductBytes(std::span<const std::uint8_t> tga, const SculptGrid& source,
                               const std::string& product) {
   Raster back;
