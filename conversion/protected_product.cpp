@@ -3,20 +3,24 @@
 #include <utility>
 
 #include "base/error.h"
+#include "conversion/lanczos.h"
 #include "conversion/renderers.h"
 
 namespace zorel {
 
 namespace {
 
-// The grey alpha source the mask gives; a colour mask by the grey rule.
-GrayRaster MaskAlpha(const ProtectionMask& mask) {
-  return mask.colour ? mask.AsGrey() : mask.grey;
+// The alpha plane the mask gives a picture: by the grey rule for a colour
+// mask, stretched to the picture's size.
+GrayRaster MaskAlpha(const ProtectionMask& mask, const Raster& picture, int threads) {
+  GrayRaster grey = mask.colour ? mask.AsGrey() : mask.grey;
+  if (grey.Width() == picture.Width() && grey.Height() == picture.Height()) return grey;
+  return ResampleLanczos3(grey, picture.Width(), picture.Height(), threads);
 }
 
 void Rebuild(Raster picture, const ConversionSnapshot& snapshot, DrawnProduct& out) {
-  SculptGridPtr grid = NewSculptGrid();
-  if (ReadSculptGrid(picture, *grid) != 0) {
+  SculptGrid& grid = out.grid.emplace();
+  if (ReadSculptGrid(picture, grid) != 0) {
     throw Error(std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) +
                 " is not a supported sculpt-map size");
   }
@@ -24,17 +28,16 @@ void Rebuild(Raster picture, const ConversionSnapshot& snapshot, DrawnProduct& o
 
   const int tgaSize = TgaSizeOf(snapshot.size);
   const int d = PixelsPerStep(snapshot.size);
-  Raster raster((grid->columns - 1) * d, (grid->rows - 1) * d, 24);
+  Raster raster((grid.columns - 1) * d, (grid.rows - 1) * d, 24);
   if (snapshot.method == Protection::kAlphaBlend) {
-    RenderAlphaBlend(raster, *grid, tgaSize);
-    out.alpha = MaskAlpha(*snapshot.mask);
+    RenderAlphaBlend(raster, grid, tgaSize);
+    out.alpha = MaskAlpha(*snapshot.mask, raster, snapshot.threadsPerFile);
   } else {
     GrayRaster alpha(raster.Width(), raster.Height());
-    RenderMeshTransparent(raster, alpha, *grid, tgaSize, *snapshot.mask);
+    RenderMeshTransparent(raster, alpha, grid, tgaSize, *snapshot.mask, snapshot.threadsPerFile);
     out.alpha = std::move(alpha);
   }
   out.picture = std::move(raster);
-  out.grid = std::move(grid);
 }
 
 }  // namespace
@@ -54,7 +57,7 @@ DrawnProduct DrawProduct(Raster picture, const ConversionSnapshot& snapshot) {
   RequireStamp(snapshot);
   DrawnProduct out;
   if (snapshot.size == OutputSize::kOriginal) {
-    out.alpha = MaskAlpha(*snapshot.mask);
+    out.alpha = MaskAlpha(*snapshot.mask, picture, snapshot.threadsPerFile);
     out.picture = std::move(picture);
   } else {
     Rebuild(std::move(picture), snapshot, out);

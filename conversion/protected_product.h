@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "conversion/conversion_snapshot.h"
@@ -13,9 +14,9 @@ namespace zorel {
 // written: the in-memory conversion and the file batch both start here, so
 // they give the same bytes.
 struct DrawnProduct {
-  Raster picture;      // the product's colours, at the product's size
-  GrayRaster alpha;    // its transparency source, of any size
-  SculptGridPtr grid;  // a rebuilt map's vertex grid, to check the product by
+  Raster picture;                  // the product's colours, at the product's size
+  GrayRaster alpha;                // its alpha plane, at the product's size
+  std::optional<SculptGrid> grid;  // a rebuilt map's vertex grid, to check the product by
 };
 
 // Each of these throws zorel::Error with the reason a person reads when the
