@@ -1,14 +1,34 @@
 #include "conversion/protected_product.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "base/error.h"
 #include "conversion/lanczos.h"
+#include "conversion/product_name.h"
 #include "conversion/renderers.h"
 
 namespace zorel {
 
 namespace {
+
+constexpr char kAuthor[] = "MERODIN WORKS Ver.4.0";
+
+// The product's rows, B G R A, built one at a time from the picture and the
+// alpha plane so that no composed copy of the whole picture is needed.
+TgaRowSource ProductRows(const Raster& picture, const GrayRaster& alpha) {
+  return [&picture, &alpha](int y, std::uint8_t* bgra) {
+    const std::uint8_t* rgb = picture.Row(y);
+    const std::uint8_t* a = alpha.Row(y);
+    const int width = picture.Width();
+    for (int x = 0; x < width; ++x, rgb += Raster::kBytesPerPixel, bgra += 4) {
+      bgra[0] = rgb[2];
+      bgra[1] = rgb[1];
+      bgra[2] = rgb[0];
+      bgra[3] = a[x];
+    }
+  };
+}
 
 // The alpha plane the mask gives a picture: by the grey rule for a colour
 // mask, stretched to the picture's size.
@@ -63,6 +83,16 @@ DrawnProduct DrawProduct(Raster picture, const ConversionSnapshot& snapshot) {
     Rebuild(std::move(picture), snapshot, out);
   }
   return out;
+}
+
+void WriteProductTga(ByteSink& sink, const Raster& picture, const GrayRaster& alphaPlane,
+                     const std::string& stem, const TgaDate& date) {
+  TgaParams params;
+  params.author = kAuthor;
+  params.imageName = ToWindows1252(FileNameOf(stem));
+  params.compressed = true;
+  params.date = date;
+  WriteTga32(sink, picture.Width(), picture.Height(), ProductRows(picture, alphaPlane), params);
 }
 
 }  // namespace zorel
