@@ -18,8 +18,8 @@ namespace zorel {
 // convert through it.
 
 struct ConvertedBytes {
-  std::string
-      product;  // the product's file name, e.g. "dome_Protected.tga" (no folder, not numbered)
+  // The product's file name, e.g. "dome_Protected.tga" (no folder, not numbered).
+  std::string product;
   std::vector<std::uint8_t> bytes;  // the TGA when converted
   std::string reason;               // why it was not converted (then product and bytes are empty)
 };

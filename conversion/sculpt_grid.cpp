@@ -1,17 +1,8 @@
 #include "conversion/sculpt_grid.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <new>
-#include <type_traits>
-#include <utility>
-
 #include "imagefiles/image_loader.h"
 
 namespace zorel {
-
-SculptGrid TheSculptGrid;
 
 namespace {
 
@@ -84,13 +75,14 @@ int VertexPixelY(int j, int step) {
 int ReadSculptGrid(const Raster& picture, SculptGrid& grid) {
   const SculptLayout layout = LayoutFor(picture.Width(), picture.Height());
   if (layout.step == 0) return -1;
+  static_assert(257 * (kCells / 256 + 1) <= SculptGrid::kMaxVertices);
   grid.columns = layout.columns;
   grid.rows = layout.rows;
   for (int j = 0; j < layout.rows; ++j) {
     const int y = VertexPixelY(j, layout.step);
     for (int c = 0; c < layout.columns; ++c) {
       const int x = VertexPixelX(c, layout.columns, layout.step, picture.Width());
-      ColorToVertex(picture.Pixel(x, y), grid.vertices[c][j]);
+      ColorToVertex(picture.Pixel(x, y), grid.Vertex(c, j));
     }
   }
   return 0;
@@ -102,65 +94,13 @@ int ReadSculptMap(SculptGrid& grid, const std::string& path) {
   return ReadSculptGrid(picture, grid);
 }
 
-#if defined(__EMSCRIPTEN__)
-namespace {
-// WebAssembly memory has no fresh zero pages to hand out: calloc clears the
-// whole 800 KB grid, several times the work of a small map. Released grids
-// are kept instead, and only the part a map used is cleared again.
-constexpr int kSpareGrids = 2;  // a conversion holds two: the map's and its product's
-thread_local SculptGrid* spareGrids[kSpareGrids] = {};
-
-void ClearUsedPart(SculptGrid& grid) {
-  const int columns = std::clamp(grid.columns, 0, SculptGrid::kCapacity);
-  const int rows = std::clamp(grid.rows, 0, SculptGrid::kCapacity);
-  for (int c = 0; c < columns; ++c) {
-    std::memset(grid.vertices[c], 0, sizeof(SculptVertex) * static_cast<std::size_t>(rows));
-  }
-  grid.columns = 0;
-  grid.rows = 0;
-}
-}  // namespace
-#endif
-
-void SculptGridDeleter::operator()(SculptGrid* grid) const noexcept {
-#if defined(__EMSCRIPTEN__)
-  for (SculptGrid*& spare : spareGrids) {
-    if (spare == nullptr) {
-      spare = grid;
-      return;
-    }
-  }
-#endif
-  std::free(grid);
-}
-
-SculptGridPtr NewSculptGrid() {
-  static_assert(std::is_trivially_copyable_v<SculptGrid> && std::is_aggregate_v<SculptGrid>,
-                "calloc's zero bytes must be a valid, zeroed grid");
-#if defined(__EMSCRIPTEN__)
-  for (SculptGrid*& spare : spareGrids) {
-    if (spare != nullptr) {
-      ClearUsedPart(*spare);
-      return SculptGridPtr(std::exchange(spare, nullptr));
-    }
-  }
-#endif
-  // calloc creates the grid (an implicit-lifetime type) with every member 0,
-  // the value it would get from SculptGrid{}, without writing to fresh pages.
-  void* memory = std::calloc(1, sizeof(SculptGrid));
-  if (memory == nullptr) throw std::bad_alloc();
-  return SculptGridPtr(static_cast<SculptGrid*>(memory));
-}
-
 bool SameGrid(const SculptGrid& a, const SculptGrid& b) {
   if (a.columns != b.columns || a.rows != b.rows) return false;
-  if (a.columns < 0 || a.columns > SculptGrid::kCapacity || a.rows < 0 ||
-      a.rows > SculptGrid::kCapacity)
+  if (a.columns < 0 || a.rows < 0 ||
+      static_cast<long long>(a.columns) * a.rows > SculptGrid::kMaxVertices)
     return false;
-  for (int c = 0; c < a.columns; ++c) {
-    for (int j = 0; j < a.rows; ++j) {
-      if (!(a.vertices[c][j] == b.vertices[c][j])) return false;
-    }
+  for (int k = 0; k < a.columns * a.rows; ++k) {
+    if (!(a.vertices[k] == b.vertices[k])) return false;
   }
   return true;
 }

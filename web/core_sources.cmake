@@ -9,6 +9,7 @@ set(ZOREL_WEB_CORE_SOURCES
   imagefiles/image_format.cpp
   imagefiles/image_loader.cpp
   imagefiles/jpeg_reader.cpp
+  imagefiles/pixel_blocks.cpp
   imagefiles/pixel_memory.cpp
   imagefiles/png_reader.cpp
   imagefiles/raster.cpp
@@ -25,7 +26,6 @@ set(ZOREL_WEB_CORE_SOURCES
   conversion/mask.cpp
   conversion/product_check.cpp
   conversion/product_name.cpp
-  conversion/protected_output.cpp
   conversion/protected_product.cpp
   conversion/renderers.cpp
   conversion/sculpt_grid.cpp

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/error.h"
 #include "conversion/conversion_snapshot.h"
 #include "conversion/convert_bytes.h"
-#include "conversion/error.h"
 #include "conversion/lanczos.h"
 #include "conversion/mask.h"
 #include "conversion/product_name.h"
