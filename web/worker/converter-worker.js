@@ -4,7 +4,7 @@
 (function () {
   // A heap that had to grow past this for one big picture is given back after
   // that job: wasm memory never shrinks, and the next job starts afresh.
-  const kRecycleHeapBytes = 256 * 1024 * 1024;
+  const kRecycleHeapBytes = 512 * 1024 * 1024;
 
   const kKeptStamps = 8;
 

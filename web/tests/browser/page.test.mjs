@@ -89,7 +89,7 @@ async function downloadedFile(folder, name, timeout = 20000) {
 }
 
 test('maps given to the page give zorel-cli\'s products, a reason for a bad file, and downloads',
-  { skip }, async () => {
+  { skip }, async (t) => {
     const downloads = join(work, 'downloads');
     mkdirSync(downloads);
     const { page, requests, errors } = await openPage(downloads);
@@ -112,6 +112,7 @@ test('maps given to the page give zorel-cli\'s products, a reason for a bad file
     assert.match(lines[3].text, /^bad\.png: not converted: .+/);
 
     const cli = findCli();
+    if (!cli) t.diagnostic('no zorel-cli built: products not compared with its own');
     if (cli) {
       const { outcome } = runCli(cli, maps, { size: '128', method: 'mesh' });
       maps.forEach((map, i) => {
