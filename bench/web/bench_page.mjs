@@ -38,7 +38,7 @@ for (const c of benchCases(inputs)) {
     const times = [];
     for (let run = 0; run < runs + 1; run++) {
       const start = performance.now();
-      // The page keeps a few requests in flight; so does this.
+      // As many requests in flight as the page keeps (batch.js).
       const pending = [];
       for (const input of inputs) {
         pending.push(window.zorel.convert(input.name, input.bytes.slice(), options));
