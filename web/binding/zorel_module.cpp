@@ -35,10 +35,6 @@ constexpr char kOutOfMemory[] = "out of memory";
 // says it without reading such a file at all.
 constexpr char kTooLarge[] = "file too large for a picture";
 
-val Object() {
-  return val::object();
-}
-
 // A copy of a JavaScript Uint8Array in wasm memory.
 std::vector<std::uint8_t> BytesOf(const val& array) {
   const auto size = array["length"].as<std::size_t>();
@@ -88,7 +84,7 @@ class Setup {
       : snapshot_(std::move(snapshot)), tgaSize_(tgaSize), mesh_(mesh) {}
 
   val Convert(const std::string& name, const val& bytes, const val& date) const {
-    val result = Object();
+    val result = val::object();
     if (bytes["length"].as<double>() > static_cast<double>(FileBytes::kMaxFileBytes)) {
       result.set("reason", kTooLarge);
       return result;
@@ -111,7 +107,7 @@ class Setup {
   // The mask as the setup dialog shows it: vertex marks on a colour mask,
   // then 128 x 128.
   val Preview() const {
-    val result = Object();
+    val result = val::object();
     try {
       Raster copy = snapshot_.mask->AsPicture();
       if (mesh_) ui::DrawVertexMarks(copy, tgaSize_);
@@ -146,7 +142,7 @@ class Setup {
 
 // {setup} for these choices, or {error} when the stamp picture cannot be read.
 val MakeSetup(int size, int method, const std::string& stampName, const val& stampBytes) {
-  val result = Object();
+  val result = val::object();
   try {
     std::vector<std::uint8_t> stamp;
     if (!stampBytes.isNull() && !stampBytes.isUndefined()) stamp = BytesOf(stampBytes);

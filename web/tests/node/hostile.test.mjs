@@ -1,10 +1,12 @@
 // Hostile and huge input to the core module: a reason each time, memory kept
 // within bounds, and the module still converting afterwards.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, truncateSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { loadCore, projectRoot } from '../core-module.mjs';
+import { findCli, loadCore, projectRoot } from '../core-module.mjs';
+import { runCli } from '../cli-run.mjs';
 
 // An uncompressed 24-bit TGA header for width x height, then `pixels` bytes.
 function tga(width, height, pixelBytes = 0) {
@@ -37,9 +39,18 @@ test('hostile headers and oversized files give reasons without taking memory', a
     if (reason) assert.equal(result.reason, reason, name);
   }
   assert.ok(core.HEAPU8.length <= before + (64 << 20), 'a hostile header made the heap grow');
-  // Over the loader's 1 GiB limit: refused before a byte is copied in.
+  // Over the loader's 1 GiB limit: refused before a byte is copied in, with
+  // zorel-cli's words for such a file.
   const big = new Uint8Array(2 ** 30 + 1);
   assert.deepEqual(setup.convert('big.tga', big, null), { reason: core.tooLargeReason() });
+  const cli = findCli();
+  if (cli) {
+    const sparse = join(mkdtempSync(join(tmpdir(), 'zorel-big-')), 'big.tga');
+    writeFileSync(sparse, '');
+    truncateSync(sparse, 2 ** 30 + 1);
+    const { outcome } = runCli(cli, [sparse], { size: 'original', method: 'alpha' });
+    assert.equal(outcome.get(sparse).reason, core.tooLargeReason());
+  }
   assert.ok(setup.convert('sphere_64x64.tga', sphere, null).product);
   setup.delete();
 });
