@@ -61,9 +61,11 @@
     }
   }
 
+  // A request the worker could not answer: the worker died, or the core did
+  // not load in this browser.
   function stopped(error) {
     if (error instanceof WorkerStopped) return 'the converter stopped: ' + error.message;
-    throw error;
+    return 'the converter failed: ' + error.message;
   }
 
   const zorel = {
