@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "conversion/error.h"
@@ -74,6 +76,27 @@ LodComparison CompareLods(const Raster& product, const Raster& source) {
     }
   }
   return result;
+}
+
+std::vector<std::string> LodReportLines(const LodComparison& comparison) {
+  std::vector<std::string> lines;
+  for (std::size_t n = 0; n < comparison.lods.size(); ++n) {
+    const LodPointsOff& off = comparison.lods[n];
+    std::string line = "LOD " + std::to_string(n + 1) + ": " + std::to_string(off.differing) +
+                       " of " + std::to_string(off.points) + " points differ";
+    if (off.differing > 0) {
+      line += " (";
+      for (std::size_t t = 0; t < kStitchTypes.size(); ++t) {
+        if (t > 0) line += ", ";
+        line += std::string(StitchTypeName(kStitchTypes[t])) + " " +
+                std::to_string(off.differingByType[t]);
+      }
+      line += "), largest difference " + std::to_string(off.largest);
+    }
+    if (off.stampReads > 0) line += "; " + std::to_string(off.stampReads) + " read stamp pixels";
+    lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 }  // namespace zorel

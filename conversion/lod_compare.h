@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "conversion/lod_samples.h"
 #include "imagefiles/raster.h"
@@ -28,5 +30,10 @@ struct LodComparison {
 // type, row and column, each read at its own size. Both need the same mesh,
 // which the accepted sizes of one shape have.
 LodComparison CompareLods(const Raster& product, const Raster& source);
+
+// One line per LOD for a person, e.g. "LOD 1: 136 of 196 points differ
+// (sphere 32, torus 34, plane 36, cylinder 34), largest difference 255; 136
+// read stamp pixels".
+std::vector<std::string> LodReportLines(const LodComparison& comparison);
 
 }  // namespace zorel

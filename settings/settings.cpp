@@ -13,6 +13,7 @@ std::string AlphaImage;
 std::int32_t TgaSize = 1;
 std::int32_t ProtectMethod = 0;
 bool isDispSetupDlg = true;
+bool KeepLod = false;
 
 void ResetSettings() {
   SaveType = 0;
@@ -21,6 +22,7 @@ void ResetSettings() {
   TgaSize = 1;
   ProtectMethod = 0;
   isDispSetupDlg = true;
+  KeepLod = false;
 }
 
 void ClampSettings() {
@@ -128,6 +130,7 @@ void LoadSettingsFrom(KeyStore& store) {
   TgaSize = ReadInteger(store, "TgaSize", TgaSize);
   ProtectMethod = ReadInteger(store, "ProtectMethod", ProtectMethod);
   isDispSetupDlg = ReadInteger(store, "isDispSetupDlg", isDispSetupDlg ? 1 : 0) != 0;
+  KeepLod = ReadInteger(store, "KeepLod", KeepLod ? 1 : 0) != 0;
   ClampSettings();
 }
 
@@ -139,6 +142,7 @@ void SaveSettingsTo(KeyStore& store) {
   WriteInteger(store, "TgaSize", TgaSize);
   WriteInteger(store, "ProtectMethod", ProtectMethod);
   WriteValue(store, "isDispSetupDlg", TextValue(isDispSetupDlg ? "1" : "0"));
+  WriteValue(store, "KeepLod", TextValue(KeepLod ? "1" : "0"));
 }
 
 void LoadSettings() {

@@ -166,6 +166,18 @@ TEST(CompareLods, CountsEveryPointOfEveryStitchType) {
   EXPECT_EQ(one.lods[1].differing, 0);
 }
 
+TEST(CompareLods, ReportLines) {
+  LodComparison c;
+  c.lods[0] = {196, 136, 255, 130, {32, 34, 36, 34}, {30, 33, 35, 32}};
+  c.lods[1].points = 324;
+  const std::vector<std::string> lines = LodReportLines(c);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0],
+            "LOD 1: 136 of 196 points differ (sphere 32, torus 34, plane 36, cylinder 34), "
+            "largest difference 255; 130 read stamp pixels");
+  EXPECT_EQ(lines[1], "LOD 2: 0 of 324 points differ");
+}
+
 TEST(CompareLods, DifferentShapesAreAnError) {
   EXPECT_THROW(CompareLods(SmoothMap(128, 32), SmoothMap(64, 64)), std::exception);
   EXPECT_THROW(CompareLods(Raster(), SmoothMap(64, 64)), std::exception);
