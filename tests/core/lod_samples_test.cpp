@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/lod_surface.h"
 #include "conversion/sculpt_grid.h"
 
 namespace zorel {
@@ -158,6 +159,29 @@ TEST(LodSamples, MeshOfOtherSizes) {
       }
     }
   }
+}
+
+TEST(LodSurface, PointsAreTheColoursRead) {
+  Raster map(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      map.SetPixel(x, y,
+                   MakeColor(static_cast<std::uint8_t>(4 * x), static_cast<std::uint8_t>(4 * y),
+                             static_cast<std::uint8_t>(x + y)));
+  const LodSurface sphere = LodSurfaceOf(map, 1, StitchType::kSphere);
+  ASSERT_EQ(sphere.Rows(), 7);
+  ASSERT_EQ(sphere.Columns(), 7);
+  ASSERT_EQ(sphere.xyz.size(), 3u * 49u);
+  // Row 3, column 1 reads (10, 31); the bottom row is one pole, (32, 63).
+  const float* p = sphere.Point(3, 1);
+  EXPECT_FLOAT_EQ(p[0], 40.0f / 255.0f - 0.5f);
+  EXPECT_FLOAT_EQ(p[1], 124.0f / 255.0f - 0.5f);
+  EXPECT_FLOAT_EQ(p[2], 41.0f / 255.0f - 0.5f);
+  for (int k = 0; k < 7; ++k) {
+    EXPECT_FLOAT_EQ(sphere.Point(0, k)[0], 128.0f / 255.0f - 0.5f);
+    EXPECT_FLOAT_EQ(sphere.Point(0, k)[1], 252.0f / 255.0f - 0.5f);
+  }
+  EXPECT_TRUE(LodSurfaceOf(Raster(), 1, StitchType::kPlane).xyz.empty());
 }
 
 }  // namespace
