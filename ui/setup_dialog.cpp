@@ -94,6 +94,12 @@ TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
   ComboBox2->addItems({"Alpha blend", "Mesh transparent"});
   ComboBox2->setCurrentIndex(0);
   anchors->Place(ComboBox2, QRect(324, 45, 110, 21), Anchors::kRight);
+  // Beside the method it qualifies, in the free space above the folder group.
+  CheckBox3 = Named(new QCheckBox(QStringLiteral("Keep every level of detail"), this), "CheckBox3");
+  CheckBox3->setToolTip(
+      QStringLiteral("Rebuilt maps also keep the pixels the viewer reads at a distance, so the "
+                     "object keeps its shape at every level of detail"));
+  anchors->Place(CheckBox3, QRect(175, 76, 0, 0));
 
   GroupBox1 = Named(new QGroupBox(QStringLiteral("The folder to save files"), this), "GroupBox1");
   anchors->Place(GroupBox1, QRect(QPoint(8, 199), kFolderBoxSize), Anchors::kStretch);
@@ -134,6 +140,8 @@ TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
           [this] { RunHandler(this, [&] { ComboBox1Change(); }); });
   connect(ComboBox2, &QComboBox::activated, this,
           [this] { RunHandler(this, [&] { ComboBox2Change(); }); });
+  connect(CheckBox3, &QCheckBox::clicked, this,
+          [this] { RunHandler(this, [&] { CheckBox3Click(); }); });
   connect(BitBtn1, &QPushButton::clicked, this,
           [this] { RunHandler(this, [&] { BitBtn1Click(); }); });
   connect(BitBtn4, &QPushButton::clicked, this,
@@ -158,6 +166,7 @@ bool TSetupDlg::Execute() {
   AlphaImage_ = AlphaImage;
   TGASize_ = TgaSize;
   ProtectMethod_ = ProtectMethod;
+  KeepLod_ = KeepLod;
 
   if (SaveType == 0) RadioButton0->setChecked(true);
   if (SaveType == 1) RadioButton1->setChecked(true);
@@ -166,6 +175,8 @@ bool TSetupDlg::Execute() {
   ComboBox1->setCurrentIndex(TgaSize);
   ComboBox2->setCurrentIndex(ProtectMethod);
   ComboBox2->setEnabled(TgaSize != 0);
+  CheckBox3->setChecked(KeepLod);
+  CheckBox3->setEnabled(TgaSize != 0);
   CheckBox2->setChecked(isDispSetupDlg);
   UpdatePreview();
   BitBtn2->setFocus();
@@ -179,6 +190,7 @@ bool TSetupDlg::Execute() {
   AlphaImage = AlphaImage_;
   TgaSize = TGASize_;
   ProtectMethod = ProtectMethod_;
+  KeepLod = KeepLod_;
   BuildMask();
   return false;
 }
@@ -189,6 +201,8 @@ void TSetupDlg::ComboBox1Change() {
     ProtectMethod = 0;
   }
   ComboBox2->setEnabled(ComboBox1->currentIndex() != 0);
+  // The original size is never rebuilt, so there is nothing to keep.
+  CheckBox3->setEnabled(ComboBox1->currentIndex() != 0);
   TgaSize = ComboBox1->currentIndex();
   BuildMask();
   UpdatePreview();
@@ -198,6 +212,10 @@ void TSetupDlg::ComboBox2Change() {
   ProtectMethod = ComboBox2->currentIndex();
   BuildMask();
   UpdatePreview();
+}
+
+void TSetupDlg::CheckBox3Click() {
+  KeepLod = CheckBox3->isChecked();
 }
 
 void TSetupDlg::RadioButtonXClick(QRadioButton* sender) {
