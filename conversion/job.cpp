@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "conversion/keep_lod.h"
 #include "conversion/mask.h"
 #include "conversion/renderers.h"
 #include "imagefiles/image_loader.h"
@@ -106,19 +107,23 @@ void Rebuild(const std::string& fn, FlushTiming flush, FileOutcome& outcome) {
                       " is not a supported sculpt-map size";
     return;
   }
-  picture.Clear();
+  // Keeping the levels of detail reads the map again after drawing.
+  const bool keepLod = KeepLod;
+  if (!keepLod) picture.Clear();
 
   const int tgaSize = TgaSize;
   const int d = 2 * tgaSize;
   Raster raster((grid->columns - 1) * d, (grid->rows - 1) * d, 24);
   if (ProtectMethod == 0) {
     RenderAlphaBlend(raster, *grid, tgaSize);
+    if (keepLod) KeepLodPixels(raster, nullptr, picture);
     GrayRaster scratch;
     outcome.product =
         PrepareProtectedTga(OutputPathFor(fn), raster, MaskAlpha(MaskImage, scratch), flush);
   } else {
     GrayRaster alpha(raster.Width(), raster.Height());
     RenderMeshTransparent(raster, alpha, *grid, tgaSize, MaskImage);
+    if (keepLod) KeepLodPixels(raster, &alpha, picture);
     outcome.product = PrepareProtectedTga(OutputPathFor(fn), raster, alpha, flush);
   }
   outcome.grid = std::move(grid);
