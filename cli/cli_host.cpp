@@ -1,7 +1,5 @@
 #include "cli/cli_host.h"
 
-#include <memory>
-
 #include "cli/lod_check.h"
 
 namespace zorel::cli {
@@ -35,19 +33,6 @@ void CliHost::Skipped(const std::string& input, const std::string& reason) {
   ++failures_;
   std::fflush(stdout);
   std::fprintf(stderr, "zorel-cli: %s: %s\n", input.c_str(), reason.c_str());
-}
-
-std::string CliHost::CheckProduct(const std::string& product, const SculptGrid& grid) {
-  if (!verify_) return {};
-  // Kept for the next product: a fresh grid costs hundreds of page faults.
-  if (!back_) back_ = NewSculptGrid();
-  if (ReadSculptMap(*back_, product) != 0) {
-    return "the product " + product + " does not read back as a sculpt map";
-  }
-  if (!SameGrid(*back_, grid)) {
-    return "the product " + product + " does not give back the map's vertex grid";
-  }
-  return {};
 }
 
 }  // namespace zorel::cli

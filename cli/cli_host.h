@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "conversion/job.h"
@@ -12,15 +11,12 @@ namespace zorel::cli {
 // output, every file that was not converted on standard error.
 class CliHost final : public JobHost {
  public:
-  explicit CliHost(bool verify, bool checkLod = false) : verify_(verify), checkLod_(checkLod) {}
+  explicit CliHost(bool checkLod = false) : checkLod_(checkLod) {}
 
   void RenameWarning(const std::string& text) override;
   // With --check-lod, followed by what the viewer reads at every LOD.
   void Converted(const std::string& input, const std::string& product) override;
   void Skipped(const std::string& input, const std::string& reason) override;
-  // Reads a rebuilt product back as a sculpt map at its own step and compares
-  // the grids.
-  std::string CheckProduct(const std::string& product, const SculptGrid& grid) override;
 
   int Failures() const { return failures_; }
   // Products at whose lower levels of detail the viewer reads stamp pixels.
@@ -29,11 +25,9 @@ class CliHost final : public JobHost {
  private:
   void ReportLod(const std::string& input, const std::string& product);
 
-  bool verify_;
   bool checkLod_;
   int failures_ = 0;
   int stampReads_ = 0;
-  SculptGridPtr back_;  // the grid read back from a product
 };
 
 }  // namespace zorel::cli

@@ -6,10 +6,10 @@
 
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
+#include "conversion/conversion_snapshot.h"
 #include "conversion/error.h"
 #include "conversion/job.h"
 #include "conversion/mask.h"
-#include "conversion/output_file.h"
 #include "settings/settings.h"
 
 namespace {
@@ -42,7 +42,8 @@ void ApplyOptions(const CliOptions& o) {
   if (o.stamp) zorel::AlphaImage = *o.stamp;
   if (o.keepLod) zorel::KeepLod = *o.keepLod;
   zorel::ClampSettings();
-  if (o.protectMethod == 1 && zorel::ProtectMethod != 1) {
+  if (o.protectMethod == static_cast<int>(zorel::Protection::kMeshTransparent) &&
+      zorel::ProtectMethod != *o.protectMethod) {
     Warn("warning: the original size is always protected by \"Alpha blend\"");
   }
 }
@@ -82,9 +83,11 @@ int Run(const CliOptions& o) {
     // Every file then reports that it has no stamp.
     Warn(std::string("cannot read the stamp picture: ") + e.what());
   }
-  zorel::FlushProducts = o.sync;
-  zorel::cli::CliHost host(o.verify, o.checkLod);
-  zorel::ExecuteInParallel(o.files, host, o.jobs > 0 ? o.jobs : DefaultJobs());
+  zorel::ConversionSnapshot snapshot = zorel::TakeSnapshot();
+  snapshot.checkProducts = o.verify;
+  snapshot.flushProducts = o.sync;
+  zorel::cli::CliHost host(o.checkLod);
+  zorel::ExecuteInParallel(o.files, snapshot, host, o.jobs > 0 ? o.jobs : DefaultJobs());
   return host.Failures() == 0 && host.StampReads() == 0 ? kAllConverted : kSomeNotConverted;
 }
 

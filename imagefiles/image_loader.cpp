@@ -31,22 +31,17 @@ LoadStatus Decode(ImageFormat format, std::span<const std::uint8_t> bytes, Raste
   }
   return LoadStatus::Rejected(LoadProblem::kNotSupported, "not a supported picture type");
 }
-}  // namespace
 
-LoadStatus LoadPicture(const std::string& path, Raster& raster) {
-  const ImageFormat format = FormatForPath(path);
-  if (format == ImageFormat::kNone) {
-    raster.Reset(0, 0, 32);
-    return LoadStatus::Rejected(
-        LoadProblem::kNotSupported,
-        "not a supported picture type (TGA, BMP, PNG or JPEG by extension)");
-  }
-  FileBytes file;
-  LoadStatus status = file.Open(path);
-  if (!status.Ok()) return status;
+LoadStatus Unsupported(Raster& raster) {
+  raster.Reset(0, 0, 32);
+  return LoadStatus::Rejected(LoadProblem::kNotSupported,
+                              "not a supported picture type (TGA, BMP, PNG or JPEG by extension)");
+}
+
+LoadStatus DecodeAs(ImageFormat format, std::span<const std::uint8_t> bytes, Raster& raster) {
   try {
     Raster picture;
-    status = Decode(format, file.Bytes(), picture);
+    LoadStatus status = Decode(format, bytes, picture);
     if (status.raised) return status;
     picture.SetBits(32);
     picture.DropAlpha();
@@ -55,6 +50,25 @@ LoadStatus LoadPicture(const std::string& path, Raster& raster) {
   } catch (const std::bad_alloc&) {
     return LoadStatus::Error(LoadProblem::kTooLarge, "out of memory");
   }
+}
+
+}  // namespace
+
+LoadStatus DecodePicture(const std::string& name, std::span<const std::uint8_t> bytes,
+                         Raster& raster) {
+  const ImageFormat format = FormatForPath(name);
+  if (format == ImageFormat::kNone) return Unsupported(raster);
+  return DecodeAs(format, bytes, raster);
+}
+
+LoadStatus LoadPicture(const std::string& path, Raster& raster) {
+  // The extension is judged before the file is opened.
+  const ImageFormat format = FormatForPath(path);
+  if (format == ImageFormat::kNone) return Unsupported(raster);
+  FileBytes file;
+  const LoadStatus status = file.Open(path);
+  if (!status.Ok()) return status;
+  return DecodeAs(format, file.Bytes(), raster);
 }
 
 int LoadImageFile(const std::string& path, Raster& raster) {

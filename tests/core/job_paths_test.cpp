@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "conversion/desktop_folder.h"
 #include "conversion/job.h"
 #include "settings/settings.h"
 #include "support/scratch_dir.h"

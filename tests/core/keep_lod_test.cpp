@@ -7,9 +7,12 @@
 #include <string>
 #include <utility>
 
+#include "conversion/convert_bytes.h"
 #include "conversion/lod_compare.h"
 #include "conversion/renderers.h"
 #include "conversion/sculpt_grid.h"
+#include "imagefiles/image_loader.h"
+#include "support/plain_tga.h"
 
 namespace zorel {
 namespace {
@@ -142,6 +145,24 @@ TEST(KeepLod, OnlyTheClaimedPixelsTakeTheMapsColour) {
         EXPECT_TRUE(SameGrid(*back, *grid));
       }
     }
+  }
+}
+
+// The snapshot carries the setting to every front end's conversion.
+TEST(KeepLod, InMemoryConversionFollowsTheSnapshot) {
+  const Raster map = SmoothMap(256, 256);
+  const std::vector<std::uint8_t> input = testing::PlainTga(map);
+  auto mask = std::make_shared<const ProtectionMask>(ColourMask(64, MakeColor(10, 200, 30)));
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "keep-lod" : "designed");
+    ConversionSnapshot snapshot =
+        MakeSnapshot(OutputSize::kTwoPerStep, Protection::kMeshTransparent, mask);
+    snapshot.keepLod = keep;
+    const ConvertedBytes converted = ConvertBytes("map.tga", input, snapshot);
+    ASSERT_EQ(converted.reason, "");
+    Raster product;
+    ASSERT_FALSE(DecodePicture(converted.product, converted.bytes, product).raised);
+    EXPECT_EQ(CompareLods(product, map).ReadsStamp(), !keep);
   }
 }
 
