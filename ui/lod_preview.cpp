@@ -8,6 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "conversion/conversion_snapshot.h"
+#include "conversion/product_name.h"
+#include "conversion/protected_product.h"
+#include "imagefiles/image_loader.h"
+#include "ui/dialogs.h"
 #include "ui/lod_view.h"
 
 namespace zorel::ui {
@@ -107,6 +112,25 @@ void TLodPreview::ShowReport() {
                     "prevents it.")
               : QStringLiteral("No level of detail reads a stamp pixel.");
   ReportLabel->setText(text);
+}
+
+void ShowLodPreview(QWidget* parent, const QString& path) {
+  const std::string file = path.toStdString();
+  Raster source;
+  const LoadStatus status = LoadPicture(file, source);
+  if (const std::string why = WhyNoPicture(status, source); !why.empty()) {
+    CurrentDialogs().ShowError(parent, path + QStringLiteral(": ") + QString::fromStdString(why));
+    return;
+  }
+  const DrawnProduct drawn = DrawProduct(source, TakeSnapshot());
+  if (!drawn.skipped.empty()) {
+    CurrentDialogs().ShowError(parent,
+                               path + QStringLiteral(": ") + QString::fromStdString(drawn.skipped));
+    return;
+  }
+  TLodPreview preview(parent);
+  preview.SetPictures(QString::fromStdString(FileNameOf(file)), drawn.picture, source);
+  CurrentDialogs().ShowModal(&preview);
 }
 
 }  // namespace zorel::ui

@@ -44,4 +44,9 @@ class TLodPreview : public QDialog {
   QPushButton* CloseBtn;
 };
 
+// Makes the product of the map at `path` in memory with the settings and the
+// stamp in force, as a conversion would, and shows it in the preview; a map
+// that gives no product is reported in the error box.
+void ShowLodPreview(QWidget* parent, const QString& path);
+
 }  // namespace zorel::ui
