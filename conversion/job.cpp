@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "base/error.h"
 #include "conversion/product_check.h"
 #include "conversion/product_name.h"
 #include "conversion/protected_product.h"
@@ -15,12 +16,10 @@ namespace zorel {
 
 namespace {
 
-// Why `fn` names no file to convert; empty when it does.
-std::string NotAFile(const std::string& fn) {
+void RequireFile(const std::string& fn) {
   struct stat st {};
-  if (::stat(fn.c_str(), &st) != 0) return "no such file";
-  if (S_ISDIR(st.st_mode)) return "is a folder, not a picture";
-  return {};
+  if (::stat(fn.c_str(), &st) != 0) throw Error("no such file");
+  if (S_ISDIR(st.st_mode)) throw Error("is a folder, not a picture");
 }
 
 void Report(const std::string& fn, const SaveResult& saved, JobHost& host) {
@@ -34,8 +33,7 @@ void Report(const std::string& fn, const SaveResult& saved, JobHost& host) {
 // A rebuilt product is small: it is written to memory first, checked there,
 // and only then goes to its file.
 PreparedProduct PrepareRebuilt(const std::string& stem, const DrawnProduct& drawn,
-                               const ConversionSnapshot& snapshot, FlushTiming flush,
-                               std::string& refused) {
+                               const ConversionSnapshot& snapshot, FlushTiming flush) {
   VectorSink tga;
   try {
     GrayRaster scratch;
@@ -47,21 +45,11 @@ PreparedProduct PrepareRebuilt(const std::string& stem, const DrawnProduct& draw
     failed.earlyError = "out of memory";
     return failed;
   }
-  if (snapshot.checkProducts) {
-    refused = CheckProductBytes(tga.bytes, *drawn.grid, stem + kProductExtension);
-    if (!refused.empty()) return {};
-  }
+  if (snapshot.checkProducts) CheckProductBytes(tga.bytes, *drawn.grid, stem + kProductExtension);
   return PrepareProductFile(stem, tga.bytes, flush, snapshot.flushProducts);
 }
 
 }  // namespace
-
-std::string OutputPathFor(const std::string& input) {
-  const std::string name = FileNameOf(input);
-  const std::size_t dot = name.find_last_of('.');
-  return ProductStemPath(input, TakeSnapshot()) +
-         (dot == std::string::npos ? std::string() : name.substr(dot));
-}
 
 FileOutcome::FileOutcome() = default;
 FileOutcome::~FileOutcome() = default;
@@ -72,22 +60,14 @@ FileOutcome ConvertOne(const std::string& fn, const ConversionSnapshot& snapshot
                        FlushTiming flush) {
   FileOutcome outcome;
   try {
-    if (outcome.skipped = NotAFile(fn); !outcome.skipped.empty()) return outcome;
-    if (outcome.skipped = MissingStamp(snapshot); !outcome.skipped.empty()) return outcome;
+    RequireFile(fn);
+    RequireStamp(snapshot);
     Raster picture;
-    const LoadStatus status = LoadPicture(fn, picture);
-    if (outcome.skipped = WhyNoPicture(status, picture); !outcome.skipped.empty()) return outcome;
-    DrawnProduct drawn = DrawProduct(std::move(picture), snapshot);
-    if (!drawn.skipped.empty()) {
-      outcome.skipped = std::move(drawn.skipped);
-      return outcome;
-    }
+    RequirePicture(LoadPicture(fn, picture), picture);
+    const DrawnProduct drawn = DrawProduct(std::move(picture), snapshot);
     const std::string stem = ProductStemPath(fn, snapshot);
     if (drawn.grid) {
-      PreparedProduct product = PrepareRebuilt(stem, drawn, snapshot, flush, outcome.skipped);
-      if (!outcome.skipped.empty()) return outcome;
-      outcome.product = std::move(product);
-      outcome.grid = std::move(drawn.grid);
+      outcome.product = PrepareRebuilt(stem, drawn, snapshot, flush);
     } else {
       outcome.product =
           PrepareProductTga(stem, drawn.picture, drawn.alpha, flush, snapshot.flushProducts);
@@ -105,14 +85,7 @@ FileOutcome ConvertOne(const std::string& fn, const ConversionSnapshot& snapshot
 void PublishOne(const std::string& fn, FileOutcome& outcome, JobHost& host) {
   try {
     if (!outcome.product) return host.Skipped(fn, outcome.skipped);
-    const SaveResult saved = PublishProtectedTga(*outcome.product, host);
-    if (saved.code == 0 && outcome.grid) {
-      if (std::string problem = host.CheckProduct(saved.writtenPath, *outcome.grid);
-          !problem.empty()) {
-        return host.Skipped(fn, problem);
-      }
-    }
-    Report(fn, saved, host);
+    Report(fn, PublishProtectedTga(*outcome.product, host), host);
   } catch (const std::bad_alloc&) {
     host.Skipped(fn, "out of memory");
   } catch (const std::exception& e) {

@@ -7,7 +7,6 @@
 
 #include "conversion/conversion_snapshot.h"
 #include "conversion/protected_output.h"
-#include "conversion/sculpt_grid.h"
 
 namespace zorel {
 
@@ -29,21 +28,7 @@ class JobHost : public Notifier {
     (void)input;
     (void)reason;
   }
-  // Checks a product rebuilt from `grid` once it is published; an empty
-  // result accepts it, any other text is why it is not the map it was drawn
-  // from. The batch itself already checks every rebuilt product when the
-  // snapshot says so.
-  virtual std::string CheckProduct(const std::string& product, const SculptGrid& grid) {
-    (void)product;
-    (void)grid;
-    return {};
-  }
 };
-
-// The output path as the design names it: the product's path before
-// SaveProtectedTga, with the input's extension (folder + base + "_Protected"
-// + ext), from the settings in force.
-std::string OutputPathFor(const std::string& input);
 
 // Converts every path in order: shows the setup dialog first when
 // isDispSetupDlg is true (and stops when it is cancelled), then takes a
@@ -66,7 +51,6 @@ struct FileOutcome {
 
   std::string skipped;                     // why, when there is no product
   std::optional<PreparedProduct> product;  // written, not yet named
-  SculptGridPtr grid;                      // a rebuilt map's grid, for JobHost::CheckProduct
 };
 
 // The part of ExecuteOne that tells the host nothing and depends on `fn` and

@@ -1,6 +1,6 @@
 #include "conversion/keep_lod.h"
 
-#include "conversion/error.h"
+#include "base/error.h"
 #include "conversion/sculpt_grid.h"
 
 namespace zorel {

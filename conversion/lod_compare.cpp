@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "conversion/error.h"
+#include "base/error.h"
 
 namespace zorel {
 

@@ -1,9 +1,8 @@
 #include "conversion/protected_product.h"
 
-#include <exception>
-#include <new>
 #include <utility>
 
+#include "base/error.h"
 #include "conversion/keep_lod.h"
 #include "conversion/renderers.h"
 
@@ -19,9 +18,8 @@ GrayRaster MaskAlpha(const ProtectionMask& mask) {
 void Rebuild(Raster picture, const ConversionSnapshot& snapshot, DrawnProduct& out) {
   SculptGridPtr grid = NewSculptGrid();
   if (ReadSculptGrid(picture, *grid) != 0) {
-    out.skipped = std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) +
-                  " is not a supported sculpt-map size";
-    return;
+    throw Error(std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) +
+                " is not a supported sculpt-map size");
   }
   // Keeping the levels of detail reads the map again after drawing.
   if (!snapshot.keepLod) picture.Clear();
@@ -45,33 +43,25 @@ void Rebuild(Raster picture, const ConversionSnapshot& snapshot, DrawnProduct& o
 
 }  // namespace
 
-std::string MissingStamp(const ConversionSnapshot& snapshot) {
-  if (snapshot.mask && !snapshot.mask->Empty()) return {};
-  return "no stamp picture: the stamp could not be read";
+void RequireStamp(const ConversionSnapshot& snapshot) {
+  if (!snapshot.mask || snapshot.mask->Empty()) {
+    throw Error("no stamp picture: the stamp could not be read");
+  }
 }
 
-std::string WhyNoPicture(const LoadStatus& status, const Raster& picture) {
-  if (!status.raised && !picture.Empty()) return {};
-  return status.detail.empty() ? "the file holds no picture" : status.detail;
+void RequirePicture(const LoadStatus& status, const Raster& picture) {
+  if (!status.raised && !picture.Empty()) return;
+  throw Error(status.detail.empty() ? "the file holds no picture" : status.detail);
 }
 
 DrawnProduct DrawProduct(Raster picture, const ConversionSnapshot& snapshot) {
+  RequireStamp(snapshot);
   DrawnProduct out;
-  try {
-    if (std::string why = MissingStamp(snapshot); !why.empty()) {
-      out.skipped = std::move(why);
-    } else if (snapshot.size == OutputSize::kOriginal) {
-      out.alpha = MaskAlpha(*snapshot.mask);
-      out.picture = std::move(picture);
-    } else {
-      Rebuild(std::move(picture), snapshot, out);
-    }
-  } catch (const std::bad_alloc&) {
-    out = DrawnProduct{};
-    out.skipped = "out of memory";
-  } catch (const std::exception& e) {
-    out = DrawnProduct{};
-    out.skipped = e.what();
+  if (snapshot.size == OutputSize::kOriginal) {
+    out.alpha = MaskAlpha(*snapshot.mask);
+    out.picture = std::move(picture);
+  } else {
+    Rebuild(std::move(picture), snapshot, out);
   }
   return out;
 }

@@ -1,6 +1,6 @@
 #include "conversion/renderers.h"
 
-#include "conversion/error.h"
+#include "base/error.h"
 #include "conversion/lanczos.h"
 
 namespace zorel {

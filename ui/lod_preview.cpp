@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/error.h"
 #include "conversion/conversion_snapshot.h"
 #include "conversion/product_name.h"
 #include "conversion/protected_product.h"
@@ -117,15 +118,13 @@ void TLodPreview::ShowReport() {
 void ShowLodPreview(QWidget* parent, const QString& path) {
   const std::string file = path.toStdString();
   Raster source;
-  const LoadStatus status = LoadPicture(file, source);
-  if (const std::string why = WhyNoPicture(status, source); !why.empty()) {
-    CurrentDialogs().ShowError(parent, path + QStringLiteral(": ") + QString::fromStdString(why));
-    return;
-  }
-  const DrawnProduct drawn = DrawProduct(source, TakeSnapshot());
-  if (!drawn.skipped.empty()) {
+  DrawnProduct drawn;
+  try {
+    RequirePicture(LoadPicture(file, source), source);
+    drawn = DrawProduct(source, TakeSnapshot());
+  } catch (const Error& e) {
     CurrentDialogs().ShowError(parent,
-                               path + QStringLiteral(": ") + QString::fromStdString(drawn.skipped));
+                               path + QStringLiteral(": ") + QString::fromStdString(e.what()));
     return;
   }
   TLodPreview preview(parent);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "conversion/conversion_snapshot.h"
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
   }
 
   zorel::Raster source;
-  if (!zorel::WhyNoPicture(zorel::LoadPicture(map, source), source).empty()) {
+  const zorel::LoadStatus status = zorel::LoadPicture(map, source);
+  if (status.raised || source.Empty()) {
     std::fprintf(stderr, "cannot read %s\n", map.c_str());
     return 1;
   }
@@ -56,9 +58,11 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (const bool keep : {false, true}) {
     zorel::KeepLod = keep;
-    const zorel::DrawnProduct drawn = zorel::DrawProduct(source, zorel::TakeSnapshot());
-    if (!drawn.skipped.empty()) {
-      std::fprintf(stderr, "%s: %s\n", map.c_str(), drawn.skipped.c_str());
+    zorel::DrawnProduct drawn;
+    try {
+      drawn = zorel::DrawProduct(source, zorel::TakeSnapshot());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: %s\n", map.c_str(), e.what());
       return 1;
     }
     zorel::ui::TLodPreview preview;
