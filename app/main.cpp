@@ -84,7 +84,6 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(ProgramIcon());
     mainFrm.MakeForms();
   });
-  zorel::ui::ExitAfterFirstFrameIfAsked(&mainFrm);
   mainFrm.show();
   return QApplication::exec();
 }

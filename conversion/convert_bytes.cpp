@@ -5,7 +5,6 @@
 
 #include "base/error.h"
 #include "conversion/product_check.h"
-#include "conversion/protected_output.h"
 #include "conversion/protected_product.h"
 #include "imagefiles/image_loader.h"
 
@@ -22,9 +21,7 @@ ConvertedBytes ConvertBytes(const std::string& name, std::span<const std::uint8_
     const DrawnProduct drawn = DrawProduct(std::move(picture), snapshot);
     VectorSink sink;
     try {
-      GrayRaster scratch;
-      WriteProductTga(sink, drawn.picture, AlphaPlaneFor(drawn.picture, drawn.alpha, scratch),
-                      ProductStem(name), date);
+      WriteProductTga(sink, drawn.picture, drawn.alpha, ProductStem(name), date);
     } catch (const std::bad_alloc&) {
       throw Error("cannot write " + product + ": out of memory");
     } catch (const std::exception& e) {

@@ -36,9 +36,7 @@ PreparedProduct PrepareRebuilt(const std::string& stem, const DrawnProduct& draw
                                const ConversionSnapshot& snapshot, FlushTiming flush) {
   VectorSink tga;
   try {
-    GrayRaster scratch;
-    WriteProductTga(tga, drawn.picture, AlphaPlaneFor(drawn.picture, drawn.alpha, scratch), stem,
-                    TgaDate::Today());
+    WriteProductTga(tga, drawn.picture, drawn.alpha, stem, TgaDate::Today());
   } catch (const std::bad_alloc&) {
     PreparedProduct failed;
     failed.stem = stem;

@@ -1,7 +1,5 @@
 #include "conversion/product_check.h"
 
-#include <memory>
-
 #include "base/error.h"
 #include "imagefiles/image_loader.h"
 
@@ -13,11 +11,11 @@ namespace zorel {
 void CheckProductBytes(std::span<const std::uint8_t> tga, const SculptGrid& source,
                        const std::string& product) {
   Raster back;
-  SculptGridPtr grid = NewSculptGrid();
-  if (DecodePicture(product, tga, back).raised || ReadSculptGrid(back, *grid) != 0) {
+  SculptGrid grid;
+  if (DecodePicture(product, tga, back).raised || ReadSculptGrid(back, grid) != 0) {
     throw Error("the product " + product + " does not read back as a sculpt map");
   }
-  if (!SameGrid(*grid, source)) {
+  if (!SameGrid(grid, source)) {
     throw Error("the product " + product + " does not give back the map's vertex grid");
   }
 }

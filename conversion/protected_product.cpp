@@ -1,23 +1,47 @@
 #include "conversion/protected_product.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "base/error.h"
 #include "conversion/keep_lod.h"
+#include "conversion/lanczos.h"
+#include "conversion/product_name.h"
 #include "conversion/renderers.h"
 
 namespace zorel {
 
 namespace {
 
-// The grey alpha source the mask gives; a colour mask by the grey rule.
-GrayRaster MaskAlpha(const ProtectionMask& mask) {
-  return mask.colour ? mask.AsGrey() : mask.grey;
+constexpr char kAuthor[] = "MERODIN WORKS Ver.4.0";
+
+// The product's rows, B G R A, built one at a time from the picture and the
+// alpha plane so that no composed copy of the whole picture is needed.
+TgaRowSource ProductRows(const Raster& picture, const GrayRaster& alpha) {
+  return [&picture, &alpha](int y, std::uint8_t* bgra) {
+    const std::uint8_t* rgb = picture.Row(y);
+    const std::uint8_t* a = alpha.Row(y);
+    const int width = picture.Width();
+    for (int x = 0; x < width; ++x, rgb += Raster::kBytesPerPixel, bgra += 4) {
+      bgra[0] = rgb[2];
+      bgra[1] = rgb[1];
+      bgra[2] = rgb[0];
+      bgra[3] = a[x];
+    }
+  };
+}
+
+// The alpha plane the mask gives a picture: by the grey rule for a colour
+// mask, stretched to the picture's size.
+GrayRaster MaskAlpha(const ProtectionMask& mask, const Raster& picture, int threads) {
+  GrayRaster grey = mask.colour ? mask.AsGrey() : mask.grey;
+  if (grey.Width() == picture.Width() && grey.Height() == picture.Height()) return grey;
+  return ResampleLanczos3(grey, picture.Width(), picture.Height(), threads);
 }
 
 void Rebuild(Raster picture, const ConversionSnapshot& snapshot, DrawnProduct& out) {
-  SculptGridPtr grid = NewSculptGrid();
-  if (ReadSculptGrid(picture, *grid) != 0) {
+  SculptGrid& grid = out.grid.emplace();
+  if (ReadSculptGrid(picture, grid) != 0) {
     throw Error(std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) +
                 " is not a supported sculpt-map size");
   }
@@ -26,19 +50,18 @@ void Rebuild(Raster picture, const ConversionSnapshot& snapshot, DrawnProduct& o
 
   const int tgaSize = TgaSizeOf(snapshot.size);
   const int d = PixelsPerStep(snapshot.size);
-  Raster raster((grid->columns - 1) * d, (grid->rows - 1) * d, 24);
+  Raster raster((grid.columns - 1) * d, (grid.rows - 1) * d, 24);
   if (snapshot.method == Protection::kAlphaBlend) {
-    RenderAlphaBlend(raster, *grid, tgaSize);
+    RenderAlphaBlend(raster, grid, tgaSize);
     if (snapshot.keepLod) KeepLodPixels(raster, nullptr, picture);
-    out.alpha = MaskAlpha(*snapshot.mask);
+    out.alpha = MaskAlpha(*snapshot.mask, raster, snapshot.threadsPerFile);
   } else {
     GrayRaster alpha(raster.Width(), raster.Height());
-    RenderMeshTransparent(raster, alpha, *grid, tgaSize, *snapshot.mask);
+    RenderMeshTransparent(raster, alpha, grid, tgaSize, *snapshot.mask, snapshot.threadsPerFile);
     if (snapshot.keepLod) KeepLodPixels(raster, &alpha, picture);
     out.alpha = std::move(alpha);
   }
   out.picture = std::move(raster);
-  out.grid = std::move(grid);
 }
 
 }  // namespace
@@ -58,12 +81,22 @@ DrawnProduct DrawProduct(Raster picture, const ConversionSnapshot& snapshot) {
   RequireStamp(snapshot);
   DrawnProduct out;
   if (snapshot.size == OutputSize::kOriginal) {
-    out.alpha = MaskAlpha(*snapshot.mask);
+    out.alpha = MaskAlpha(*snapshot.mask, picture, snapshot.threadsPerFile);
     out.picture = std::move(picture);
   } else {
     Rebuild(std::move(picture), snapshot, out);
   }
   return out;
+}
+
+void WriteProductTga(ByteSink& sink, const Raster& picture, const GrayRaster& alphaPlane,
+                     const std::string& stem, const TgaDate& date) {
+  TgaParams params;
+  params.author = kAuthor;
+  params.imageName = ToWindows1252(FileNameOf(stem));
+  params.compressed = true;
+  params.date = date;
+  WriteTga32(sink, picture.Width(), picture.Height(), ProductRows(picture, alphaPlane), params);
 }
 
 }  // namespace zorel
