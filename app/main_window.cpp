@@ -14,6 +14,7 @@
 #include "ui/about_box.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
+#include "ui/lod_preview.h"
 #include "ui/name_filters.h"
 #include "ui/setup_dialog.h"
 #include "ui/ui_font.h"
@@ -50,6 +51,7 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
     return action;
   };
   ActConvert = makeAction("ActConvert", "Convert...", &TMainFrm::ActConvertExecute);
+  ActPreview = makeAction("ActPreview", "3-D Preview...", &TMainFrm::ActPreviewExecute);
   ActSetup = makeAction("ActSetup", "Setup...", &TMainFrm::ActSetupExecute);
   ActExit = makeAction("ActExit", "Exit", &TMainFrm::ActExitExecute);
   ActExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -58,6 +60,7 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
   QMenu* file1 = menuBar()->addMenu(QStringLiteral("File"));
   file1->setObjectName(QStringLiteral("File1"));
   file1->addAction(ActConvert);
+  file1->addAction(ActPreview);
   file1->addSeparator()->setObjectName(QStringLiteral("N1"));
   file1->addAction(ActSetup);
   file1->addSeparator()->setObjectName(QStringLiteral("About2"));
@@ -168,6 +171,13 @@ void TMainFrm::ActConvertExecute() {
   if (chosen.isEmpty()) return;
   TgaFiles = chosen;
   Execute();
+}
+
+// The far-away shape of a map's product before anything is written.
+void TMainFrm::ActPreviewExecute() {
+  const QString chosen =
+      ui::CurrentDialogs().OpenFile(this, ui::QtNameFilters(QString::fromLatin1(kConvertFilter)));
+  if (!chosen.isEmpty()) ui::ShowLodPreview(this, chosen);
 }
 
 void TMainFrm::ActSetupExecute() {

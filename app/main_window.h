@@ -67,6 +67,7 @@ class TMainFrm : public QMainWindow, public JobHost {
   void FormShow();
   void FormDestroy();
   void ActConvertExecute();
+  void ActPreviewExecute();
   void ActSetupExecute();
   void ActAboutExecute();
   void ActExitExecute();
@@ -75,6 +76,7 @@ class TMainFrm : public QMainWindow, public JobHost {
   QLabel* Panel1;
   ui::TDropDst* DropDst1;
   QAction* ActConvert;
+  QAction* ActPreview;
   QAction* ActSetup;
   QAction* ActExit;
   QAction* ActAbout;

@@ -85,6 +85,12 @@ bool TakeFlag(const std::string& name, CliOptions& o) {
     o.verify = false;
   } else if (name == "--no-sync") {
     o.sync = false;
+  } else if (name == "--keep-lod") {
+    o.keepLod = true;
+  } else if (name == "--no-keep-lod") {
+    o.keepLod = false;
+  } else if (name == "--check-lod") {
+    o.checkLod = true;
   } else if (name == "--save-settings") {
     o.saveSettings = true;
   } else if (name == "--show-settings") {
@@ -155,6 +161,12 @@ std::string UsageText() {
          "  --out DIR               write the products into DIR\n"
          "  --desktop               write them on the desktop\n"
          "  --same-folder           write each next to its input\n"
+         "  --keep-lod              rebuilt maps also keep the pixels the viewer reads\n"
+         "                          at its lower levels of detail (LOD); with \"Mesh\n"
+         "                          transparent\" they become transparent too\n"
+         "  --no-keep-lod           rebuilt maps as designed (the default)\n"
+         "  --check-lod             compare what the viewer reads from each product and\n"
+         "                          from its map at every LOD and stitch type\n"
          "  --no-verify             do not read rebuilt products back to check them\n"
          "  --no-sync               do not wait for the products to reach the disk\n"
          "                          before naming them (faster for many files; a\n"
@@ -166,8 +178,9 @@ std::string UsageText() {
          "                          products, names and messages are those of --jobs 1\n"
          "  --help, --version\n"
          "\n"
-         "Exit status: 0 when every file was converted, 1 when any was not, 2 for a\n"
-         "usage error.\n";
+         "Exit status: 0 when every file was converted, 1 when any was not (or, with\n"
+         "--check-lod, when the viewer reads a stamp pixel of any product at any LOD),\n"
+         "2 for a usage error.\n";
 }
 
 }  // namespace zorel::cli

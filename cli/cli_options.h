@@ -14,7 +14,9 @@ struct CliOptions {
   std::optional<std::string> saveFolder;
   std::optional<std::string> stamp;
   std::optional<std::string> settingsFile;
-  int jobs = 0;  // --jobs; 0: one per core
+  std::optional<bool> keepLod;  // --keep-lod, --no-keep-lod (the last one wins)
+  bool checkLod = false;        // --check-lod
+  int jobs = 0;                 // --jobs; 0: one per core
   bool verify = true;
   bool sync = true;  // --no-sync clears it
   bool saveSettings = false;

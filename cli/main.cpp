@@ -40,6 +40,7 @@ void ApplyOptions(const CliOptions& o) {
   if (o.saveType) zorel::SaveType = *o.saveType;
   if (o.saveFolder) zorel::SaveFolder = *o.saveFolder;
   if (o.stamp) zorel::AlphaImage = *o.stamp;
+  if (o.keepLod) zorel::KeepLod = *o.keepLod;
   zorel::ClampSettings();
   if (o.protectMethod == static_cast<int>(zorel::Protection::kMeshTransparent) &&
       zorel::ProtectMethod != *o.protectMethod) {
@@ -55,9 +56,10 @@ int DefaultJobs() {
 void ShowSettings() {
   std::printf(
       "SaveType=%d\nSaveFolder=%s\nAlphaImage=%s\nTgaSize=%d\nProtectMethod=%d\n"
-      "isDispSetupDlg=%s\n",
+      "isDispSetupDlg=%s\nKeepLod=%s\n",
       zorel::SaveType, zorel::SaveFolder.c_str(), zorel::AlphaImage.c_str(), zorel::TgaSize,
-      zorel::ProtectMethod, zorel::isDispSetupDlg ? "true" : "false");
+      zorel::ProtectMethod, zorel::isDispSetupDlg ? "true" : "false",
+      zorel::KeepLod ? "true" : "false");
 }
 
 int Run(const CliOptions& o) {
@@ -84,9 +86,9 @@ int Run(const CliOptions& o) {
   zorel::ConversionSnapshot snapshot = zorel::TakeSnapshot();
   snapshot.checkProducts = o.verify;
   snapshot.flushProducts = o.sync;
-  zorel::cli::CliHost host;
+  zorel::cli::CliHost host(o.checkLod);
   zorel::ExecuteInParallel(o.files, snapshot, host, o.jobs > 0 ? o.jobs : DefaultJobs());
-  return host.Failures() == 0 ? kAllConverted : kSomeNotConverted;
+  return host.Failures() == 0 && host.StampReads() == 0 ? kAllConverted : kSomeNotConverted;
 }
 
 }  // namespace

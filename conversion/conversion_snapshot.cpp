@@ -38,9 +38,12 @@ ConversionSnapshot TakeSnapshot() {
   if (destination == Destination::kDesktop) folder = DesktopFolder();
   // Stored with its trailing "/" and used as it stands.
   if (destination == Destination::kChosenFolder) folder = SaveFolder;
-  return MakeSnapshot(InRange(TgaSize, OutputSize::kFourPerStep),
-                      InRange(ProtectMethod, Protection::kMeshTransparent),
-                      std::make_shared<const ProtectionMask>(MaskImage), destination, folder);
+  ConversionSnapshot snapshot =
+      MakeSnapshot(InRange(TgaSize, OutputSize::kFourPerStep),
+                   InRange(ProtectMethod, Protection::kMeshTransparent),
+                   std::make_shared<const ProtectionMask>(MaskImage), destination, folder);
+  snapshot.keepLod = KeepLod;
+  return snapshot;
 }
 
 bool SetupDialogBeforeBatch() {

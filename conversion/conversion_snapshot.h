@@ -40,6 +40,9 @@ struct ConversionSnapshot {
   // The desktop folder or the chosen one, with its trailing "/"; empty for
   // kBesideInput.
   std::string folder;
+  // Rebuilt maps also keep the pixels the viewer reads between the vertex
+  // pixels at its lower levels of detail (KeepLod).
+  bool keepLod = false;
   // The stamp; a missing or empty mask makes every conversion fail with a reason.
   std::shared_ptr<const ProtectionMask> mask;
   // Read every rebuilt product back as a sculpt map and refuse one that does
@@ -53,7 +56,7 @@ struct ConversionSnapshot {
   int threadsPerFile = 0;
 };
 
-// The snapshot of the six settings and MaskImage as they stand now. The
+// The snapshot of the settings and MaskImage as they stand now. The
 // desktop folder is looked up here, once per batch.
 ConversionSnapshot TakeSnapshot();
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "conversion/keep_lod.h"
 #include "conversion/lanczos.h"
 #include "conversion/product_name.h"
 #include "conversion/renderers.h"
@@ -44,17 +45,20 @@ void Rebuild(Raster picture, const ConversionSnapshot& snapshot, DrawnProduct& o
     throw Error(std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) +
                 " is not a supported sculpt-map size");
   }
-  picture.Clear();
+  // Keeping the levels of detail reads the map again after drawing.
+  if (!snapshot.keepLod) picture.Clear();
 
   const int tgaSize = TgaSizeOf(snapshot.size);
   const int d = PixelsPerStep(snapshot.size);
   Raster raster((grid.columns - 1) * d, (grid.rows - 1) * d, 24);
   if (snapshot.method == Protection::kAlphaBlend) {
     RenderAlphaBlend(raster, grid, tgaSize);
+    if (snapshot.keepLod) KeepLodPixels(raster, nullptr, picture);
     out.alpha = MaskAlpha(*snapshot.mask, raster, snapshot.threadsPerFile);
   } else {
     GrayRaster alpha(raster.Width(), raster.Height());
     RenderMeshTransparent(raster, alpha, grid, tgaSize, *snapshot.mask, snapshot.threadsPerFile);
+    if (snapshot.keepLod) KeepLodPixels(raster, &alpha, picture);
     out.alpha = std::move(alpha);
   }
   out.picture = std::move(raster);

@@ -15,6 +15,8 @@ constexpr std::int32_t kDefaultSaveType = 0;
 constexpr std::int32_t kDefaultTgaSize = 1;
 constexpr std::int32_t kDefaultProtectMethod = 0;
 constexpr bool kDefaultDispSetupDlg = true;
+// Rebuilt maps as designed; keeping the levels of detail is asked for.
+constexpr bool kDefaultKeepLod = false;
 
 }  // namespace
 
@@ -24,6 +26,7 @@ std::string AlphaImage;
 std::int32_t TgaSize = kDefaultTgaSize;
 std::int32_t ProtectMethod = kDefaultProtectMethod;
 bool isDispSetupDlg = kDefaultDispSetupDlg;
+bool KeepLod = kDefaultKeepLod;
 
 void ResetSettings() {
   SaveType = kDefaultSaveType;
@@ -32,6 +35,7 @@ void ResetSettings() {
   TgaSize = kDefaultTgaSize;
   ProtectMethod = kDefaultProtectMethod;
   isDispSetupDlg = kDefaultDispSetupDlg;
+  KeepLod = kDefaultKeepLod;
 }
 
 void ClampSettings() {
@@ -139,6 +143,7 @@ void LoadSettingsFrom(KeyStore& store) {
   TgaSize = ReadInteger(store, "TgaSize", TgaSize);
   ProtectMethod = ReadInteger(store, "ProtectMethod", ProtectMethod);
   isDispSetupDlg = ReadInteger(store, "isDispSetupDlg", isDispSetupDlg ? 1 : 0) != 0;
+  KeepLod = ReadInteger(store, "KeepLod", KeepLod ? 1 : 0) != 0;
   ClampSettings();
 }
 
@@ -150,6 +155,7 @@ void SaveSettingsTo(KeyStore& store) {
   WriteInteger(store, "TgaSize", TgaSize);
   WriteInteger(store, "ProtectMethod", ProtectMethod);
   WriteValue(store, "isDispSetupDlg", TextValue(isDispSetupDlg ? "1" : "0"));
+  WriteValue(store, "KeepLod", TextValue(KeepLod ? "1" : "0"));
 }
 
 void LoadSettings() {

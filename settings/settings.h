@@ -7,18 +7,22 @@ namespace zorel {
 
 class KeyStore;
 
-// The six process-wide settings, read and written directly.
+// The six process-wide settings of the original design, read and written
+// directly, and KeepLod beside them.
 extern std::int32_t SaveType;
 extern std::string SaveFolder;  // with a trailing "/"
 extern std::string AlphaImage;
 extern std::int32_t TgaSize;
 extern std::int32_t ProtectMethod;
 extern bool isDispSetupDlg;
+// Rebuilt maps also keep the pixels the viewer reads between the vertex
+// pixels at its lower levels of detail; off by default.
+extern bool KeepLod;
 
 // Back to the built-in defaults.
 void ResetSettings();
 
-// Brings the six into range, in place.
+// Brings the settings into range, in place.
 void ClampSettings();
 
 // Reads the stored settings, then clamps. Throws zorel::Error on a bad value

@@ -95,6 +95,12 @@ TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
   ComboBox2->addItems({"Alpha blend", "Mesh transparent"});
   ComboBox2->setCurrentIndex(0);
   anchors->Place(ComboBox2, QRect(324, 45, 110, 21), Anchors::kRight);
+  // Beside the method it qualifies, in the free space above the folder group.
+  CheckBox3 = Named(new QCheckBox(QStringLiteral("Keep every level of detail"), this), "CheckBox3");
+  CheckBox3->setToolTip(
+      QStringLiteral("Rebuilt maps also keep the pixels the viewer reads at a distance, so the "
+                     "object keeps its shape at every level of detail"));
+  anchors->Place(CheckBox3, QRect(175, 76, 0, 0));
 
   GroupBox1 = Named(new QGroupBox(QStringLiteral("The folder to save files"), this), "GroupBox1");
   anchors->Place(GroupBox1, QRect(QPoint(8, 199), kFolderBoxSize), Anchors::kStretch);
@@ -135,6 +141,8 @@ TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
           [this] { RunHandler(this, [&] { ComboBox1Change(); }); });
   connect(ComboBox2, &QComboBox::activated, this,
           [this] { RunHandler(this, [&] { ComboBox2Change(); }); });
+  connect(CheckBox3, &QCheckBox::clicked, this,
+          [this] { RunHandler(this, [&] { CheckBox3Click(); }); });
   connect(BitBtn1, &QPushButton::clicked, this,
           [this] { RunHandler(this, [&] { BitBtn1Click(); }); });
   connect(BitBtn4, &QPushButton::clicked, this,
@@ -159,6 +167,7 @@ bool TSetupDlg::Execute() {
   AlphaImage_ = AlphaImage;
   TGASize_ = TgaSize;
   ProtectMethod_ = ProtectMethod;
+  KeepLod_ = KeepLod;
 
   if (SaveType == static_cast<int>(Destination::kBesideInput)) RadioButton0->setChecked(true);
   if (SaveType == static_cast<int>(Destination::kDesktop)) RadioButton1->setChecked(true);
@@ -167,6 +176,8 @@ bool TSetupDlg::Execute() {
   ComboBox1->setCurrentIndex(TgaSize);
   ComboBox2->setCurrentIndex(ProtectMethod);
   ComboBox2->setEnabled(TgaSize != static_cast<int>(OutputSize::kOriginal));
+  CheckBox3->setChecked(KeepLod);
+  CheckBox3->setEnabled(TgaSize != static_cast<int>(OutputSize::kOriginal));
   CheckBox2->setChecked(isDispSetupDlg);
   UpdatePreview();
   BitBtn2->setFocus();
@@ -180,6 +191,7 @@ bool TSetupDlg::Execute() {
   AlphaImage = AlphaImage_;
   TgaSize = TGASize_;
   ProtectMethod = ProtectMethod_;
+  KeepLod = KeepLod_;
   BuildMask();
   return false;
 }
@@ -192,6 +204,8 @@ void TSetupDlg::ComboBox1Change() {
     ProtectMethod = static_cast<int>(Protection::kAlphaBlend);
   }
   ComboBox2->setEnabled(!original);
+  // The original size is never rebuilt, so there is nothing to keep.
+  CheckBox3->setEnabled(!original);
   TgaSize = ComboBox1->currentIndex();
   BuildMask();
   UpdatePreview();
@@ -201,6 +215,10 @@ void TSetupDlg::ComboBox2Change() {
   ProtectMethod = ComboBox2->currentIndex();
   BuildMask();
   UpdatePreview();
+}
+
+void TSetupDlg::CheckBox3Click() {
+  KeepLod = CheckBox3->isChecked();
 }
 
 void TSetupDlg::RadioButtonXClick(QRadioButton* sender) {

@@ -19,7 +19,7 @@ namespace zorel::ui {
 
 // Chooses output size, protection method, output folder and stamp picture,
 // with a live 128 x 128 preview of the mask. Every choice changes the settings
-// in memory at once; anything but OK puts five of them back.
+// in memory at once; anything but OK puts five of them back, and KeepLod.
 class TSetupDlg : public QDialog {
   Q_OBJECT
 
@@ -32,6 +32,7 @@ class TSetupDlg : public QDialog {
  private:
   void ComboBox1Change();
   void ComboBox2Change();
+  void CheckBox3Click();
   void RadioButtonXClick(QRadioButton* sender);
   void BitBtn1Click();
   void BitBtn4Click();
@@ -45,6 +46,7 @@ class TSetupDlg : public QDialog {
   std::string AlphaImage_;
   std::int32_t TGASize_ = 0;
   std::int32_t ProtectMethod_ = 0;
+  bool KeepLod_ = false;
 
   QGroupBox* GroupBox2;
   QLabel* Image1;
@@ -53,6 +55,7 @@ class TSetupDlg : public QDialog {
   QComboBox* ComboBox1;
   QLabel* Label1;
   QComboBox* ComboBox2;
+  QCheckBox* CheckBox3;
   QGroupBox* GroupBox1;
   QRadioButton* RadioButton0;
   QRadioButton* RadioButton1;

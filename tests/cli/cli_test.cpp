@@ -122,10 +122,12 @@ TEST(Cli, ReportsEveryFileItCouldNotConvert) {
             std::vector<std::string>{"sphere_64x64_Protected.tga"});
 }
 
-std::string SettingsText(int saveType, const std::string& folder, int size, int method) {
+std::string SettingsText(int saveType, const std::string& folder, int size, int method,
+                         bool keepLod = false) {
   return "SaveType=" + std::to_string(saveType) + "\nSaveFolder=" + folder +
          "\nAlphaImage=\nTgaSize=" + std::to_string(size) +
-         "\nProtectMethod=" + std::to_string(method) + "\nisDispSetupDlg=true\n";
+         "\nProtectMethod=" + std::to_string(method) +
+         "\nisDispSetupDlg=true\nKeepLod=" + (keepLod ? "true" : "false") + "\n";
 }
 
 TEST(Cli, StoresAndShowsSettings) {
@@ -150,6 +152,15 @@ TEST(Cli, StoresAndShowsSettings) {
   EXPECT_EQ(RunCli(dir, {"--settings-file", other, "--show-settings"}).out,
             SettingsText(0, "", 1, 1));
   EXPECT_EQ(RunCli(dir, {"--show-settings"}).out, show.out);
+
+  // KeepLod is stored like the others, and the last of the two options wins.
+  EXPECT_EQ(RunCli(dir, {"--settings-file", other, "--save-settings", "--keep-lod"}).status, 0);
+  EXPECT_EQ(RunCli(dir, {"--settings-file", other, "--show-settings"}).out,
+            SettingsText(0, "", 1, 1, true));
+  EXPECT_EQ(RunCli(dir, {"--settings-file", other, "--show-settings", "--no-keep-lod"}).out,
+            SettingsText(0, "", 1, 1, false));
+  EXPECT_EQ(RunCli(dir, {"--show-settings", "--no-keep-lod", "--keep-lod"}).out,
+            SettingsText(2, dir.Path(), 0, 0, true));
 }
 
 TEST(Cli, UnreadableSettingsGiveAWarningAndTheDefaults) {

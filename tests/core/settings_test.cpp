@@ -29,10 +29,11 @@ struct Six {
   std::int32_t tgaSize = 1;
   std::int32_t protectMethod = 0;
   bool dispSetupDlg = true;
+  bool keepLod = false;
 };
 
 Six Current() {
-  return {SaveType, SaveFolder, AlphaImage, TgaSize, ProtectMethod, isDispSetupDlg};
+  return {SaveType, SaveFolder, AlphaImage, TgaSize, ProtectMethod, isDispSetupDlg, KeepLod};
 }
 
 void ExpectSettings(const Six& want) {
@@ -42,6 +43,7 @@ void ExpectSettings(const Six& want) {
   EXPECT_EQ(TgaSize, want.tgaSize);
   EXPECT_EQ(ProtectMethod, want.protectMethod);
   EXPECT_EQ(isDispSetupDlg, want.dispSetupDlg);
+  EXPECT_EQ(KeepLod, want.keepLod);
 }
 
 // A file with the given lines in the "Setup" key, written the way a person
@@ -99,6 +101,13 @@ TEST(SettingsStore, ReadingRules) {
       {"dialog flag as text 0", "\"isDispSetupDlg\"=\"0\"\n", {.dispSetupDlg = false}},
       {"dialog flag as dword 0", "\"isDispSetupDlg\"=dword:00000000\n", {.dispSetupDlg = false}},
       {"dialog flag not a number", "\"isDispSetupDlg\"=\"no\"\n", {}},
+      {"keep-lod as text 1", "\"KeepLod\"=\"1\"\n", {.keepLod = true}},
+      {"keep-lod as dword 1",
+       "\"KeepLod\"=dword:00000001\n",
+       {.keepLod = true},
+       "",
+       {"\"KeepLod\"=\"1\"\r\n"}},
+      {"keep-lod as text 0", "\"KeepLod\"=\"0\"\n", {}},
       {"size as text stays text",
        "\"TgaSize\"=\"2\"\n",
        {.tgaSize = 2},
@@ -199,6 +208,7 @@ TEST(SettingsStore, SaveThenLoadGivesTheSameSettings) {
   TgaSize = 2;
   ProtectMethod = 1;
   isDispSetupDlg = false;
+  KeepLod = true;
   const Six saved = Current();
   SaveSettings();
   ResetSettings();
@@ -244,6 +254,7 @@ TEST(SettingsStore, SaveWritesWhatTheRegistryEditorExports) {
           u"\"AlphaImage\"=\"/home/ann/\\\"stamp\\\" \\\\ 1.png\"\r\n"
           u"\"ProtectMethod\"=dword:00000001\r\n"
           u"\"isDispSetupDlg\"=\"0\"\r\n"
+          u"\"KeepLod\"=\"0\"\r\n"
           u"\r\n"));
 }
 

@@ -147,10 +147,10 @@ void MainWindowTest::MakeUp() {
   QCOMPARE(menus[0]->text(), QString("File"));
   QCOMPARE(menus[1]->text(), QString("Help"));
   QCOMPARE(ActionTexts(menus[0]->menu()),
-           QStringList({"Convert...", "-", "Setup...", "-", "Exit"}));
+           QStringList({"Convert...", "3-D Preview...", "-", "Setup...", "-", "Exit"}));
   QCOMPARE(ActionTexts(menus[1]->menu()), QStringList({"About..."}));
   QCOMPARE(program.Action("ActExit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
-  for (const char* name : {"ActConvert", "ActSetup", "ActAbout"}) {
+  for (const char* name : {"ActConvert", "ActPreview", "ActSetup", "ActAbout"}) {
     QVERIFY(program.Action(name)->shortcut().isEmpty());
   }
 }

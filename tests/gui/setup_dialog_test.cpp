@@ -34,6 +34,7 @@ struct Values {
   int tgaSize = 1;
   int protectMethod = 0;
   bool dispSetupDlg = true;
+  bool keepLod = false;
 };
 
 void Apply(const Values& v) {
@@ -43,6 +44,7 @@ void Apply(const Values& v) {
   TgaSize = v.tgaSize;
   ProtectMethod = v.protectMethod;
   isDispSetupDlg = v.dispSetupDlg;
+  KeepLod = v.keepLod;
 }
 
 template <typename T>
@@ -237,6 +239,26 @@ std::vector<Row> SetupDialogTest::Rows() const {
        true, with(start, [](Values& v) { v.dispSetupDlg = false; })},
       {"check box cleared, Cancel", start, [](QDialog* d, FakeDialogs&) { Click(d, "CheckBox2"); },
        false, start},
+      {"keep every level of detail, OK", start,
+       [](QDialog* d, FakeDialogs&) { Click(d, "CheckBox3"); }, true,
+       with(start, [](Values& v) { v.keepLod = true; })},
+      {"keep every level of detail cleared, Cancel puts it back",
+       with(start, [](Values& v) { v.keepLod = true; }),
+       [](QDialog* d, FakeDialogs&) {
+         QVERIFY(Child<QCheckBox>(d, "CheckBox3")->isChecked());
+         Click(d, "CheckBox3");
+         QVERIFY(!KeepLod);
+       },
+       false, with(start, [](Values& v) { v.keepLod = true; })},
+      {"the original size has no levels of detail to keep",
+       with(start, [](Values& v) { v.keepLod = true; }),
+       [](QDialog* d, FakeDialogs&) {
+         Choose(d, "ComboBox1", 0);
+         QVERIFY(!Child<QCheckBox>(d, "CheckBox3")->isEnabled());
+         Choose(d, "ComboBox1", 2);
+         QVERIFY(Child<QCheckBox>(d, "CheckBox3")->isEnabled());
+       },
+       true, with(start, [](Values& v) { v.keepLod = true, v.tgaSize = 2; })},
       {"everything changed, Cancel puts five back",
        with(start, [](Values& v) { v.dispSetupDlg = false; }),
        [stamp, folder](QDialog* d, FakeDialogs& f) {
@@ -284,6 +306,7 @@ void SetupDialogTest::Table() {
   QCOMPARE(TgaSize, r.after.tgaSize);
   QCOMPARE(ProtectMethod, r.after.protectMethod);
   QCOMPARE(isDispSetupDlg, r.after.dispSetupDlg);
+  QCOMPARE(KeepLod, r.after.keepLod);
   QVERIFY2(dialogs.errors.size() == r.errors, qPrintable(dialogs.errors.join(" | ")));
   if (r.errors == 0) {
     QVERIFY(SameMask(MaskImage, MakeMask(TgaSize, ProtectMethod, AlphaImage)));
@@ -311,6 +334,7 @@ void SetupDialogTest::LayoutAndAnchors() {
       {"RadioButton2", {12, 67, 0, 0}, 0},  {"Edit1", {12, 90, 336, 21}, 2},
       {"BitBtn1", {351, 88, 75, 25}, 1},    {"CheckBox2", {16, 334, 0, 0}, 0},
       {"BitBtn3", {283, 330, 75, 25}, 0},   {"BitBtn2", {359, 330, 75, 25}, 0},
+      {"CheckBox3", {175, 76, 0, 0}, 0},
   };
   constexpr int kGrow = 60;
   for (int pass = 0; pass < 2; ++pass) {
@@ -327,6 +351,13 @@ void SetupDialogTest::LayoutAndAnchors() {
   }
   QVERIFY(Child<QPushButton>(&dialog, "BitBtn2")->isDefault());
   QCOMPARE(Child<QRadioButton>(&dialog, "RadioButton0")->text(), QString("Same folder "));
+
+  // The added check box stays clear of its neighbours at the designed size.
+  dialog.resize(448, 359);
+  const QRect keep = Child<QWidget>(&dialog, "CheckBox3")->geometry();
+  QVERIFY(keep.top() > Child<QWidget>(&dialog, "ComboBox2")->geometry().bottom());
+  QVERIFY(keep.bottom() < Child<QWidget>(&dialog, "GroupBox1")->geometry().top());
+  QVERIFY(keep.right() < 448 - 8);
 }
 
 void SetupDialogTest::WidestSizeEntryFits() {

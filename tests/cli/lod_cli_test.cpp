@@ -1,0 +1,187 @@
+// --check-lod and --keep-lod run as a user runs them, on the examples and on
+// the shared real maps.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "conversion/keep_lod.h"
+#include "imagefiles/image_loader.h"
+#include "support/cli_process.h"
+#include "support/plain_tga.h"
+#include "support/scratch_dir.h"
+
+namespace zorel {
+namespace {
+
+using testing::CliResult;
+using testing::ScratchDir;
+
+namespace fs = std::filesystem;
+
+const std::string kExamples = std::string(ZOREL_SOURCE_DIR) + "/examples/";
+const std::string kSculpts = std::string(ZOREL_TESTDATA) + "/sculpts/";
+
+std::string Stamp(const ScratchDir& dir) {
+  testing::WriteWholeFile(dir / "stamp.tga", testing::PlainTga(testing::NoisePicture(64, 64, 7)));
+  return dir / "stamp.tga";
+}
+
+// The pixels of a written product: 32-bit, rows from the top.
+struct ProductPixels {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> bytes;
+  std::size_t first = 0;
+
+  explicit ProductPixels(const std::string& path) : bytes(testing::ReadWholeFile(path)) {
+    if (bytes.size() < 18) return;
+    width = bytes[12] | bytes[13] << 8;
+    height = bytes[14] | bytes[15] << 8;
+    first = 18 + std::size_t{bytes[0]};
+  }
+  // B, G, R, A.
+  const std::uint8_t* At(int x, int y) const {
+    return bytes.data() + first + 4 * (static_cast<std::size_t>(y) * width + x);
+  }
+};
+
+// Lines of `text` that begin with `start`.
+int CountLines(const std::string& text, const std::string& start) {
+  int n = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    if (text.compare(at, start.size(), start) == 0) ++n;
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return n;
+}
+
+TEST(CliLod, CheckLodFailsOnlyWhereAStampPixelIsRead) {
+  ScratchDir dir;
+  const std::string stamp = Stamp(dir);
+  const std::string sphere = kExamples + "sphere_64x64.tga";
+  struct Case {
+    std::vector<std::string> options;
+    int status;
+  };
+  const Case cases[] = {
+      {{"--size", "64", "--method", "mesh"}, 1},
+      {{"--size", "128", "--method", "mesh"}, 1},
+      {{"--size", "64", "--method", "alpha"}, 0},
+      {{"--size", "original"}, 0},
+      {{"--size", "64", "--method", "mesh", "--keep-lod"}, 0},
+      {{"--size", "128", "--method", "mesh", "--keep-lod"}, 0},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    std::string name;
+    for (const std::string& o : c.options) name += o + " ";
+    SCOPED_TRACE(name);
+    const std::string out = dir / ("out" + std::to_string(run++) + "/");
+    fs::create_directories(out);
+    std::vector<std::string> args = {"--check-lod", "--stamp", stamp, "--out", out};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(sphere);
+    const CliResult r = testing::RunCli(dir.Path(), args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(CountLines(r.out, "  LOD "), 4) << r.out;
+    if (c.status == 0) {
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_EQ(r.err, "zorel-cli: " + sphere + ": the viewer reads stamp pixels of " + out +
+                           "sphere_64x64_Protected.tga at LOD 1\n");
+    }
+  }
+  // The original size reads back exactly the map.
+  const CliResult same = testing::RunCli(dir.Path(), {"--check-lod", "--stamp", stamp, "--out",
+                                                      dir / "out3/", "--size=original", sphere});
+  EXPECT_NE(same.out.find("  LOD 1: 0 of 196 points differ\n"), std::string::npos) << same.out;
+}
+
+// The maps to try: the examples always, the shared real maps when present.
+std::vector<std::string> Maps() {
+  std::vector<std::string> maps = {kExamples + "sphere_64x64.tga", kExamples + "torus_128x128.png",
+                                   kExamples + "wavy_plane_128x32.tga"};
+  std::error_code ec;
+  const std::string real = kSculpts + "sorayaelcar-Sving";
+  for (const auto& entry : fs::directory_iterator(real, ec)) maps.push_back(entry.path().string());
+  return maps;
+}
+
+// A keep-lod product differs from the designed one exactly at the pixels
+// the viewer reads between the vertex pixels, which hold the map's colour at
+// the same mesh point (and, in "Mesh transparent", alpha 0); it passes
+// --check-lod where the designed "Mesh transparent" one fails.
+TEST(CliLod, KeepLodChangesOnlyThePixelsReadBetweenTheVertices) {
+  const std::vector<std::string> maps = Maps();
+  if (maps.size() == 3) std::printf("(the shared real maps are absent: the examples only)\n");
+  ScratchDir dir;
+  const std::string stamp = Stamp(dir);
+  int compared = 0;
+  for (const char* size : {"64", "128"}) {
+    for (const char* method : {"alpha", "mesh"}) {
+      SCOPED_TRACE(std::string(size) + " " + method);
+      std::string outs[2];
+      for (int keep = 0; keep < 2; ++keep) {
+        outs[keep] = dir / (std::string(size) + method + (keep ? "-keep/" : "-design/"));
+        fs::create_directories(outs[keep]);
+        std::vector<std::string> args = {"--check-lod", "--stamp", stamp,      "--out", outs[keep],
+                                         "--size",      size,      "--method", method};
+        if (keep) args.push_back("--keep-lod");
+        args.insert(args.end(), maps.begin(), maps.end());
+        const CliResult r = testing::RunCli(dir.Path(), args);
+        const bool fails = keep == 0 && std::string(method) == "mesh";
+        EXPECT_EQ(r.status, fails ? 1 : 0) << r.err;
+        EXPECT_EQ(CountLines(r.out, "  LOD "), 4 * static_cast<int>(maps.size()));
+        // Only LOD 1 falls between the vertex pixels.
+        EXPECT_EQ(CountLines(r.out, "  LOD 4: 0 of "), static_cast<int>(maps.size()));
+        if (keep) {
+          EXPECT_EQ(r.out.find("read stamp pixels"), std::string::npos);
+        }
+      }
+      for (const std::string& map : maps) {
+        SCOPED_TRACE(map);
+        Raster source;
+        ASSERT_FALSE(LoadPicture(map, source).raised);
+        const std::string name = fs::path(map).stem().string() + "_Protected.tga";
+        const ProductPixels design(outs[0] + name);
+        const ProductPixels kept(outs[1] + name);
+        ASSERT_GT(design.width, 0);
+        ASSERT_EQ(kept.width, design.width);
+        ASSERT_EQ(kept.height, design.height);
+        std::map<std::pair<int, int>, PixelPos> claimed;
+        for (const LodClaim& c :
+             LodPixelClaims(design.width, design.height, source.Width(), source.Height()))
+          claimed[{c.product.x, c.product.y}] = c.source;
+        ASSERT_FALSE(claimed.empty());
+        for (int y = 0; y < design.height; ++y) {
+          for (int x = 0; x < design.width; ++x) {
+            const std::uint8_t* a = design.At(x, y);
+            const std::uint8_t* b = kept.At(x, y);
+            const auto it = claimed.find({x, y});
+            if (it == claimed.end()) {
+              ASSERT_TRUE(std::equal(a, a + 4, b)) << x << "," << y;
+              continue;
+            }
+            const Color want = source.Pixel(it->second.x, it->second.y);
+            ASSERT_EQ(b[2], RedOf(want)) << x << "," << y;
+            ASSERT_EQ(b[1], GreenOf(want)) << x << "," << y;
+            ASSERT_EQ(b[0], BlueOf(want)) << x << "," << y;
+            ASSERT_EQ(b[3], std::string(method) == "mesh" ? 0 : a[3]) << x << "," << y;
+          }
+        }
+        ++compared;
+      }
+    }
+  }
+  EXPECT_EQ(compared, 4 * static_cast<int>(maps.size()));
+}
+
+}  // namespace
+}  // namespace zorel

@@ -1,0 +1,208 @@
+#include "conversion/keep_lod.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "conversion/convert_bytes.h"
+#include "conversion/lod_compare.h"
+#include "conversion/renderers.h"
+#include "conversion/sculpt_grid.h"
+#include "imagefiles/image_loader.h"
+#include "support/plain_tga.h"
+
+namespace zorel {
+namespace {
+
+constexpr int kShapeColumns[] = {33, 65, 129, 257, 17, 9, 5};
+
+int RowsOf(int columns) {
+  return 1024 / (columns - 1) + 1;
+}
+
+// A smooth map, as a baked sculpt map is; blue 7 throughout.
+Raster SmoothMap(int w, int h) {
+  Raster map(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      map.SetPixel(x, y,
+                   MakeColor(static_cast<std::uint8_t>(x * 255 / (w - 1)),
+                             static_cast<std::uint8_t>(y * 255 / (h - 1)), 7));
+  return map;
+}
+
+ProtectionMask ColourMask(int side, Color colour) {
+  ProtectionMask mask;
+  mask.colour = true;
+  mask.picture.Reset(side, side);
+  mask.picture.FillRect(0, 0, side, side, colour);
+  return mask;
+}
+
+// In our sizes only the LOD 1 mesh falls between the vertex pixels, and no
+// two mesh points read one product pixel from different map pixels.
+TEST(LodPixelClaims, EveryPixelHasOneMapPixel) {
+  for (const int columns : kShapeColumns) {
+    const int rows = RowsOf(columns);
+    for (const int productStep : {2, 4}) {
+      const int pw = (columns - 1) * productStep;
+      const int ph = (rows - 1) * productStep;
+      for (const int sourceStep : {2, 4, 8, 16}) {
+        const int sw = (columns - 1) * sourceStep;
+        const int sh = (rows - 1) * sourceStep;
+        SCOPED_TRACE(std::to_string(pw) + "x" + std::to_string(ph) + " from " + std::to_string(sw) +
+                     "x" + std::to_string(sh));
+        std::map<std::pair<int, int>, PixelPos> first;
+        for (int lod = 1; lod <= kLodCount; ++lod) {
+          const LodMesh pm = LodMeshFor(pw, ph, lod);
+          const LodMesh sm = LodMeshFor(sw, sh, lod);
+          for (const StitchType type : kStitchTypes) {
+            for (int i = 0; i < pm.Rows(); ++i) {
+              for (int k = 0; k < pm.Columns(); ++k) {
+                const PixelPos p = LodSamplePixel(pm, type, i, k);
+                const bool vertex = (p.x % productStep == 0 || p.x == pw - 1) &&
+                                    (p.y == 0 || (p.y + 1) % productStep == 0);
+                if (vertex) continue;
+                EXPECT_EQ(lod, 1);
+                const PixelPos s = LodSamplePixel(sm, type, i, k);
+                const auto [it, added] = first.emplace(std::make_pair(p.x, p.y), s);
+                EXPECT_EQ(it->second, s) << p.x << "," << p.y;
+              }
+            }
+          }
+        }
+        const std::vector<LodClaim> claims = LodPixelClaims(pw, ph, sw, sh);
+        ASSERT_EQ(claims.size(), first.size());
+        for (const LodClaim& claim : claims) {
+          EXPECT_EQ(first.at({claim.product.x, claim.product.y}), claim.source);
+        }
+      }
+    }
+  }
+}
+
+TEST(KeepLod, OnlyTheClaimedPixelsTakeTheMapsColour) {
+  const Color stamp = MakeColor(10, 200, 30);  // no colour of the map
+  for (const int columns : {33, 65, 9}) {
+    for (const int tgaSize : {1, 2}) {
+      for (const int method : {0, 1}) {
+        const int rows = RowsOf(columns);
+        const int d = 2 * tgaSize;
+        const int pw = (columns - 1) * d;
+        const int ph = (rows - 1) * d;
+        SCOPED_TRACE(std::to_string(pw) + "x" + std::to_string(ph) + " method " +
+                     std::to_string(method));
+        const Raster map = SmoothMap((columns - 1) * 8, (rows - 1) * 8);
+        auto grid = std::make_unique<SculptGrid>();
+        ASSERT_EQ(ReadSculptGrid(map, *grid), 0);
+
+        Raster drawn(pw, ph);
+        GrayRaster drawnAlpha(pw, ph, 255);
+        if (method == 0) {
+          RenderAlphaBlend(drawn, *grid, tgaSize);
+        } else {
+          RenderMeshTransparent(drawn, drawnAlpha, *grid, tgaSize, ColourMask(64 * tgaSize, stamp));
+        }
+        const LodComparison before = CompareLods(drawn, map);
+        EXPECT_EQ(before.ReadsStamp(), method == 1);
+        EXPECT_GT(before.lods[0].differing, 0);
+        for (int lod = 2; lod <= kLodCount; ++lod) {
+          EXPECT_EQ(before.lods[static_cast<std::size_t>(lod - 1)].differing, 0) << lod;
+        }
+
+        Raster kept = drawn;
+        GrayRaster keptAlpha = drawnAlpha;
+        KeepLodPixels(kept, method == 1 ? &keptAlpha : nullptr, map);
+
+        std::map<std::pair<int, int>, PixelPos> claimed;
+        for (const LodClaim& c : LodPixelClaims(pw, ph, map.Width(), map.Height()))
+          claimed[{c.product.x, c.product.y}] = c.source;
+        ASSERT_FALSE(claimed.empty());
+        for (int y = 0; y < ph; ++y) {
+          for (int x = 0; x < pw; ++x) {
+            const auto it = claimed.find({x, y});
+            if (it == claimed.end()) {
+              ASSERT_EQ(kept.Pixel(x, y), drawn.Pixel(x, y)) << x << "," << y;
+              ASSERT_EQ(keptAlpha.Pixel(x, y), drawnAlpha.Pixel(x, y)) << x << "," << y;
+            } else {
+              ASSERT_EQ(kept.Pixel(x, y), map.Pixel(it->second.x, it->second.y)) << x << "," << y;
+              ASSERT_EQ(keptAlpha.Pixel(x, y), method == 1 ? 0 : 255) << x << "," << y;
+            }
+          }
+        }
+
+        const LodComparison after = CompareLods(kept, map);
+        EXPECT_FALSE(after.ReadsStamp());
+        EXPECT_LT(after.lods[0].differing, before.lods[0].differing);
+        for (int lod = 2; lod <= kLodCount; ++lod) {
+          EXPECT_EQ(after.lods[static_cast<std::size_t>(lod - 1)].differing, 0) << lod;
+        }
+        auto back = std::make_unique<SculptGrid>();
+        ASSERT_EQ(ReadSculptGrid(kept, *back), 0);
+        EXPECT_TRUE(SameGrid(*back, *grid));
+      }
+    }
+  }
+}
+
+// The snapshot carries the setting to every front end's conversion.
+TEST(KeepLod, InMemoryConversionFollowsTheSnapshot) {
+  const Raster map = SmoothMap(256, 256);
+  const std::vector<std::uint8_t> input = testing::PlainTga(map);
+  auto mask = std::make_shared<const ProtectionMask>(ColourMask(64, MakeColor(10, 200, 30)));
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "keep-lod" : "designed");
+    ConversionSnapshot snapshot =
+        MakeSnapshot(OutputSize::kTwoPerStep, Protection::kMeshTransparent, mask);
+    snapshot.keepLod = keep;
+    const ConvertedBytes converted = ConvertBytes("map.tga", input, snapshot);
+    ASSERT_EQ(converted.reason, "");
+    Raster product;
+    ASSERT_FALSE(DecodePicture(converted.product, converted.bytes, product).raised);
+    EXPECT_EQ(CompareLods(product, map).ReadsStamp(), !keep);
+  }
+}
+
+TEST(CompareLods, CountsEveryPointOfEveryStitchType) {
+  const Raster map = SmoothMap(64, 64);
+  const LodComparison same = CompareLods(map, map);
+  const int meshPoints[] = {7 * 7, 9 * 9, 17 * 17, 33 * 33};
+  for (std::size_t n = 0; n < same.lods.size(); ++n) {
+    EXPECT_EQ(same.lods[n].points, 4 * meshPoints[n]);
+    EXPECT_EQ(same.lods[n].differing, 0);
+    EXPECT_EQ(same.lods[n].largest, 0);
+  }
+  EXPECT_FALSE(same.ReadsStamp());
+
+  // A pixel read at LOD 1 only, by all four types, in a colour of no map pixel.
+  Raster changed = map;
+  changed.SetPixel(10, 31, MakeColor(0, 0, 200));
+  const LodComparison one = CompareLods(changed, map);
+  EXPECT_EQ(one.lods[0].differing, 4);
+  EXPECT_EQ(one.lods[0].stampReads, 4);
+  EXPECT_EQ(one.lods[0].largest, 200 - 7);
+  EXPECT_EQ(one.lods[1].differing, 0);
+}
+
+TEST(CompareLods, ReportLines) {
+  LodComparison c;
+  c.lods[0] = {196, 136, 255, 130, {32, 34, 36, 34}, {30, 33, 35, 32}};
+  c.lods[1].points = 324;
+  const std::vector<std::string> lines = LodReportLines(c);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0],
+            "LOD 1: 136 of 196 points differ (sphere 32, torus 34, plane 36, cylinder 34), "
+            "largest difference 255; 130 read stamp pixels");
+  EXPECT_EQ(lines[1], "LOD 2: 0 of 324 points differ");
+}
+
+TEST(CompareLods, DifferentShapesAreAnError) {
+  EXPECT_THROW(CompareLods(SmoothMap(128, 32), SmoothMap(64, 64)), std::exception);
+  EXPECT_THROW(CompareLods(Raster(), SmoothMap(64, 64)), std::exception);
+}
+
+}  // namespace
+}  // namespace zorel

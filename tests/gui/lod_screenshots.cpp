@@ -1,0 +1,82 @@
+// Draws the 3-D preview of a "Mesh transparent" product at LOD 1, without and
+// with "Keep every level of detail", into PNG files for the README:
+// zorel_lod_screenshots MAP STITCH OUTPUT_FOLDER (under xvfb-run for real
+// fonts). STITCH is sphere, torus, plane or cylinder. The built-in stamp is
+// used; the user's settings are untouched.
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "conversion/conversion_snapshot.h"
+#include "conversion/mask.h"
+#include "conversion/protected_product.h"
+#include "imagefiles/image_loader.h"
+#include "settings/settings.h"
+#include "ui/lod_preview.h"
+#include "ui/ui_font.h"
+
+namespace {
+
+void Settle() {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  QApplication::setFont(zorel::ui::UiFont(11));
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: zorel_lod_screenshots MAP STITCH OUTPUT_FOLDER\n");
+    return 2;
+  }
+  const std::string map = argv[1];
+  const std::string stitch = argv[2];
+  const QString folder = QString::fromLocal8Bit(argv[3]);
+  zorel::StitchType type = zorel::StitchType::kSphere;
+  for (const zorel::StitchType t : zorel::kStitchTypes) {
+    if (stitch == zorel::StitchTypeName(t)) type = t;
+  }
+
+  zorel::Raster source;
+  const zorel::LoadStatus status = zorel::LoadPicture(map, source);
+  if (status.raised || source.Empty()) {
+    std::fprintf(stderr, "cannot read %s\n", map.c_str());
+    return 1;
+  }
+  zorel::ResetSettings();
+  zorel::TgaSize = 1;
+  zorel::ProtectMethod = 1;
+  zorel::BuildMask();
+  bool ok = true;
+  for (const bool keep : {false, true}) {
+    zorel::KeepLod = keep;
+    zorel::DrawnProduct drawn;
+    try {
+      drawn = zorel::DrawProduct(source, zorel::TakeSnapshot());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: %s\n", map.c_str(), e.what());
+      return 1;
+    }
+    zorel::ui::TLodPreview preview;
+    preview.SetPictures(QString::fromStdString(map.substr(map.find_last_of('/') + 1)),
+                        drawn.picture, source);
+    preview.SetMesh(type, 1);
+    preview.resize(640, 470);
+    preview.show();
+    Settle();
+    const QString path =
+        QDir(folder).filePath(keep ? "lod-preview-keep-lod.png" : "lod-preview-mesh.png");
+    const bool saved = preview.grab().save(path, "PNG");
+    std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
+    ok = ok && saved;
+  }
+  return ok ? 0 : 1;
+}
