@@ -20,9 +20,13 @@ set(ZOREL_WEB_CORE_SOURCES
   conversion/conversion_snapshot.cpp
   conversion/convert_bytes.cpp
   conversion/grey.cpp
+  conversion/keep_lod.cpp
   conversion/lanczos.cpp
   conversion/lanczos_reference.cpp
   conversion/lanczos_weights.cpp
+  conversion/lod_compare.cpp
+  conversion/lod_samples.cpp
+  conversion/lod_surface.cpp
   conversion/mask.cpp
   conversion/product_check.cpp
   conversion/product_name.cpp

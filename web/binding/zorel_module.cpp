@@ -22,6 +22,7 @@
 #include "conversion/product_name.h"
 #include "imagefiles/file_bytes.h"
 #include "ui/vertex_marks.h"
+#include "web/binding/js_bytes.h"
 
 namespace zorel::web {
 
@@ -34,21 +35,6 @@ constexpr char kOutOfMemory[] = "out of memory";
 // What the loader says of a file over FileBytes::kMaxFileBytes; the worker
 // says it without reading such a file at all.
 constexpr char kTooLarge[] = "file too large for a picture";
-
-// A copy of a JavaScript Uint8Array in wasm memory.
-std::vector<std::uint8_t> BytesOf(const val& array) {
-  const auto size = array["length"].as<std::size_t>();
-  std::vector<std::uint8_t> bytes(size);
-  val(emscripten::typed_memory_view(size, bytes.data())).call<void>("set", array);
-  return bytes;
-}
-
-// A new Uint8Array owned by JavaScript with a copy of `bytes`.
-val ToJs(std::span<const std::uint8_t> bytes) {
-  val array = val::global("Uint8Array").new_(bytes.size());
-  array.call<void>("set", val(emscripten::typed_memory_view(bytes.size(), bytes.data())));
-  return array;
-}
 
 // [year, month, day, hour, minute, second], or today when null.
 TgaDate DateOf(const val& date) {
@@ -141,7 +127,8 @@ class Setup {
 };
 
 // {setup} for these choices, or {error} when the stamp picture cannot be read.
-val MakeSetup(int size, int method, const std::string& stampName, const val& stampBytes) {
+val MakeSetup(int size, int method, const std::string& stampName, const val& stampBytes,
+              bool keepLod) {
   val result = val::object();
   try {
     std::vector<std::uint8_t> stamp;
@@ -155,6 +142,7 @@ val MakeSetup(int size, int method, const std::string& stampName, const val& sta
     ConversionSnapshot snapshot = MakeSnapshot(outputSize, protection, std::move(mask));
     // Without wasm threads the resample runs on the worker's own thread.
     snapshot.threadsPerFile = 1;
+    snapshot.keepLod = keepLod;
     result.set("setup", Setup(std::move(snapshot), tgaSize, mesh));
   } catch (const Error& e) {
     result.set("error", std::string(e.what()));
@@ -162,6 +150,11 @@ val MakeSetup(int size, int method, const std::string& stampName, const val& sta
     result.set("error", kOutOfMemory);
   }
   return result;
+}
+
+// The same without "Keep every level of detail", for callers from before it.
+val MakeSetupDefault(int size, int method, const std::string& stampName, const val& stampBytes) {
+  return MakeSetup(size, method, stampName, stampBytes, false);
 }
 
 std::string UniqueName(const std::string& stem, const std::string& ext, const val& taken) {
@@ -191,6 +184,7 @@ EMSCRIPTEN_BINDINGS(zorel) {
       .function("convert", &Setup::Convert)
       .function("preview", &Setup::Preview);
   emscripten::function("makeSetup", &MakeSetup);
+  emscripten::function("makeSetup", &MakeSetupDefault);
   emscripten::function("uniqueName", &UniqueName);
   emscripten::function("version", &Version);
   emscripten::function("maxInputBytes", &MaxInputBytes);

@@ -34,12 +34,13 @@
 
   function setupFor(instance, choices) {
     const stampId = choices.stampId || 0;
-    const key = choices.size + '|' + choices.method + '|' + stampId;
+    const keepLod = Boolean(choices.keepLod);
+    const key = choices.size + '|' + choices.method + '|' + stampId + '|' + keepLod;
     if (cachedSetup && cachedSetup.key === key) return { setup: cachedSetup.setup };
     const stamp = stampId ? stamps.get(stampId) : null;
     if (stampId && !stamp) throw new Error('unknown stamp ' + stampId);
     const made = instance.makeSetup(choices.size, choices.method, stamp ? stamp.name : '',
-      stamp ? stamp.bytes : null);
+      stamp ? stamp.bytes : null, keepLod);
     if (made.error !== undefined) return { error: made.error };
     if (cachedSetup) cachedSetup.setup.delete();
     cachedSetup = { key, setup: made.setup };
@@ -101,7 +102,37 @@
     if (instance.HEAPU8.length > kRecycleHeapBytes) dropCore();
     if (result.reason !== undefined) return { answer: { reason: result.reason } };
     const product = giveName(instance, request, result.product);
-    return { answer: { product, bytes: result.bytes }, transfer: [result.bytes.buffer] };
+    const answer = { product, bytes: result.bytes };
+    if (request.lodCheck) answer.lod = lodCall(() => instance.checkLod(request.name, bytes, result.bytes));
+    return { answer, transfer: [result.bytes.buffer] };
+  }
+
+  // The core's answer, or {error} when the engine broke on it.
+  function lodCall(call) {
+    try {
+      return call();
+    } catch (error) {
+      dropCore();
+      return { error: engineFailure(error) };
+    }
+  }
+
+  // The surfaces of a product and its map at every LOD and stitch type.
+  async function surfaces(request) {
+    const instance = await loadCore();
+    let answer;
+    try {
+      const source = await inputBytes(request.input);
+      const product = await inputBytes(request.product);
+      answer = lodCall(() => instance.lodSurfaces(request.name, source, product));
+    } catch (error) {
+      return { answer: { error: 'cannot read the file: ' + ((error && error.message) || error) } };
+    }
+    const transfer = [];
+    for (const map of [answer.product, answer.source]) {
+      for (const lod of map || []) for (const points of lod.types) transfer.push(points.buffer);
+    }
+    return { answer, transfer };
   }
 
   async function preview(request) {
@@ -132,6 +163,8 @@
         return convert(request);
       case 'preview':
         return preview(request);
+      case 'surfaces':
+        return surfaces(request);
       case 'batchNames':
         batches.set(request.batch, new Set(request.names.map((n) => n.toLowerCase())));
         return { answer: {} };

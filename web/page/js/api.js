@@ -4,6 +4,8 @@
 //   await zorel.ready;                 // resolves once the core has loaded
 //   zorel.version                      // "1.1.5.135"
 //   zorel.convert(name, bytes, options) -> Promise of {product, bytes} or {reason}
+//   zorel.lodSurfaces(name, bytes, productBytes)
+//                                      -> Promise of the viewer's surfaces or {error}
 //   zorel.preview(options)             -> Promise of {width, height, rgba} or {error}
 //   zorel.newBatch()                   -> a batch: products converted with it are
 //                                         numbered as in one folder (_001 ...)
@@ -29,7 +31,7 @@
     if (o.stamp && (typeof o.stamp.name !== 'string' || !o.stamp.bytes)) {
       throw new TypeError('stamp must be {name, bytes}');
     }
-    return { size, method };
+    return { size, method, keepLod: Boolean(o.keepLod) };
   }
 
   async function sendStamp(stamp) {
@@ -74,14 +76,18 @@
 
     // `bytes`: a File, Blob, ArrayBuffer or Uint8Array. `options`: {size:
     // "original" | "64" | "128", method: "alpha" | "mesh", stamp?: {name,
-    // bytes}, batch?: from newBatch(), date?: [year, month, day, hour, minute,
-    // second] written into the product instead of today at 00:00:00}.
+    // bytes}, keepLod?: keep what the viewer reads at every level of detail,
+    // lodCheck?: answer also {lod}, what the viewer reads differently from
+    // the map at each level of detail, batch?: from newBatch(), date?: [year,
+    // month, day, hour, minute, second] written into the product instead of
+    // today at 00:00:00}.
     async convert(name, bytes, options) {
       checkBytes(bytes);
       const choices = checkChoices(options);
       const request = { type: 'convert', name: String(name), input: bytes, choices };
       const batch = options && options.batch;
       if (options && options.date) request.date = Array.from(options.date, Number);
+      if (options && options.lodCheck) request.lodCheck = true;
       try {
         choices.stampId = await sendStamp(options && options.stamp);
         if (batch) {
@@ -104,6 +110,21 @@
       try {
         choices.stampId = await sendStamp(options && options.stamp);
         return await converter.ask({ type: 'preview', choices });
+      } catch (error) {
+        return { error: stopped(error) };
+      }
+    },
+
+    // The surfaces the viewer builds from a product and from the map it was
+    // made from (both as bytes): {product, source}, each [LOD 1 ... 4] of
+    // {rows, columns, types: [Float32Array of x, y, z per point] in the order
+    // of `types` ("sphere", "torus", "plane", "cylinder")}; or {error}.
+    async lodSurfaces(name, bytes, productBytes) {
+      checkBytes(bytes);
+      checkBytes(productBytes);
+      try {
+        return await converter.ask({ type: 'surfaces', name: String(name), input: bytes,
+          product: productBytes });
       } catch (error) {
         return { error: stopped(error) };
       }

@@ -20,7 +20,7 @@
       const batch = this.batch;
       this.results.added(files.length);
       // Each file keeps the choices made when it was given.
-      const options = Object.assign(this.choices.options(), { batch });
+      const options = Object.assign(this.choices.options(), { batch, lodCheck: true });
       this.queue = this.queue.then(() => this.run(files, options));
     }
 
@@ -29,7 +29,7 @@
       const report = async () => {
         const { file, answer } = await inFlight.shift();
         if (answer.reason !== undefined) this.results.skipped(file.name, answer.reason);
-        else this.results.converted(file.name, answer.product, answer.bytes);
+        else this.results.converted(file.name, answer.product, answer.bytes, file, answer.lod);
       };
       for (const file of files) {
         const answer = window.zorel.convert(file.name, file, options);

@@ -1,4 +1,5 @@
-// The setup choices: output size, protect method and stamp, kept in
+// The setup choices: output size, protect method, stamp and "Keep every
+// level of detail", kept in
 // localStorage so that the page opens as it was left.
 'use strict';
 (function () {
@@ -27,6 +28,7 @@
       this.size = '64';
       this.method = 'alpha';
       this.stamp = null; // { name, bytes } or null for the built-in stamp
+      this.keepLod = false;
       this.listeners = [];
     }
 
@@ -44,6 +46,7 @@
 
     options() {
       const options = { size: this.size, method: this.method };
+      if (this.keepLod) options.keepLod = true;
       if (this.stamp) options.stamp = this.stamp;
       return options;
     }
@@ -58,6 +61,7 @@
       if (['original', '64', '128'].includes(stored.size)) this.size = stored.size;
       if (['alpha', 'mesh'].includes(stored.method)) this.method = stored.method;
       if (this.size === 'original') this.method = 'alpha';
+      this.keepLod = stored.keepLod === true;
       if (stored.stamp && typeof stored.stamp.name === 'string') {
         try {
           this.stamp = { name: stored.stamp.name, bytes: fromBase64(stored.stamp.base64) };
@@ -68,7 +72,7 @@
     }
 
     save() {
-      const stored = { size: this.size, method: this.method };
+      const stored = { size: this.size, method: this.method, keepLod: this.keepLod };
       if (this.stamp && this.stamp.bytes.length <= kMaxRememberedStamp) {
         stored.stamp = { name: this.stamp.name, base64: toBase64(this.stamp.bytes) };
       }

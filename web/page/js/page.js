@@ -6,7 +6,15 @@
 
   const choices = new ZorelChoices();
   choices.load();
-  const results = new ZorelResults({ list: $('results'), progress: $('progress'), status: $('status') });
+  const lodPreview = new ZorelLodPreview({
+    dialog: $('lod-preview'), title: $('lod-title'), typeSelect: $('lod-type'),
+    lodSelect: $('lod-level'), productCanvas: $('lod-product'), sourceCanvas: $('lod-source'),
+    report: $('lod-report'), verdict: $('lod-verdict'), closeButton: $('lod-close'),
+  });
+  const results = new ZorelResults({
+    list: $('results'), progress: $('progress'), status: $('status'),
+    openPreview: (...args) => lodPreview.open(...args),
+  });
   const batch = new ZorelBatch(results, choices);
   const preview = new ZorelPreview($('preview'), () => {});
   const stamp = new ZorelStampPicker({
@@ -15,6 +23,7 @@
   });
   const size = $('size');
   const method = $('method');
+  const keepLod = $('keep-lod');
   const downloadAll = $('download-all');
   const clear = $('clear');
   const mapsInput = $('maps');
@@ -23,6 +32,9 @@
     size.value = choices.size;
     method.value = choices.method;
     method.disabled = choices.size === 'original';
+    // Original-size products keep every pixel the viewer reads already.
+    keepLod.checked = choices.keepLod;
+    keepLod.disabled = choices.size === 'original';
     stamp.showName();
   }
 
@@ -34,6 +46,7 @@
 
   size.addEventListener('change', () => choices.set({ size: size.value }));
   method.addEventListener('change', () => choices.set({ method: method.value }));
+  keepLod.addEventListener('change', () => choices.set({ keepLod: keepLod.checked }));
   choices.onChange(() => {
     showChoices();
     preview.show(choices.options());

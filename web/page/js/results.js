@@ -1,10 +1,13 @@
-// One line per file: its product as a download link, or why it was not
+// One line per file: its product as a download link with what the viewer
+// reads of it at each level of detail and its 3-D preview, or why it was not
 // converted; and the progress bar with its status line.
 'use strict';
 (function () {
   class Results {
-    constructor({ list, progress, status }) {
-      Object.assign(this, { list, progress, status });
+    // `openPreview(name, sourceBytes, productBytes, check)` opens the 3-D
+    // preview and gives {error} when it cannot.
+    constructor({ list, progress, status, openPreview }) {
+      Object.assign(this, { list, progress, status, openPreview });
       this.products = []; // { name, blob, url }
       this.failures = 0;
       this.given = 0;
@@ -16,7 +19,8 @@
       this.showProgress();
     }
 
-    converted(input, product, bytes) {
+    // `source` is the input's bytes; `lod` the core's check of the product.
+    converted(input, product, bytes, source, lod) {
       const blob = new Blob([bytes], { type: 'image/x-tga' });
       const url = URL.createObjectURL(blob);
       this.products.push({ name: product, blob, url });
@@ -27,8 +31,37 @@
       link.download = product;
       link.textContent = product;
       item.append(input + ' \u2192 ', link);
+      if (lod) item.append(this.lodCheck(input, bytes, source, lod));
       this.list.append(item);
       this.step();
+    }
+
+    lodCheck(input, bytes, source, lod) {
+      const { verdict } = window.ZorelLodCheck;
+      const said = verdict(lod);
+      const box = document.createElement('div');
+      box.className = 'lod-check';
+      const details = document.createElement('details');
+      const summary = document.createElement('summary');
+      summary.textContent = said.short;
+      if (said.warning) summary.className = 'warning';
+      details.append(summary);
+      if (lod.lines) {
+        const lines = document.createElement('pre');
+        lines.textContent = lod.lines.join('\n');
+        details.append(lines);
+      }
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'small';
+      button.textContent = '3-D Preview';
+      button.setAttribute('aria-label', '3-D Preview of ' + input);
+      button.addEventListener('click', async () => {
+        const opened = await this.openPreview(input, source, bytes, lod);
+        if (opened.error !== undefined) this.showStatus('No 3-D preview of ' + input + ': ' + opened.error);
+      });
+      box.append(button, details);
+      return box;
     }
 
     skipped(input, reason) {

@@ -185,17 +185,17 @@ test('the page is usable with the keyboard: Tab order, and the picker opened by 
   { skip }, async () => {
     const { page } = await openPage();
     const order = [];
-    for (let i = 0; i < 4; i++) {
+    for (let i = 0; i < 5; i++) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => document.activeElement.id));
     }
-    assert.deepEqual(order, ['stamp-input', 'size', 'method', 'maps']);
+    assert.deepEqual(order, ['stamp-input', 'size', 'method', 'keep-lod', 'maps']);
     const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press('Space')]);
     assert.equal(chooser.isMultiple(), true);
     await chooser.accept([maps[0]]);
     await waitForResults(page, 1);
-    assert.match(await page.$eval('#results li', (li) => li.textContent),
-      /^sphere_64x64\.tga → sphere_64x64_Protected\.tga$/);
+    assert.match(await page.$eval('#results li', (li) => li.firstChild.textContent +
+      li.querySelector('a').textContent), /^sphere_64x64\.tga → sphere_64x64_Protected\.tga$/);
     await page.browserContext().close();
   });
 
@@ -237,5 +237,102 @@ test('window.zorel: convert with every kind of bytes, a date, a stamp, and refus
       assert.ok(Buffer.from(r.base64, 'base64').equals(expected));
     }
     assert.deepEqual(got.refused, ['TypeError', 'TypeError', 'TypeError']);
+    await page.browserContext().close();
+  });
+
+// Pixels of a canvas that show the surface: its blue-grey fill, not the dark
+// background nor the grey caption.
+function surfacePixels(page, id) {
+  return page.$eval('#' + id, (canvas) => {
+    const d = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let count = 0;
+    let hash = 0;
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i + 2] > 60 && d[i + 2] > d[i] + 12) count += 1;
+      hash = (hash * 31 + d[i] + d[i + 1] * 7 + d[i + 2] * 13) | 0;
+    }
+    return { count, hash };
+  });
+}
+
+test('each product shows its LOD check; keep-lod mends it; the 3-D preview draws and turns',
+  { skip }, async () => {
+    const { page, errors } = await openPage();
+    await page.select('#size', '64');
+    await page.select('#method', 'mesh');
+    assert.equal(await page.$eval('#keep-lod', (c) => c.checked), false);
+    const input = await page.$('#maps');
+    await input.uploadFile(maps[0]);
+    await waitForResults(page, 1);
+    await page.click('#keep-lod');
+    await input.uploadFile(maps[0]);
+    await waitForResults(page, 2);
+    const checks = await page.$$eval('#results .lod-check', (boxes) => boxes.map((box) => ({
+      verdict: box.querySelector('summary').textContent,
+      warning: box.querySelector('summary').classList.contains('warning'),
+      lines: box.querySelector('pre').textContent.split('\n'),
+    })));
+    // As designed, LOD 1 of a "Mesh transparent" product reads the stamp.
+    assert.equal(checks[0].warning, true);
+    assert.equal(checks[0].verdict, 'The viewer reads stamp pixels at LOD 1.');
+    assert.equal(checks[0].lines.length, 4);
+    assert.match(checks[0].lines[0],
+      /^LOD 1: [1-9]\d* of \d+ points differ \(sphere \d+, .*\), largest difference \d+; [1-9]\d* read stamp pixels$/);
+    assert.deepEqual(checks[1], { verdict: 'No level of detail reads a stamp pixel.', warning: false,
+      lines: ['LOD 1: 0 of 196 points differ', 'LOD 2: 0 of 324 points differ',
+        'LOD 3: 0 of 1156 points differ', 'LOD 4: 0 of 4356 points differ'] });
+
+    // The preview of the first product: both panes drawn, turned together by
+    // the keyboard, another LOD shown; Escape closes it.
+    await page.click('#results li:nth-child(1) .lod-check button');
+    await page.waitForFunction(() => document.getElementById('lod-preview').open);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'lod-product');
+    assert.deepEqual(await page.$eval('#lod-report', (r) => r.textContent.split('\n')), checks[0].lines);
+    assert.match(await page.$eval('#lod-verdict', (r) => r.textContent), /^The viewer reads stamp pixels/);
+    const before = [await surfacePixels(page, 'lod-product'), await surfacePixels(page, 'lod-source')];
+    for (const pane of before) assert.ok(pane.count > 2000, `only ${pane.count} pixels of surface`);
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowDown');
+    const turned = [await surfacePixels(page, 'lod-product'), await surfacePixels(page, 'lod-source')];
+    assert.notEqual(turned[0].hash, before[0].hash);
+    assert.notEqual(turned[1].hash, before[1].hash);
+    await page.select('#lod-level', '4');
+    assert.notEqual((await surfacePixels(page, 'lod-product')).hash, turned[0].hash);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.$eval('#lod-preview', (d) => d.open), false);
+
+    // The choice is remembered.
+    await page.reload();
+    await page.waitForFunction(() => window.zorel && window.zorel.version);
+    assert.equal(await page.$eval('#keep-lod', (c) => c.checked), true);
+    assert.deepEqual(errors, []);
+    await page.browserContext().close();
+  });
+
+test('window.zorel: keepLod and lodCheck give zorel-cli --keep-lod\'s product and its check',
+  { skip }, async (t) => {
+    const cli = findCli();
+    if (!cli) return t.skip('no zorel-cli built');
+    const { page } = await openPage();
+    const { outcome } = runCli(cli, [maps[1]], { size: '128', method: 'mesh', keepLod: true, checkLod: true });
+    const expected = outcome.get(maps[1]);
+    const got = await page.evaluate(async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const r = await window.zorel.convert('torus_128x128.png', bytes,
+        { size: '128', method: 'mesh', keepLod: true, lodCheck: true });
+      let text = '';
+      for (const byte of r.bytes) text += String.fromCharCode(byte);
+      const surfaces = await window.zorel.lodSurfaces('torus_128x128.png', bytes, r.bytes);
+      const lod1 = surfaces.product[0];
+      return { base64: btoa(text), lines: r.lod.lines, readsStamp: r.lod.readsStamp,
+        types: surfaces.types, rows: lod1.rows, columns: lod1.columns, points: lod1.types[0].length };
+    }, readFileSync(maps[1]).toString('base64'));
+    const product = Buffer.from(got.base64, 'base64');
+    // The CLI writes today's date; the page too, without `date`.
+    assert.ok(product.equals(expected.bytes), 'the keep-lod products differ');
+    assert.deepEqual(got.lines, expected.lod);
+    assert.equal(got.readsStamp, false);
+    assert.deepEqual(got.types, ['sphere', 'torus', 'plane', 'cylinder']);
+    assert.equal(got.points, 3 * got.rows * got.columns);
     await page.browserContext().close();
   });

@@ -42,26 +42,35 @@ const cases = [
   { size: '128', method: 'alpha', stamp: 'stamps/stamp_64.bmp' },
   { size: '64', method: 'alpha', stamp: 'stamps/stamp_300x200.png' },
   { size: '128', method: 'mesh', stamp: 'stamps/stamp_300x200.png' },
+  // With "Keep every level of detail", and the core's LOD check of each
+  // product against zorel-cli --check-lod's.
+  { size: '64', method: 'mesh', keepLod: true, checkLod: true },
+  { size: '128', method: 'alpha', keepLod: true, stamp: 'stamps/stamp_64.bmp' },
+  { size: '64', method: 'mesh', checkLod: true },
 ];
 
 for (const choice of cases) {
-  const label = `${choice.size} ${choice.method}${choice.stamp ? ' ' + basename(choice.stamp) : ''}`;
+  const label = `${choice.size} ${choice.method}${choice.stamp ? ' ' + basename(choice.stamp) : ''}` +
+    `${choice.keepLod ? ' keep-lod' : ''}${choice.checkLod ? ' check-lod' : ''}`;
   test(`wasm gives zorel-cli's products and reasons: ${label}`, { skip }, async (t) => {
     const core = await loadCore();
     const files = corpus();
     const stampPath = choice.stamp && join(testdata, choice.stamp);
     const { outcome } = runCli(cli, files, { ...choice, stamp: stampPath });
     const made = core.makeSetup(sizeIndex[choice.size], methodIndex[choice.method],
-      stampPath ? basename(stampPath) : '', stampPath ? readFileSync(stampPath) : null);
+      stampPath ? basename(stampPath) : '', stampPath ? readFileSync(stampPath) : null,
+      Boolean(choice.keepLod));
     assert.equal(made.error, undefined);
     const name = namer(core);
     let products = 0;
     let reasons = 0;
+    let stampReads = 0;
     for (const file of files) {
       const expected = outcome.get(file);
       assert.ok(expected, `zorel-cli said nothing of ${file}`);
       const date = expected.bytes ? productDate(expected.bytes) : null;
-      const got = made.setup.convert(basename(file), readFileSync(file), date);
+      const input = readFileSync(file);
+      const got = made.setup.convert(basename(file), input, date);
       if (expected.reason !== undefined) {
         assert.equal(got.product, undefined, `${file}: zorel-cli refused it: ${expected.reason}`);
         assert.equal(got.reason, expected.reason, file);
@@ -72,9 +81,17 @@ for (const choice of cases) {
       assert.equal(name(got.product), basename(expected.product), file);
       assert.ok(Buffer.from(got.bytes).equals(expected.bytes), `${file}: the products differ`);
       products += 1;
+      if (!choice.checkLod) continue;
+      const check = core.checkLod(basename(file), input, got.bytes);
+      assert.deepEqual(check.lines, expected.lod, file);
+      assert.equal(check.readsStamp, check.lods.some((lod) => lod.stampReads > 0), file);
+      if (check.readsStamp) stampReads += 1;
     }
     assert.ok(products > 0);
-    t.diagnostic(`${files.length} files: ${products} products, ${reasons} reasons`);
+    // "Mesh transparent" reads stamp pixels at a distance unless every LOD is kept.
+    if (choice.checkLod) assert.equal(stampReads > 0, !choice.keepLod);
+    t.diagnostic(`${files.length} files: ${products} products, ${reasons} reasons` +
+      (choice.checkLod ? `, ${stampReads} read stamp pixels` : ''));
     made.setup.delete();
   });
 }

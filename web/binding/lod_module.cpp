@@ -1,0 +1,143 @@
+// What the viewer reads from a product at each level of detail, for the
+// page: the core's comparison of a product with its map, and the surfaces the
+// viewer builds from both for the 3-D preview. Errors come back as {error}.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <new>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "conversion/lod_compare.h"
+#include "conversion/lod_samples.h"
+#include "conversion/lod_surface.h"
+#include "conversion/protected_product.h"
+#include "imagefiles/image_loader.h"
+#include "web/binding/js_bytes.h"
+
+namespace zorel::web {
+
+namespace {
+
+using emscripten::val;
+
+// Every product is a TGA, whatever its map was.
+constexpr char kProductName[] = "product.tga";
+
+struct MapAndProduct {
+  Raster source;
+  Raster product;
+};
+
+// Throws zorel::Error when either gives no picture.
+MapAndProduct Decode(const std::string& name, const val& sourceBytes, const val& productBytes) {
+  MapAndProduct pictures;
+  const std::vector<std::uint8_t> source = BytesOf(sourceBytes);
+  RequirePicture(DecodePicture(name, source, pictures.source), pictures.source);
+  const std::vector<std::uint8_t> product = BytesOf(productBytes);
+  RequirePicture(DecodePicture(kProductName, product, pictures.product), pictures.product);
+  return pictures;
+}
+
+template <std::size_t N>
+val ArrayOf(const std::array<int, N>& numbers) {
+  val array = val::array();
+  for (const int n : numbers) array.call<void>("push", n);
+  return array;
+}
+
+val ComparisonOf(const LodComparison& comparison) {
+  val lods = val::array();
+  for (const LodPointsOff& off : comparison.lods) {
+    val lod = val::object();
+    lod.set("points", off.points);
+    lod.set("differing", off.differing);
+    lod.set("largest", off.largest);
+    lod.set("stampReads", off.stampReads);
+    lod.set("differingByType", ArrayOf(off.differingByType));
+    lod.set("stampReadsByType", ArrayOf(off.stampReadsByType));
+    lods.call<void>("push", lod);
+  }
+  val lines = val::array();
+  for (const std::string& line : LodReportLines(comparison)) lines.call<void>("push", line);
+  val result = val::object();
+  result.set("lods", lods);
+  result.set("lines", lines);
+  result.set("readsStamp", comparison.ReadsStamp());
+  return result;
+}
+
+// [LOD 1 ... 4] of {rows, columns, types: [sphere, torus, plane, cylinder]},
+// each type's points as x, y, z row by row in a Float32Array.
+val SurfacesOf(const Raster& map) {
+  val lods = val::array();
+  for (int lod = 1; lod <= kLodCount; ++lod) {
+    val types = val::array();
+    LodMesh mesh;
+    for (const StitchType type : kStitchTypes) {
+      const LodSurface surface = LodSurfaceOf(map, lod, type);
+      mesh = surface.mesh;
+      types.call<void>("push", ToJs(std::span<const float>(surface.xyz), "Float32Array"));
+    }
+    val entry = val::object();
+    entry.set("rows", mesh.Rows());
+    entry.set("columns", mesh.Columns());
+    entry.set("types", types);
+    lods.call<void>("push", entry);
+  }
+  return lods;
+}
+
+template <typename Body>
+val Answer(Body body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    val result = val::object();
+    result.set("error", "out of memory");
+    return result;
+  } catch (const std::exception& e) {
+    val result = val::object();
+    result.set("error", std::string(e.what()));
+    return result;
+  }
+}
+
+// The product (TGA bytes) against the map `name` it was made from, at every
+// LOD and stitch type, as zorel-cli --check-lod compares them.
+val CheckLod(const std::string& name, const val& sourceBytes, const val& productBytes) {
+  return Answer([&] {
+    const MapAndProduct pictures = Decode(name, sourceBytes, productBytes);
+    return ComparisonOf(CompareLods(pictures.product, pictures.source));
+  });
+}
+
+// {product, source}: the surfaces the viewer builds from each.
+val LodSurfaces(const std::string& name, const val& sourceBytes, const val& productBytes) {
+  return Answer([&] {
+    const MapAndProduct pictures = Decode(name, sourceBytes, productBytes);
+    val result = val::object();
+    result.set("product", SurfacesOf(pictures.product));
+    result.set("source", SurfacesOf(pictures.source));
+    val names = val::array();
+    for (const StitchType type : kStitchTypes)
+      names.call<void>("push", std::string(StitchTypeName(type)));
+    result.set("types", names);
+    return result;
+  });
+}
+
+}  // namespace
+
+}  // namespace zorel::web
+
+EMSCRIPTEN_BINDINGS(zorel_lod) {
+  using namespace zorel::web;
+  emscripten::function("checkLod", &CheckLod);
+  emscripten::function("lodSurfaces", &LodSurfaces);
+}
