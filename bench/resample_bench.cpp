@@ -21,17 +21,9 @@ void Run(benchmark::State& state, const Picture& src) {
   state.SetItemsProcessed(state.iterations() * width * height);
 }
 
-// The fast version with its default threads, in the shape Run takes.
-GrayRaster FastGrey(const GrayRaster& src, int width, int height) {
-  return ResampleLanczos3(src, width, height);
-}
-Raster FastRgb(const Raster& src, int width, int height) {
-  return ResampleLanczos3(src, width, height);
-}
-
 void BM_ResampleGrey(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
-  Run<GrayRaster, FastGrey>(state, bench::GreyPicture(side, side));
+  Run<GrayRaster, ResampleLanczos3>(state, bench::GreyPicture(side, side));
 }
 void BM_ResampleGreyReference(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
@@ -39,7 +31,7 @@ void BM_ResampleGreyReference(benchmark::State& state) {
 }
 void BM_ResampleRgb(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
-  Run<Raster, FastRgb>(state, bench::GradientPicture(side, side, 3));
+  Run<Raster, ResampleLanczos3>(state, bench::GradientPicture(side, side, 3));
 }
 void BM_ResampleRgbReference(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));

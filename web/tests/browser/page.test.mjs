@@ -67,6 +67,8 @@ async function openPage(downloadPath) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(pageUrl);
+  // Keys and the file picker go to the page in front.
+  await page.bringToFront();
   await page.waitForFunction(() => window.zorel && window.zorel.version, { timeout: 30000 });
   return { page, requests, errors };
 }
