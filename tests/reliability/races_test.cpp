@@ -98,9 +98,10 @@ bool ReadableSettings(const std::string& path, std::string& why) {
   try {
     const RegFile parsed = ParseRegFile(file.bytes, path);
     for (const RegKey& key : parsed.keys) {
-      if (key.values.size() == 6) return true;
+      // The design's six and KeepLod.
+      if (key.values.size() == 7) return true;
     }
-    why = "no key holds the six settings";
+    why = "no key holds the seven settings";
   } catch (const Error& e) {
     why = e.what();
   }
