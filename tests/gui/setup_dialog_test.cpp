@@ -20,6 +20,7 @@
 #include "gui_test_support.h"
 #include "settings/settings.h"
 #include "ui/setup_dialog.h"
+#include "ui/ui_font.h"
 #include "ui/vertex_marks.h"
 
 using namespace zorel;
@@ -94,7 +95,9 @@ class SetupDialogTest : public QObject {
   void Table_data();
   void Table();
   void LayoutAndAnchors();
-  void WidestSizeEntryFits();
+  void ListEntriesFit();
+  void CaptionsStayInTheirPlaces();
+  void BroadFacesShrinkToFit();
   void SizeAndMethodInterplay();
   void PreviewMarks();
   void DrawVertexMarks_data();
@@ -329,18 +332,75 @@ void SetupDialogTest::LayoutAndAnchors() {
   QCOMPARE(Child<QRadioButton>(&dialog, "RadioButton0")->text(), QString("Same folder "));
 }
 
-void SetupDialogTest::WidestSizeEntryFits() {
+// With whatever faces the machine has (a fresh one has DejaVu alone), every
+// entry of both lists fits its 110-pixel list.
+void SetupDialogTest::ListEntriesFit() {
   ui::TSetupDlg dialog;
-  auto* box = Child<QComboBox>(&dialog, "ComboBox1");
-  QStyleOptionComboBox option;
-  option.initFrom(box);
-  option.subControls = QStyle::SC_All;
-  const QRect field =
-      box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField);
-  const int text = QFontMetrics(box->font()).horizontalAdvance(box->itemText(0));
-  QCOMPARE(box->itemText(0), QString("TGA:Original size"));
-  QVERIFY2(text <= field.width() - 2,
-           qPrintable(QString("%1 px of text in %2 px").arg(text).arg(field.width() - 2)));
+  QCOMPARE(Child<QComboBox>(&dialog, "ComboBox1")->itemText(0), QString("TGA:Original size"));
+  for (const char* name : {"ComboBox1", "ComboBox2"}) {
+    auto* box = Child<QComboBox>(&dialog, name);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.subControls = QStyle::SC_All;
+    const QRect field =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField);
+    for (int i = 0; i < box->count(); ++i) {
+      const int text = QFontMetrics(box->font()).horizontalAdvance(box->itemText(i));
+      QVERIFY2(text <= field.width() - 2, qPrintable(QString("%1 (%2): %3 px of text in %4 px")
+                                                         .arg(box->itemText(i), ui::UiFontFamily())
+                                                         .arg(text)
+                                                         .arg(field.width() - 2)));
+    }
+  }
+}
+
+// No caption runs into the control beside it or out of its group.
+void SetupDialogTest::CaptionsStayInTheirPlaces() {
+  ui::TSetupDlg dialog;
+  dialog.show();
+  for (QWidget* parent : {static_cast<QWidget*>(&dialog), Child<QWidget>(&dialog, "GroupBox1"),
+                          Child<QWidget>(&dialog, "GroupBox2")}) {
+    QList<QWidget*> children;
+    for (QObject* o : parent->children()) {
+      // The size grip has no name and overlaps by design.
+      auto* w = qobject_cast<QWidget*>(o);
+      if (w != nullptr && !w->isWindow() && !w->objectName().isEmpty()) children.append(w);
+    }
+    for (QWidget* w : children) {
+      // A caption placed at its own size needs its size hint; the others keep
+      // their designed size.
+      const bool ownSize = qobject_cast<QLabel*>(w) != nullptr && w->objectName() != "Image1";
+      const bool captioned = ownSize || qobject_cast<QRadioButton*>(w) != nullptr ||
+                             qobject_cast<QCheckBox*>(w) != nullptr;
+      const QRect kept = captioned ? QRect(w->pos(), w->sizeHint()) : w->geometry();
+      QVERIFY2(kept.right() < parent->width(),
+               qPrintable(w->objectName() + " leaves " + parent->objectName()));
+      if (qobject_cast<QPushButton*>(w) != nullptr) {
+        const int text = w->fontMetrics().horizontalAdvance(qobject_cast<QPushButton*>(w)->text());
+        QVERIFY2(text + 16 + 8 <= w->width(),
+                 qPrintable(QString("%1: %2 px of text").arg(w->objectName()).arg(text)));
+      }
+      for (QWidget* other : children) {
+        if (other == w) continue;
+        QVERIFY2(!kept.intersects(other->geometry()),
+                 qPrintable(w->objectName() + " runs into " + other->objectName()));
+      }
+    }
+  }
+}
+
+// A machine with broad faces only gets a smaller size rather than cut text.
+void SetupDialogTest::BroadFacesShrinkToFit() {
+  const ui::UiFontChoice choice = ui::ChooseUiFont({"No Such Face", "DejaVu Sans"});
+  if (choice.family.isEmpty()) QSKIP("DejaVu Sans is not installed");
+  QCOMPARE(choice.family, QString("DejaVu Sans"));
+  QFont font(choice.family);
+  font.setPixelSize(11 - choice.shrink);
+  QVERIFY(ui::ListOverflow(font) <= 0);
+  QVERIFY(choice.shrink > 0);
+  font.setPixelSize(11 - choice.shrink + 1);
+  QVERIFY(ui::ListOverflow(font) > 0);
+  QVERIFY(ui::ChooseUiFont({"No Such Face"}).family.isEmpty());
 }
 
 void SetupDialogTest::SizeAndMethodInterplay() {
