@@ -6,13 +6,13 @@
 
 #include "conversion/lanczos.h"
 #include "conversion/output_file.h"
+#include "conversion/product_mark.h"
 #include "imagefiles/tga_writer.h"
 
 namespace zorel {
 
 namespace {
 
-constexpr char kAuthor[] = "MERODIN WORKS Ver.4.0";
 // Another program taking each name we pick, again and again, is not a race
 // worth winning forever.
 constexpr int kMaxPublishAttempts = 1000;
@@ -84,7 +84,7 @@ PreparedProduct PrepareProtectedTga(const std::string& path, const Raster& pictu
     }
 
     TgaParams params;
-    params.author = kAuthor;
+    params.author = kProductAuthor;
     params.imageName = ToWindows1252(FileNameOf(product.stem));
     params.compressed = true;
 

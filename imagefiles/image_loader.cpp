@@ -4,6 +4,7 @@
 
 #include "imagefiles/file_bytes.h"
 #include "imagefiles/image_format.h"
+#include "imagefiles/picture_kind.h"
 #include "imagefiles/readers.h"
 
 namespace zorel {
@@ -39,7 +40,8 @@ LoadStatus LoadPicture(const std::string& path, Raster& raster) {
     raster.Reset(0, 0, 32);
     return LoadStatus::Rejected(
         LoadProblem::kNotSupported,
-        "not a supported picture type (TGA, BMP, PNG or JPEG by extension)");
+        "not a supported picture type (TGA, BMP, PNG or JPEG by extension)" +
+            LooksLikeNote(path, format));
   }
   FileBytes file;
   LoadStatus status = file.Open(path);
@@ -47,6 +49,11 @@ LoadStatus LoadPicture(const std::string& path, Raster& raster) {
   try {
     Raster picture;
     status = Decode(format, file.Bytes(), picture);
+    // A picture under another kind's name: say what it is.
+    if (status.problem == LoadProblem::kNotSupported || status.problem == LoadProblem::kMalformed ||
+        status.problem == LoadProblem::kDecoderError) {
+      status.detail += LooksLikeNote(path, format);
+    }
     if (status.raised) return status;
     picture.SetBits(32);
     picture.DropAlpha();
