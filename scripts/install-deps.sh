@@ -5,7 +5,9 @@ packages=(cmake make g++ pkg-config libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format qt6-base-dev
   xvfb xauth desktop-file-utils
   # Wine's Tahoma-metric face: the windows' designed font on a fresh machine.
-  fonts-wine)
+  fonts-wine
+  # cpack -G DEB finds the package's dependencies with dpkg-shlibdeps.
+  dpkg-dev)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do

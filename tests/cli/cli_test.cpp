@@ -74,6 +74,26 @@ TEST(Cli, HelpAndVersion) {
   EXPECT_EQ(help.out.rfind("Usage: zorel-cli [options] FILE...\n", 0), 0u);
 }
 
+// The manual page keeps up with --help: every option there is described.
+TEST(Cli, ManualPageNamesEveryOption) {
+  ScratchDir dir;
+  const std::string help = RunCli(dir, {"--help"}).out;
+  const std::vector<std::uint8_t> bytes =
+      testing::ReadWholeFile(std::string(ZOREL_SOURCE_DIR) + "/cli/zorel-cli.1.in");
+  const std::string page(bytes.begin(), bytes.end());
+  int options = 0;
+  for (std::size_t at = help.find("  --"); at != std::string::npos; at = help.find(" --", at + 1)) {
+    const std::size_t start = help.find("--", at);
+    const std::size_t end = help.find_first_of(" ,\n", start);
+    std::string troff;  // "--no-sync" as the page writes it: \-\-no\-sync
+    for (char c : help.substr(start, end - start))
+      troff += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(page.find(troff), std::string::npos) << help.substr(start, end - start);
+    ++options;
+  }
+  EXPECT_GE(options, 15);
+}
+
 TEST(Cli, ConvertsAndNumbersTheSecondProduct) {
   ScratchDir dir;
   const std::string out = dir / "out/";
