@@ -29,14 +29,12 @@ void WriteFile(benchmark::State& state, const std::string& folder, bool flush) {
   const int side = static_cast<int>(state.range(0));
   const Raster picture = GradientPicture(side, side, 4);
   const GrayRaster alpha = GreyPicture(side, side);
-  FlushProducts = flush;
   for (auto _ : state) {
-    PendingFile file(folder, "bench_write");
+    PendingFile file(folder, "bench_write", flush);
     TgaParams params;
     WriteTga(file, picture, alpha, params);
     file.Finish();
   }
-  FlushProducts = true;
 }
 
 }  // namespace

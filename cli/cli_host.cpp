@@ -1,7 +1,5 @@
 #include "cli/cli_host.h"
 
-#include <memory>
-
 #include "conversion/product_mark.h"
 
 namespace zorel::cli {
@@ -65,19 +63,6 @@ void CliHost::Finish() {
   const std::size_t failed = static_cast<std::size_t>(failures_);
   Line(stderr, "zorel-cli: " + std::to_string(done_ - failed) + " converted, " +
                    std::to_string(failed) + " not converted");
-}
-
-std::string CliHost::CheckProduct(const std::string& product, const SculptGrid& grid) {
-  if (!verify_) return {};
-  // Kept for the next product: a fresh grid costs hundreds of page faults.
-  if (!back_) back_ = NewSculptGrid();
-  if (ReadSculptMap(*back_, product) != 0) {
-    return "the product " + product + " does not read back as a sculpt map";
-  }
-  if (!SameGrid(*back_, grid)) {
-    return "the product " + product + " does not give back the map's vertex grid";
-  }
-  return {};
 }
 
 }  // namespace zorel::cli

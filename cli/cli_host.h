@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "conversion/job.h"
@@ -16,15 +15,11 @@ namespace zorel::cli {
 // progress line stands at the bottom of standard error meanwhile.
 class CliHost final : public JobHost {
  public:
-  CliHost(bool verify, std::size_t total, bool progress)
-      : verify_(verify), total_(total), progress_(progress) {}
+  CliHost(std::size_t total, bool progress) : total_(total), progress_(progress) {}
 
   void RenameWarning(const std::string& text) override;
   void Converted(const std::string& input, const std::string& product) override;
   void Skipped(const std::string& input, const std::string& reason) override;
-  // Reads a rebuilt product back as a sculpt map at its own step and compares
-  // the grids.
-  std::string CheckProduct(const std::string& product, const SculptGrid& grid) override;
 
   // Takes the progress line away and, after more than one file, ends with a
   // one-line summary.
@@ -37,14 +32,12 @@ class CliHost final : public JobHost {
   void Advance();
   void ClearProgress();
 
-  bool verify_;
   std::size_t total_;
   bool progress_;
   std::size_t done_ = 0;
   int failures_ = 0;
   bool progressShown_ = false;
   std::chrono::steady_clock::time_point lastDrawn_{};
-  SculptGridPtr back_;  // the grid read back from a product
 };
 
 }  // namespace zorel::cli

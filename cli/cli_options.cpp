@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "conversion/conversion_snapshot.h"
+
 namespace zorel::cli {
 
 namespace {
@@ -17,9 +19,9 @@ std::string Absolute(const std::string& path) {
 }
 
 std::optional<int> SizeValue(const std::string& v) {
-  if (v == "original") return 0;
-  if (v == "64") return 1;
-  if (v == "128") return 2;
+  if (v == "original") return static_cast<int>(OutputSize::kOriginal);
+  if (v == "64") return static_cast<int>(OutputSize::kTwoPerStep);
+  if (v == "128") return static_cast<int>(OutputSize::kFourPerStep);
   return std::nullopt;
 }
 
@@ -33,8 +35,8 @@ int JobsValue(const std::string& v) {
 }
 
 std::optional<int> MethodValue(const std::string& v) {
-  if (v == "alpha") return 0;
-  if (v == "mesh") return 1;
+  if (v == "alpha") return static_cast<int>(Protection::kAlphaBlend);
+  if (v == "mesh") return static_cast<int>(Protection::kMeshTransparent);
   return std::nullopt;
 }
 
@@ -76,18 +78,18 @@ const OptionSpec kOptions[] = {
        if (!fs::is_directory(v, ec)) return "--out: no such folder: " + v;
        std::string folder = Absolute(v);
        if (folder.back() != '/') folder += '/';
-       o.saveType = 2;
+       o.saveType = static_cast<int>(Destination::kChosenFolder);
        o.saveFolder = folder;
        return {};
      }},
     {"--desktop", false,
      [](CliOptions& o, const std::string&) -> std::string {
-       o.saveType = 1;
+       o.saveType = static_cast<int>(Destination::kDesktop);
        return {};
      }},
     {"--same-folder", false,
      [](CliOptions& o, const std::string&) -> std::string {
-       o.saveType = 0;
+       o.saveType = static_cast<int>(Destination::kBesideInput);
        return {};
      }},
     {"--settings-file", true,

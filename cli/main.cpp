@@ -9,10 +9,10 @@
 
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
+#include "conversion/conversion_snapshot.h"
 #include "conversion/error.h"
 #include "conversion/job.h"
 #include "conversion/mask.h"
-#include "conversion/output_file.h"
 #include "settings/settings.h"
 
 namespace {
@@ -63,7 +63,8 @@ void WarnStaleSettings(const CliOptions& o) {
     Warn("warning: the stored stamp picture " + zorel::AlphaImage +
          " does not exist; the built-in stamp is used");
   }
-  if (!o.saveType && zorel::SaveType == 2 && !fs::is_directory(zorel::SaveFolder, ec)) {
+  if (!o.saveType && zorel::SaveType == static_cast<int>(zorel::Destination::kChosenFolder) &&
+      !fs::is_directory(zorel::SaveFolder, ec)) {
     Warn("warning: the stored output folder " +
          (zorel::SaveFolder.empty() ? std::string("(none)") : zorel::SaveFolder) +
          " does not exist; each product is written next to its input");
@@ -77,7 +78,8 @@ void ApplyOptions(const CliOptions& o) {
   if (o.saveFolder) zorel::SaveFolder = *o.saveFolder;
   if (o.stamp) zorel::AlphaImage = *o.stamp;
   zorel::ClampSettings();
-  if (o.protectMethod == 1 && zorel::ProtectMethod != 1) {
+  if (o.protectMethod == static_cast<int>(zorel::Protection::kMeshTransparent) &&
+      zorel::ProtectMethod != *o.protectMethod) {
     Warn("warning: the original size is always protected by \"Alpha blend\"");
   }
 }
@@ -119,9 +121,11 @@ int Run(const CliOptions& o) {
     // Every file then reports that it has no stamp.
     Warn(std::string("cannot read the stamp picture: ") + e.what());
   }
-  zorel::FlushProducts = o.sync;
-  zorel::cli::CliHost host(o.verify, o.files.size(), ::isatty(STDERR_FILENO) == 1);
-  zorel::ExecuteInParallel(o.files, host, o.jobs > 0 ? o.jobs : DefaultJobs());
+  zorel::ConversionSnapshot snapshot = zorel::TakeSnapshot();
+  snapshot.checkProducts = o.verify;
+  snapshot.flushProducts = o.sync;
+  zorel::cli::CliHost host(o.files.size(), ::isatty(STDERR_FILENO) == 1);
+  zorel::ExecuteInParallel(o.files, snapshot, host, o.jobs > 0 ? o.jobs : DefaultJobs());
   host.Finish();
   return host.Failures() == 0 ? kAllConverted : kSomeNotConverted;
 }

@@ -3,15 +3,13 @@
 #include <sys/stat.h>
 
 #include <exception>
-#include <memory>
-#include <mutex>
 #include <new>
-#include <vector>
+#include <utility>
 
-#include "conversion/mask.h"
-#include "conversion/renderers.h"
+#include "conversion/product_check.h"
+#include "conversion/product_name.h"
+#include "conversion/protected_product.h"
 #include "imagefiles/image_loader.h"
-#include "settings/settings.h"
 
 namespace zorel {
 
@@ -25,54 +23,6 @@ std::string NotAFile(const std::string& fn) {
   return {};
 }
 
-// Loads `fn`; on failure returns why and leaves `picture` empty.
-std::string LoadInput(const std::string& fn, Raster& picture) {
-  const LoadStatus status = LoadPicture(fn, picture);
-  if (status.raised || picture.Empty()) {
-    picture.Clear();
-    return status.detail.empty() ? "the file holds no picture" : status.detail;
-  }
-  return {};
-}
-
-// The grey alpha source the mask gives; a colour mask by the grey rule.
-const GrayRaster& MaskAlpha(const ProtectionMask& mask, GrayRaster& scratch) {
-  if (!mask.colour) return mask.grey;
-  scratch = mask.AsGrey();
-  return scratch;
-}
-
-// Grids are large (800 KB): finished ones are kept for the next file, whose
-// writes then land on pages already in place.
-class GridStore {
- public:
-  SculptGridPtr Take() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      if (!free_.empty()) {
-        SculptGridPtr grid = std::move(free_.back());
-        free_.pop_back();
-        return grid;
-      }
-    }
-    return NewSculptGrid();
-  }
-  void Give(SculptGridPtr grid) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    if (grid && free_.size() < kKept) free_.push_back(std::move(grid));
-  }
-
- private:
-  static constexpr std::size_t kKept = 64;
-  std::mutex mutex_;
-  std::vector<SculptGridPtr> free_;
-};
-
-GridStore& Grids() {
-  static GridStore store;
-  return store;
-}
-
 void Report(const std::string& fn, const SaveResult& saved, JobHost& host) {
   if (saved.code == 0) {
     host.Converted(fn, saved.writtenPath);
@@ -81,47 +31,27 @@ void Report(const std::string& fn, const SaveResult& saved, JobHost& host) {
   }
 }
 
-void KeepSize(const std::string& fn, FlushTiming flush, FileOutcome& outcome) {
-  Raster picture;
-  if (std::string why = LoadInput(fn, picture); !why.empty()) {
-    outcome.skipped = std::move(why);
-    return;
-  }
-  GrayRaster scratch;
-  outcome.product =
-      PrepareProtectedTga(OutputPathFor(fn), picture, MaskAlpha(MaskImage, scratch), flush);
-}
-
-void Rebuild(const std::string& fn, FlushTiming flush, FileOutcome& outcome) {
-  Raster picture;
-  if (std::string why = LoadInput(fn, picture); !why.empty()) {
-    outcome.skipped = std::move(why);
-    return;
-  }
-  // One grid per file, on the heap: it is large, and nothing else needs it.
-  SculptGridPtr grid = Grids().Take();
-  if (ReadSculptGrid(picture, *grid) != 0) {
-    Grids().Give(std::move(grid));
-    outcome.skipped = std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) +
-                      " is not a supported sculpt-map size";
-    return;
-  }
-  picture.Clear();
-
-  const int tgaSize = TgaSize;
-  const int d = 2 * tgaSize;
-  Raster raster((grid->columns - 1) * d, (grid->rows - 1) * d, 24);
-  if (ProtectMethod == 0) {
-    RenderAlphaBlend(raster, *grid, tgaSize);
+// A rebuilt product is small: it is written to memory first, checked there,
+// and only then goes to its file.
+PreparedProduct PrepareRebuilt(const std::string& stem, const DrawnProduct& drawn,
+                               const ConversionSnapshot& snapshot, FlushTiming flush,
+                               std::string& refused) {
+  VectorSink tga;
+  try {
     GrayRaster scratch;
-    outcome.product =
-        PrepareProtectedTga(OutputPathFor(fn), raster, MaskAlpha(MaskImage, scratch), flush);
-  } else {
-    GrayRaster alpha(raster.Width(), raster.Height());
-    RenderMeshTransparent(raster, alpha, *grid, tgaSize, MaskImage);
-    outcome.product = PrepareProtectedTga(OutputPathFor(fn), raster, alpha, flush);
+    WriteProductTga(tga, drawn.picture, AlphaPlaneFor(drawn.picture, drawn.alpha, scratch), stem,
+                    TgaDate::Today());
+  } catch (const std::bad_alloc&) {
+    PreparedProduct failed;
+    failed.stem = stem;
+    failed.earlyError = "out of memory";
+    return failed;
   }
-  outcome.grid = std::move(grid);
+  if (snapshot.checkProducts) {
+    refused = CheckProductBytes(tga.bytes, *drawn.grid, stem + kProductExtension);
+    if (!refused.empty()) return {};
+  }
+  return PrepareProductFile(stem, tga.bytes, flush, snapshot.flushProducts);
 }
 
 }  // namespace
@@ -131,18 +61,28 @@ FileOutcome::~FileOutcome() = default;
 FileOutcome::FileOutcome(FileOutcome&&) noexcept = default;
 FileOutcome& FileOutcome::operator=(FileOutcome&&) noexcept = default;
 
-FileOutcome ConvertOne(const std::string& fn, FlushTiming flush) {
+FileOutcome ConvertOne(const std::string& fn, const ConversionSnapshot& snapshot,
+                       FlushTiming flush) {
   FileOutcome outcome;
   try {
-    if (std::string why = NotAFile(fn); !why.empty()) {
-      outcome.skipped = std::move(why);
-    } else if (MaskImage.Empty()) {
-      // Without a stamp a product would carry no protection at all.
-      outcome.skipped = "no stamp picture: the stamp could not be read";
-    } else if (TgaSize == 0) {
-      KeepSize(fn, flush, outcome);
+    if (outcome.skipped = NotAFile(fn); !outcome.skipped.empty()) return outcome;
+    if (outcome.skipped = MissingStamp(snapshot); !outcome.skipped.empty()) return outcome;
+    Raster picture;
+    const LoadStatus status = LoadPicture(fn, picture);
+    if (outcome.skipped = WhyNoPicture(status, picture); !outcome.skipped.empty()) return outcome;
+    DrawnProduct drawn = DrawProduct(std::move(picture), snapshot);
+    if (!drawn.skipped.empty()) {
+      outcome.skipped = std::move(drawn.skipped);
+      return outcome;
+    }
+    const std::string stem = ProductStemPath(fn, snapshot);
+    if (drawn.grid) {
+      PreparedProduct product = PrepareRebuilt(stem, drawn, snapshot, flush, outcome.skipped);
+      if (!outcome.skipped.empty()) return outcome;
+      outcome.product = std::move(product);
     } else {
-      Rebuild(fn, flush, outcome);
+      outcome.product =
+          PrepareProductTga(stem, drawn.picture, drawn.alpha, flush, snapshot.flushProducts);
     }
   } catch (const std::bad_alloc&) {
     outcome = FileOutcome{};
@@ -155,20 +95,9 @@ FileOutcome ConvertOne(const std::string& fn, FlushTiming flush) {
 }
 
 void PublishOne(const std::string& fn, FileOutcome& outcome, JobHost& host) {
-  struct GiveBack {
-    FileOutcome& outcome;
-    ~GiveBack() { Grids().Give(std::move(outcome.grid)); }
-  } giveBack{outcome};
   try {
     if (!outcome.product) return host.Skipped(fn, outcome.skipped);
-    const SaveResult saved = PublishProtectedTga(*outcome.product, host);
-    if (saved.code == 0 && outcome.grid) {
-      if (std::string problem = host.CheckProduct(saved.writtenPath, *outcome.grid);
-          !problem.empty()) {
-        return host.Skipped(fn, problem);
-      }
-    }
-    Report(fn, saved, host);
+    Report(fn, PublishProtectedTga(*outcome.product, host), host);
   } catch (const std::bad_alloc&) {
     host.Skipped(fn, "out of memory");
   } catch (const std::exception& e) {
@@ -176,15 +105,24 @@ void PublishOne(const std::string& fn, FileOutcome& outcome, JobHost& host) {
   }
 }
 
-void ExecuteOne(const std::string& fn, JobHost& host) {
-  FileOutcome outcome = ConvertOne(fn);
+void ExecuteOne(const std::string& fn, const ConversionSnapshot& snapshot, JobHost& host) {
+  FileOutcome outcome = ConvertOne(fn, snapshot);
   PublishOne(fn, outcome, host);
 }
 
-void Execute(const std::vector<std::string>& files, JobHost& host) {
-  if (isDispSetupDlg && !host.ShowSetupDialog()) return;
+void ExecuteOne(const std::string& fn, JobHost& host) {
+  ExecuteOne(fn, TakeSnapshot(), host);
+}
+
+void Execute(const std::vector<std::string>& files, const ConversionSnapshot& snapshot,
+             JobHost& host) {
   const std::size_t count = files.size();
-  for (std::size_t i = 0; i < count; ++i) ExecuteOne(files[i], host);
+  for (std::size_t i = 0; i < count; ++i) ExecuteOne(files[i], snapshot, host);
+}
+
+void Execute(const std::vector<std::string>& files, JobHost& host) {
+  if (SetupDialogBeforeBatch() && !host.ShowSetupDialog()) return;
+  Execute(files, TakeSnapshot(), host);
 }
 
 }  // namespace zorel

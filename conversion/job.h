@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "conversion/conversion_snapshot.h"
 #include "conversion/protected_output.h"
-#include "conversion/sculpt_grid.h"
 
 namespace zorel {
+
+// The file batch: reads each input file, converts it as the in-memory
+// conversion does and publishes the product under a free name.
 
 // What a front end gives the batch: messages, the setup dialog, and what it
 // hears about each file.
@@ -25,26 +28,19 @@ class JobHost : public Notifier {
     (void)input;
     (void)reason;
   }
-  // Checks a product rebuilt from `grid`; an empty result accepts it, any
-  // other text is why it is not the map it was drawn from.
-  virtual std::string CheckProduct(const std::string& product, const SculptGrid& grid) {
-    (void)product;
-    (void)grid;
-    return {};
-  }
 };
 
-// The user's desktop folder with a trailing "/".
-std::string DesktopFolder();
-
-// The output path before SaveProtectedTga: folder + base + "_Protected" + ext.
-std::string OutputPathFor(const std::string& input);
-
-// Converts every path in order with the current settings and MaskImage.
+// Converts every path in order: shows the setup dialog first when
+// isDispSetupDlg is true (and stops when it is cancelled), then takes a
+// snapshot of the settings and MaskImage.
 void Execute(const std::vector<std::string>& files, JobHost& host);
-// Converts one file; failures are reported to host.Skipped, never thrown.
-// ConvertOne followed by PublishOne.
+// The same with a snapshot already taken, and no dialog.
+void Execute(const std::vector<std::string>& files, const ConversionSnapshot& snapshot,
+             JobHost& host);
+// Converts one file with the settings and MaskImage in force; failures are
+// reported to host.Skipped, never thrown. ConvertOne followed by PublishOne.
 void ExecuteOne(const std::string& fn, JobHost& host);
+void ExecuteOne(const std::string& fn, const ConversionSnapshot& snapshot, JobHost& host);
 
 // What converting one file gave before anything is told or published.
 struct FileOutcome {
@@ -55,13 +51,13 @@ struct FileOutcome {
 
   std::string skipped;                     // why, when there is no product
   std::optional<PreparedProduct> product;  // written, not yet named
-  SculptGridPtr grid;                      // a rebuilt map's grid, to check the product
 };
 
-// The part of ExecuteOne that tells the host nothing: safe to run for several
-// files at once, since the settings and MaskImage stay unchanged during a
-// batch. Never throws. With FlushTiming::kLater the product awaits its flush.
-FileOutcome ConvertOne(const std::string& fn, FlushTiming flush = FlushTiming::kNow);
+// The part of ExecuteOne that tells the host nothing and depends on `fn` and
+// the snapshot alone: safe to run for several files at once. Never throws.
+// With FlushTiming::kLater the product awaits its flush.
+FileOutcome ConvertOne(const std::string& fn, const ConversionSnapshot& snapshot,
+                       FlushTiming flush = FlushTiming::kNow);
 // Names and publishes the product and tells the host, as ExecuteOne does.
 void PublishOne(const std::string& fn, FileOutcome& outcome, JobHost& host);
 
@@ -72,5 +68,7 @@ void PublishOne(const std::string& fn, FileOutcome& outcome, JobHost& host);
 // most 32 x jobs files (4 x jobs without the flush) are between conversion
 // and publishing.
 void ExecuteInParallel(const std::vector<std::string>& files, JobHost& host, int jobs);
+void ExecuteInParallel(const std::vector<std::string>& files, const ConversionSnapshot& snapshot,
+                       JobHost& host, int jobs);
 
 }  // namespace zorel

@@ -9,7 +9,6 @@
 
 #include "conversion/job.h"
 #include "conversion/output_file.h"
-#include "settings/settings.h"
 
 namespace zorel {
 
@@ -29,8 +28,13 @@ bool AwaitsFlush(const FileOutcome& outcome) {
 // temporary files held.
 class Pipeline {
  public:
-  Pipeline(const std::vector<std::string>& files, std::size_t window, FlushTiming flush)
-      : files_(files), window_(window), flush_(flush), outcomes_(files.size()) {}
+  Pipeline(const std::vector<std::string>& files, const ConversionSnapshot& snapshot,
+           std::size_t window, FlushTiming flush)
+      : files_(files),
+        snapshot_(snapshot),
+        window_(window),
+        flush_(flush),
+        outcomes_(files.size()) {}
 
   // A worker thread's loop.
   void Work() {
@@ -109,13 +113,14 @@ class Pipeline {
   void ConvertNext(std::unique_lock<std::mutex>& lock) {
     const std::size_t i = next_++;
     lock.unlock();
-    FileOutcome outcome = ConvertOne(files_[i], flush_);
+    FileOutcome outcome = ConvertOne(files_[i], snapshot_, flush_);
     lock.lock();
     outcomes_[i] = std::move(outcome);
     ready_.notify_all();
   }
 
   const std::vector<std::string>& files_;
+  const ConversionSnapshot& snapshot_;
   const std::size_t window_;
   const FlushTiming flush_;
   std::mutex mutex_;
@@ -129,16 +134,21 @@ class Pipeline {
 }  // namespace
 
 void ExecuteInParallel(const std::vector<std::string>& files, JobHost& host, int jobs) {
-  if (jobs <= 1 || files.size() <= 1) return Execute(files, host);
-  if (isDispSetupDlg && !host.ShowSetupDialog()) return;
+  if (SetupDialogBeforeBatch() && !host.ShowSetupDialog()) return;
+  ExecuteInParallel(files, TakeSnapshot(), host, jobs);
+}
+
+void ExecuteInParallel(const std::vector<std::string>& files, const ConversionSnapshot& snapshot,
+                       JobHost& host, int jobs) {
+  if (jobs <= 1 || files.size() <= 1) return Execute(files, snapshot, host);
 
   // The publishing thread converts too, so jobs - 1 workers give `jobs` at once.
   const std::size_t converters = std::min(static_cast<std::size_t>(jobs), files.size());
   // Products flushed to disk are flushed in groups: a longer window makes the
   // groups larger. Each waiting product holds an open file and a grid.
-  const FlushTiming flush = FlushProducts ? FlushTiming::kLater : FlushTiming::kNow;
-  const std::size_t window = (FlushProducts ? 32 : 4) * converters;
-  Pipeline pipeline(files, window, flush);
+  const FlushTiming flush = snapshot.flushProducts ? FlushTiming::kLater : FlushTiming::kNow;
+  const std::size_t window = (snapshot.flushProducts ? 32 : 4) * converters;
+  Pipeline pipeline(files, snapshot, window, flush);
   std::vector<std::thread> threads;
   for (std::size_t w = 1; w < converters; ++w) {
     try {

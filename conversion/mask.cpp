@@ -87,7 +87,9 @@ Raster ReadStampPicture(const std::string& path) {
   return picture;
 }
 
-Raster ReadBuiltInPicture(int side, bool colour) {
+}  // namespace
+
+Raster BuiltInStamp(int side, bool colour) {
   const std::string name =
       std::string("ZOREL") + (side == 64 ? "064" : "128") + (colour ? "C" : "M");
   Raster picture;
@@ -96,8 +98,6 @@ Raster ReadBuiltInPicture(int side, bool colour) {
     throw Error("The built-in stamp picture " + name + " is damaged.");
   return picture;
 }
-
-}  // namespace
 
 Raster ProtectionMask::AsPicture() const {
   if (colour) return picture;
@@ -119,30 +119,28 @@ int MaskSide(int tgaSize) {
   return std::max(tgaSize, 1) * 64;
 }
 
-ProtectionMask MakeMask(int tgaSize, int protectMethod, const std::string& alphaImage) {
-  const int side = MaskSide(tgaSize);
-  const bool colour = protectMethod != 0;
-
-  Raster working;
-  if (IsRegularFile(alphaImage)) {
-    working = ReadStampPicture(alphaImage);
-    // Stretched to the square, never cropped; a picture of the right size is used as it is.
-    if (working.Width() != side || working.Height() != side)
-      working = ResampleLanczos3(working, side, side);
-  } else {
-    working = ReadBuiltInPicture(side, colour);
-  }
-  working.DropAlpha();
-  working.SetBits(24);
+ProtectionMask MaskFromPicture(Raster stamp, int side, bool colour) {
+  // Stretched to the square, never cropped; a picture of the right size is used as it is.
+  if (stamp.Width() != side || stamp.Height() != side) stamp = ResampleLanczos3(stamp, side, side);
+  stamp.DropAlpha();
+  stamp.SetBits(24);
 
   ProtectionMask mask;
   mask.colour = colour;
   if (colour) {
-    mask.picture = std::move(working);
+    mask.picture = std::move(stamp);
   } else {
-    mask.grey = ConvertToGray(working);
+    mask.grey = ConvertToGray(stamp);
   }
   return mask;
+}
+
+ProtectionMask MakeMask(int tgaSize, int protectMethod, const std::string& alphaImage) {
+  const int side = MaskSide(tgaSize);
+  const bool colour = protectMethod != 0;
+  return MaskFromPicture(
+      IsRegularFile(alphaImage) ? ReadStampPicture(alphaImage) : BuiltInStamp(side, colour), side,
+      colour);
 }
 
 void BuildMask() {

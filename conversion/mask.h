@@ -33,6 +33,15 @@ int MaskSide(int tgaSize);
 // the same.
 ProtectionMask MakeMask(int tgaSize, int protectMethod, const std::string& alphaImage);
 
+// The mask of side `side` made from a stamp picture of any size: stretched
+// to the square unless it has that size already, then taken as it is
+// (`colour`) or by the grey rule.
+ProtectionMask MaskFromPicture(Raster stamp, int side, bool colour);
+
+// The built-in stamp picture for a mask side (64 or 128): "ZOREL064M",
+// "ZOREL128C", ...
+Raster BuiltInStamp(int side, bool colour);
+
 // Refills MaskImage from TgaSize, ProtectMethod and AlphaImage; on an error
 // MaskImage keeps its content and the error goes to the caller.
 void BuildMask();

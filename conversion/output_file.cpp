@@ -37,13 +37,6 @@ constexpr std::size_t kWritebackStep = std::size_t{8} << 20;
 
 }  // namespace
 
-bool FlushProducts = true;
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 bool IsDirectory(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -70,7 +63,8 @@ PublishOutcome PublishNoReplace(const std::string& from, const std::string& to) 
   ThrowErrno(err);
 }
 
-PendingFile::PendingFile(const std::string& folder, const std::string& stem) {
+PendingFile::PendingFile(const std::string& folder, const std::string& stem, bool flushToDisk)
+    : flushToDisk_(flushToDisk) {
   const std::string shortStem = stem.substr(0, kMaxStemBytes);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = folder + "." + shortStem + "." + RandomSuffix() + ".tmp";
@@ -126,7 +120,7 @@ void PendingFile::WriteOut(const std::uint8_t* p, std::size_t size) {
 #if defined(__linux__)
   // A large product starts on its way to the disk while the rest is still
   // being written, so that the flush at the end has little left to wait for.
-  if (FlushProducts && written_ - handedToDisk_ >= kWritebackStep) {
+  if (flushToDisk_ && written_ - handedToDisk_ >= kWritebackStep) {
     ::sync_file_range(fd_, static_cast<off_t>(handedToDisk_),
                       static_cast<off_t>(written_ - handedToDisk_), SYNC_FILE_RANGE_WRITE);
     handedToDisk_ = written_;
@@ -142,7 +136,7 @@ void PendingFile::Finish(FlushTiming when) {
     CloseQuietly();
     throw;
   }
-  awaitsFlush_ = FlushProducts;
+  awaitsFlush_ = flushToDisk_;
   if (awaitsFlush_ && when == FlushTiming::kLater) return;
   FlushAndClose(false);
   if (flushError_ != 0) ThrowErrno(flushError_);

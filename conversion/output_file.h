@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "conversion/error.h"
+#include "conversion/product_name.h"
 #include "imagefiles/byte_sink.h"
 
 namespace zorel {
@@ -17,17 +18,8 @@ class WriteError : public Error {
   using Error::Error;
 };
 
-// The folder part of `path` up to and including its last "/"; empty when it
-// has none.
-std::string FolderOf(const std::string& path);
-
 // True for a directory (or a link to one).
 bool IsDirectory(const std::string& path);
-
-// Whether PendingFile::Finish waits for the product to reach the disk before
-// it is named. A front end may switch it off before a batch (zorel-cli
-// --no-sync); it does not change during one.
-extern bool FlushProducts;
 
 // When PendingFile::Finish flushes: at once, or later together with other
 // products through FlushTogether (one flush of the disk for many files).
@@ -49,8 +41,10 @@ PublishOutcome PublishNoReplace(const std::string& from, const std::string& to);
 // file is removed unless it was published.
 class PendingFile final : public ByteSink {
  public:
-  // Creates ".<stem>.XXXXXX.tmp" in `folder` ("" is the current one).
-  PendingFile(const std::string& folder, const std::string& stem);
+  // Creates ".<stem>.XXXXXX.tmp" in `folder` ("" is the current one). With
+  // `flushToDisk` Finish waits for the data to reach the disk before the file
+  // is named (zorel-cli --no-sync clears it).
+  PendingFile(const std::string& folder, const std::string& stem, bool flushToDisk = true);
   ~PendingFile() override;
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
@@ -58,7 +52,7 @@ class PendingFile final : public ByteSink {
   // Stores every byte or throws WriteError; bytes are gathered into larger
   // writes, so an error may show only at a later Write or at Finish.
   void Write(const void* data, std::size_t size) override;
-  // Flushes the data to the disk (when FlushProducts) and closes the file;
+  // Flushes the data to the disk (with flushToDisk) and closes the file;
   // throws WriteError. With kLater the file stays open, unflushed, until
   // FlushTogether or Publish flushes it.
   void Finish(FlushTiming when = FlushTiming::kNow);
@@ -84,6 +78,7 @@ class PendingFile final : public ByteSink {
 
   int fd_ = -1;
   std::vector<std::uint8_t> buffer_;
+  bool flushToDisk_ = true;
   bool published_ = false;
   bool awaitsFlush_ = false;
   std::size_t written_ = 0;

@@ -17,10 +17,6 @@ namespace {
 // worth winning forever.
 constexpr int kMaxPublishAttempts = 1000;
 
-std::string FileNameOf(const std::string& path) {
-  return path.substr(FolderOf(path).size());
-}
-
 // `path` without the extension of its file name ("a.b/c.d.png" -> "a.b/c.d").
 std::string WithoutExtension(const std::string& path) {
   const std::size_t nameStart = FolderOf(path).size();
@@ -58,10 +54,54 @@ PreparedProduct::~PreparedProduct() = default;
 PreparedProduct::PreparedProduct(PreparedProduct&&) noexcept = default;
 PreparedProduct& PreparedProduct::operator=(PreparedProduct&&) noexcept = default;
 
+const GrayRaster& AlphaPlaneFor(const Raster& picture, const GrayRaster& alpha,
+                                GrayRaster& scratch) {
+  if (alpha.Width() == picture.Width() && alpha.Height() == picture.Height()) return alpha;
+  scratch = ResampleLanczos3(alpha, picture.Width(), picture.Height());
+  return scratch;
+}
+
+void WriteProductTga(ByteSink& sink, const Raster& picture, const GrayRaster& alphaPlane,
+                     const std::string& stem, const TgaDate& date) {
+  TgaParams params;
+  params.author = kProductAuthor;
+  params.imageName = ToWindows1252(FileNameOf(stem));
+  params.compressed = true;
+  params.date = date;
+  WriteTga32(sink, picture.Width(), picture.Height(), ProductRows(picture, alphaPlane), params);
+}
+
+namespace {
+
+// Creates the product's temporary file, has `write` fill it and finishes it;
+// errors go to product.writeError.
+template <class Write>
+void WriteProductFile(PreparedProduct& product, FlushTiming flush, bool flushToDisk,
+                      const Write& write) {
+  try {
+    auto file = std::make_unique<PendingFile>(FolderOf(product.stem), FileNameOf(product.stem),
+                                              flushToDisk);
+    write(*file);
+    file->Finish(flush);
+    product.file = std::move(file);
+  } catch (const std::bad_alloc&) {
+    product.writeError = "out of memory";
+  } catch (const std::exception& e) {
+    product.writeError = e.what();
+  }
+}
+
+}  // namespace
+
 PreparedProduct PrepareProtectedTga(const std::string& path, const Raster& picture,
-                                    const GrayRaster& alpha, FlushTiming flush) {
+                                    const GrayRaster& alpha, FlushTiming flush, bool flushToDisk) {
+  return PrepareProductTga(WithoutExtension(path), picture, alpha, flush, flushToDisk);
+}
+
+PreparedProduct PrepareProductTga(const std::string& stem, const Raster& picture,
+                                  const GrayRaster& alpha, FlushTiming flush, bool flushToDisk) {
   PreparedProduct product;
-  product.stem = WithoutExtension(path);
+  product.stem = stem;
   if (picture.Empty()) {
     product.earlyError = "the picture is empty";
     return product;
@@ -72,40 +112,38 @@ PreparedProduct PrepareProtectedTga(const std::string& path, const Raster& pictu
   }
   // Errors before the file is created are reported under the plain name;
   // later ones under the name chosen for the product.
-  std::string* error = &product.earlyError;
+  GrayRaster scratch;
+  const GrayRaster* alphaPlane = nullptr;
   try {
-    const int width = picture.Width();
-    const int height = picture.Height();
-    GrayRaster resampled;
-    const GrayRaster* alphaPlane = &alpha;
-    if (alpha.Width() != width || alpha.Height() != height) {
-      resampled = ResampleLanczos3(alpha, width, height);
-      alphaPlane = &resampled;
-    }
-
-    TgaParams params;
-    params.author = kProductAuthor;
-    params.imageName = ToWindows1252(FileNameOf(product.stem));
-    params.compressed = true;
-
-    error = &product.writeError;
-    auto file = std::make_unique<PendingFile>(FolderOf(product.stem), FileNameOf(product.stem));
-    WriteTga32(*file, width, height, ProductRows(picture, *alphaPlane), params);
-    file->Finish(flush);
-    product.file = std::move(file);
+    alphaPlane = &AlphaPlaneFor(picture, alpha, scratch);
   } catch (const std::bad_alloc&) {
-    *error = "out of memory";
+    product.earlyError = "out of memory";
+    return product;
   } catch (const std::exception& e) {
-    *error = e.what();
+    product.earlyError = e.what();
+    return product;
   }
+  const TgaDate date = TgaDate::Today();
+  WriteProductFile(product, flush, flushToDisk, [&](PendingFile& file) {
+    WriteProductTga(file, picture, *alphaPlane, product.stem, date);
+  });
+  return product;
+}
+
+PreparedProduct PrepareProductFile(const std::string& stem, const std::vector<std::uint8_t>& tga,
+                                   FlushTiming flush, bool flushToDisk) {
+  PreparedProduct product;
+  product.stem = stem;
+  WriteProductFile(product, flush, flushToDisk,
+                   [&](PendingFile& file) { file.Write(tga.data(), tga.size()); });
   return product;
 }
 
 SaveResult PublishProtectedTga(PreparedProduct& product, Notifier& notifier) {
-  std::string target = product.stem + ".tga";
+  std::string target = product.stem + kProductExtension;
   if (!product.earlyError.empty()) return Failure(target, product.earlyError);
   try {
-    target = MakeUniqueFileName(product.stem, ".tga", notifier);
+    target = MakeUniqueFileName(product.stem, kProductExtension, notifier);
     if (!product.writeError.empty() || !product.file) return Failure(target, product.writeError);
     for (int attempt = 0; attempt < kMaxPublishAttempts; ++attempt) {
       switch (product.file->Publish(target)) {
@@ -120,7 +158,7 @@ SaveResult PublishProtectedTga(PreparedProduct& product, Notifier& notifier) {
           return Failure(target, "a folder has that name");
         case PublishOutcome::kNameTaken:
           // Another program took the name after we chose it: choose again.
-          target = MakeUniqueFileName(product.stem, ".tga", notifier);
+          target = MakeUniqueFileName(product.stem, kProductExtension, notifier);
           break;
       }
     }

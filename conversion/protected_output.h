@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "conversion/output_file.h"
+#include "imagefiles/byte_sink.h"
 #include "imagefiles/raster.h"
+#include "imagefiles/tga_writer.h"
 
 namespace zorel {
 
@@ -32,6 +36,17 @@ SaveResult SaveProtectedTga(const std::string& path, const Raster& picture, cons
 
 class PendingFile;
 
+// The alpha plane of a product of `picture`'s size: `alpha` itself when it
+// has that size already, else a resampled copy kept in `scratch`.
+const GrayRaster& AlphaPlaneFor(const Raster& picture, const GrayRaster& alpha,
+                                GrayRaster& scratch);
+
+// Writes the product's bytes: `picture` with `alphaPlane` (the same size) as
+// the 32-bit TGA every product is, its image name the file name of `stem`
+// (the product's path or name without extension, before any numbering).
+void WriteProductTga(ByteSink& sink, const Raster& picture, const GrayRaster& alphaPlane,
+                     const std::string& stem, const TgaDate& date);
+
 // A product written to a hidden temporary file beside its destination, not
 // yet named: the product's bytes do not depend on the name it gets. Several
 // can be prepared at once on different threads; publishing them in order
@@ -51,10 +66,19 @@ struct PreparedProduct {
 };
 
 // Everything of SaveProtectedTga that needs no name and no notifier; never
-// throws.
-// With FlushTiming::kLater the product awaits its flush (see PendingFile).
+// throws. With FlushTiming::kLater the product awaits its flush, and with
+// `flushToDisk` false it is not flushed at all (see PendingFile).
 PreparedProduct PrepareProtectedTga(const std::string& path, const Raster& picture,
-                                    const GrayRaster& alpha, FlushTiming flush = FlushTiming::kNow);
+                                    const GrayRaster& alpha, FlushTiming flush = FlushTiming::kNow,
+                                    bool flushToDisk = true);
+// The same for the product whose path without extension is `stem`.
+PreparedProduct PrepareProductTga(const std::string& stem, const Raster& picture,
+                                  const GrayRaster& alpha, FlushTiming flush = FlushTiming::kNow,
+                                  bool flushToDisk = true);
+// The same for a product already written to memory, to be published as
+// `stem` + ".tga".
+PreparedProduct PrepareProductFile(const std::string& stem, const std::vector<std::uint8_t>& tga,
+                                   FlushTiming flush = FlushTiming::kNow, bool flushToDisk = true);
 // Chooses the free name (warning through `notifier` when it numbers) and
 // moves the product there; the rest of SaveProtectedTga.
 SaveResult PublishProtectedTga(PreparedProduct& product, Notifier& notifier);

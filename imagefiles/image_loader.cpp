@@ -32,28 +32,17 @@ LoadStatus Decode(ImageFormat format, std::span<const std::uint8_t> bytes, Raste
   }
   return LoadStatus::Rejected(LoadProblem::kNotSupported, "not a supported picture type");
 }
-}  // namespace
 
-LoadStatus LoadPicture(const std::string& path, Raster& raster) {
-  const ImageFormat format = FormatForPath(path);
-  if (format == ImageFormat::kNone) {
-    raster.Reset(0, 0, 32);
-    return LoadStatus::Rejected(
-        LoadProblem::kNotSupported,
-        "not a supported picture type (TGA, BMP, PNG or JPEG by extension)" +
-            LooksLikeNote(path, format));
-  }
-  FileBytes file;
-  LoadStatus status = file.Open(path);
-  if (!status.Ok()) return status;
+LoadStatus Unsupported(Raster& raster) {
+  raster.Reset(0, 0, 32);
+  return LoadStatus::Rejected(LoadProblem::kNotSupported,
+                              "not a supported picture type (TGA, BMP, PNG or JPEG by extension)");
+}
+
+LoadStatus DecodeAs(ImageFormat format, std::span<const std::uint8_t> bytes, Raster& raster) {
   try {
     Raster picture;
-    status = Decode(format, file.Bytes(), picture);
-    // A picture under another kind's name: say what it is.
-    if (status.problem == LoadProblem::kNotSupported || status.problem == LoadProblem::kMalformed ||
-        status.problem == LoadProblem::kDecoderError) {
-      status.detail += LooksLikeNote(path, format);
-    }
+    LoadStatus status = Decode(format, bytes, picture);
     if (status.raised) return status;
     picture.SetBits(32);
     picture.DropAlpha();
@@ -62,6 +51,35 @@ LoadStatus LoadPicture(const std::string& path, Raster& raster) {
   } catch (const std::bad_alloc&) {
     return LoadStatus::Error(LoadProblem::kTooLarge, "out of memory");
   }
+}
+
+}  // namespace
+
+LoadStatus DecodePicture(const std::string& name, std::span<const std::uint8_t> bytes,
+                         Raster& raster) {
+  const ImageFormat format = FormatForPath(name);
+  if (format == ImageFormat::kNone) return Unsupported(raster);
+  return DecodeAs(format, bytes, raster);
+}
+
+LoadStatus LoadPicture(const std::string& path, Raster& raster) {
+  // The extension is judged before the file is opened.
+  const ImageFormat format = FormatForPath(path);
+  if (format == ImageFormat::kNone) {
+    LoadStatus status = Unsupported(raster);
+    status.detail += LooksLikeNote(path, format);
+    return status;
+  }
+  FileBytes file;
+  LoadStatus status = file.Open(path);
+  if (!status.Ok()) return status;
+  status = DecodeAs(format, file.Bytes(), raster);
+  // A picture under another kind's name: say what it is.
+  if (status.problem == LoadProblem::kNotSupported || status.problem == LoadProblem::kMalformed ||
+      status.problem == LoadProblem::kDecoderError) {
+    status.detail += LooksLikeNote(path, format);
+  }
+  return status;
 }
 
 int LoadImageFile(const std::string& path, Raster& raster) {

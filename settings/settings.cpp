@@ -7,20 +7,31 @@
 
 namespace zorel {
 
-std::int32_t SaveType = 0;
+namespace {
+
+// The built-in defaults: the input's own folder, two pixels per grid step,
+// "Alpha blend", the built-in stamp, the setup dialog before each batch.
+constexpr std::int32_t kDefaultSaveType = 0;
+constexpr std::int32_t kDefaultTgaSize = 1;
+constexpr std::int32_t kDefaultProtectMethod = 0;
+constexpr bool kDefaultDispSetupDlg = true;
+
+}  // namespace
+
+std::int32_t SaveType = kDefaultSaveType;
 std::string SaveFolder;
 std::string AlphaImage;
-std::int32_t TgaSize = 1;
-std::int32_t ProtectMethod = 0;
-bool isDispSetupDlg = true;
+std::int32_t TgaSize = kDefaultTgaSize;
+std::int32_t ProtectMethod = kDefaultProtectMethod;
+bool isDispSetupDlg = kDefaultDispSetupDlg;
 
 void ResetSettings() {
-  SaveType = 0;
+  SaveType = kDefaultSaveType;
   SaveFolder.clear();
   AlphaImage.clear();
-  TgaSize = 1;
-  ProtectMethod = 0;
-  isDispSetupDlg = true;
+  TgaSize = kDefaultTgaSize;
+  ProtectMethod = kDefaultProtectMethod;
+  isDispSetupDlg = kDefaultDispSetupDlg;
 }
 
 void ClampSettings() {

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include "conversion/conversion_snapshot.h"
 #include "conversion/lanczos.h"
 #include "conversion/mask.h"
 #include "settings/settings.h"
@@ -159,13 +160,13 @@ bool TSetupDlg::Execute() {
   TGASize_ = TgaSize;
   ProtectMethod_ = ProtectMethod;
 
-  if (SaveType == 0) RadioButton0->setChecked(true);
-  if (SaveType == 1) RadioButton1->setChecked(true);
-  if (SaveType == 2) RadioButton2->setChecked(true);
+  if (SaveType == static_cast<int>(Destination::kBesideInput)) RadioButton0->setChecked(true);
+  if (SaveType == static_cast<int>(Destination::kDesktop)) RadioButton1->setChecked(true);
+  if (SaveType == static_cast<int>(Destination::kChosenFolder)) RadioButton2->setChecked(true);
   UpdateFolderControls();
   ComboBox1->setCurrentIndex(TgaSize);
   ComboBox2->setCurrentIndex(ProtectMethod);
-  ComboBox2->setEnabled(TgaSize != 0);
+  ComboBox2->setEnabled(TgaSize != static_cast<int>(OutputSize::kOriginal));
   CheckBox2->setChecked(isDispSetupDlg);
   UpdatePreview();
   BitBtn2->setFocus();
@@ -184,11 +185,13 @@ bool TSetupDlg::Execute() {
 }
 
 void TSetupDlg::ComboBox1Change() {
-  if (ComboBox1->currentIndex() == 0) {
-    ComboBox2->setCurrentIndex(0);
-    ProtectMethod = 0;
+  // The original size is always protected by "Alpha blend".
+  const bool original = ComboBox1->currentIndex() == static_cast<int>(OutputSize::kOriginal);
+  if (original) {
+    ComboBox2->setCurrentIndex(static_cast<int>(Protection::kAlphaBlend));
+    ProtectMethod = static_cast<int>(Protection::kAlphaBlend);
   }
-  ComboBox2->setEnabled(ComboBox1->currentIndex() != 0);
+  ComboBox2->setEnabled(!original);
   TgaSize = ComboBox1->currentIndex();
   BuildMask();
   UpdatePreview();
@@ -206,7 +209,7 @@ void TSetupDlg::RadioButtonXClick(QRadioButton* sender) {
 }
 
 void TSetupDlg::UpdateFolderControls() {
-  BitBtn1->setEnabled(SaveType == 2);
+  BitBtn1->setEnabled(SaveType == static_cast<int>(Destination::kChosenFolder));
   Edit1->setText(ToQt(SaveFolder));
 }
 
@@ -244,7 +247,9 @@ void TSetupDlg::UpdatePreview() {
     return;
   }
   Raster copy = MaskImage.AsPicture();
-  if (ProtectMethod == 1) DrawVertexMarks(copy, TgaSize);
+  if (ProtectMethod == static_cast<int>(Protection::kMeshTransparent)) {
+    DrawVertexMarks(copy, TgaSize);
+  }
   if (copy.Width() != kPreviewSide || copy.Height() != kPreviewSide) {
     copy = ResampleLanczos3(copy, kPreviewSide, kPreviewSide);
   }

@@ -32,18 +32,14 @@ struct RecordingHost : JobHost {
   }
   void Converted(const std::string& input, const std::string& product) override {
     converted.push_back(input + " -> " + product);
+    products.push_back(product);
   }
   void Skipped(const std::string& input, const std::string& reason) override {
     skipped.push_back(input + ": " + reason);
   }
-  std::string CheckProduct(const std::string& product, const SculptGrid&) override {
-    checked.push_back(product);
-    return checkAnswer;
-  }
-  std::vector<std::string> warnings, converted, skipped, checked;
+  std::vector<std::string> warnings, converted, skipped, products;
   int dialogs = 0;
   bool dialogAnswer = true;
-  std::string checkAnswer;
 };
 
 class Batch : public ::testing::Test {
@@ -102,7 +98,7 @@ TEST_F(Batch, EveryShapeSizeAndMethodReadsBackAsTheSameGrid) {
         host.converted.clear();
         ExecuteOne(input, host);
         ASSERT_EQ(host.converted.size(), 1u) << (host.skipped.empty() ? "" : host.skipped.back());
-        const std::string product = host.checked.back();
+        const std::string product = host.products.back();
         EXPECT_EQ(host.converted[0], input + " -> " + product);
 
         Raster back;
@@ -142,7 +138,6 @@ TEST_F(Batch, KeptSizeTakesAnyPictureButNoEmptyOne) {
   ASSERT_EQ(host.converted.size(), 1u);
   ASSERT_EQ(host.skipped.size(), 1u);
   EXPECT_EQ(host.skipped[0].rfind(in / "empty.tga: ", 0), 0u);
-  EXPECT_TRUE(host.checked.empty()) << "only rebuilt maps are checked";
   Raster back;
   ASSERT_EQ(LoadImageFile(out / "odd_Protected.tga", back), 0);
   EXPECT_EQ(back.Width(), 100);
@@ -186,14 +181,6 @@ TEST_F(Batch, SetupDialogDecides) {
   Execute({map}, host);
   EXPECT_EQ(host.dialogs, 2);
   EXPECT_EQ(host.converted.size(), 2u);
-}
-
-TEST_F(Batch, ARejectedProductIsReportedNotConverted) {
-  const std::string map = Input("dome.tga", Noise(64, 64, 7));
-  host.checkAnswer = "does not read back";
-  ExecuteOne(map, host);
-  EXPECT_TRUE(host.converted.empty());
-  EXPECT_EQ(host.skipped, std::vector<std::string>{map + ": does not read back"});
 }
 
 }  // namespace

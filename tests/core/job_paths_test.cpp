@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "conversion/job.h"
+#include "conversion/conversion_snapshot.h"
+#include "conversion/desktop_folder.h"
+#include "conversion/product_name.h"
 #include "settings/settings.h"
 #include "support/scratch_dir.h"
 
@@ -48,17 +50,19 @@ TEST_F(OutputPath, NameRules) {
     const char* input;
     const char* expected;
   };
+  // The product's path before numbering: the input's extension gives way to ".tga".
   const Case cases[] = {
-      {"/maps/dome.png", "/maps/dome_Protected.png"},
-      {"/maps/dome", "/maps/dome_Protected"},
-      {"/maps/map.old.png", "/maps/map.old_Protected.png"},
-      {"/maps.v2/dome", "/maps.v2/dome_Protected"},
+      {"/maps/dome.png", "/maps/dome_Protected.tga"},
+      {"/maps/dome", "/maps/dome_Protected.tga"},
+      {"/maps/map.old.png", "/maps/map.old_Protected.tga"},
+      {"/maps.v2/dome", "/maps.v2/dome_Protected.tga"},
       {"dome.tga", "dome_Protected.tga"},
-      {"/maps/dome.", "/maps/dome_Protected."},
+      {"/maps/dome.", "/maps/dome_Protected.tga"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    EXPECT_EQ(OutputPathFor(c.input), c.expected);
+    EXPECT_EQ(ProductStemPath(c.input, TakeSnapshot()) + kProductExtension, c.expected);
+    EXPECT_EQ(ProductName(c.input), FileNameOf(c.expected));
   }
 }
 
@@ -75,17 +79,17 @@ TEST_F(OutputPath, FolderBySaveType) {
     std::string expected;
   };
   const Case cases[] = {
-      {0, dir / "chosen/", "/maps/dome_Protected.png"},
-      {1, "", dir / "home/Desktop/dome_Protected.png"},
-      {2, dir / "chosen/", dir / "chosen/dome_Protected.png"},
-      {2, dir / "deleted/", "/maps/dome_Protected.png"},
-      {2, "", "/maps/dome_Protected.png"},
+      {0, dir / "chosen/", "/maps/dome_Protected"},
+      {1, "", dir / "home/Desktop/dome_Protected"},
+      {2, dir / "chosen/", dir / "chosen/dome_Protected"},
+      {2, dir / "deleted/", "/maps/dome_Protected"},
+      {2, "", "/maps/dome_Protected"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.saveType) + " " + c.saveFolder);
     SaveType = c.saveType;
     SaveFolder = c.saveFolder;
-    EXPECT_EQ(OutputPathFor("/maps/dome.png"), c.expected);
+    EXPECT_EQ(ProductStemPath("/maps/dome.png", TakeSnapshot()), c.expected);
   }
 }
 

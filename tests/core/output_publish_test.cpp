@@ -86,10 +86,8 @@ TEST(PendingFile, FlushedTogetherOrByItsOwnPublish) {
     EXPECT_EQ(ReadWholeFile(path), Bytes(bodies[i]));
   }
 
-  FlushProducts = false;
-  PendingFile unflushed(dir.Path(), "q");
+  PendingFile unflushed(dir.Path(), "q", /*flushToDisk=*/false);
   unflushed.Finish(FlushTiming::kLater);
-  FlushProducts = true;
   EXPECT_FALSE(unflushed.AwaitsFlush());
 }
 

@@ -1,3 +1,5 @@
+#include "conversion/desktop_folder.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -5,10 +7,6 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-
-#include "conversion/job.h"
-#include "conversion/output_file.h"
-#include "settings/settings.h"
 
 namespace zorel {
 
@@ -60,11 +58,6 @@ std::string XdgDesktop(const std::string& home) {
   return found;
 }
 
-// The part after the last "/".
-std::string FileNameOf(const std::string& path) {
-  return path.substr(FolderOf(path).size());
-}
-
 }  // namespace
 
 std::string DesktopFolder() {
@@ -72,27 +65,6 @@ std::string DesktopFolder() {
   std::string desktop = XdgDesktop(home);
   if (desktop.empty()) desktop = home + "/Desktop";
   return WithSlash(desktop);
-}
-
-std::string OutputPathFor(const std::string& input) {
-  std::string folder;
-  switch (SaveType) {
-    case 1:
-      folder = DesktopFolder();
-      break;
-    case 2:
-      // Stored with its trailing "/" and used as it stands.
-      folder = IsDirectory(SaveFolder) ? SaveFolder : FolderOf(input);
-      break;
-    default:
-      folder = FolderOf(input);
-      break;
-  }
-  const std::string name = FileNameOf(input);
-  const std::size_t dot = name.find_last_of('.');
-  const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
-  const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
-  return folder + base + "_Protected" + ext;
 }
 
 }  // namespace zorel
