@@ -119,7 +119,7 @@ int Run(const CliOptions& o) {
     zorel::BuildMask();
   } catch (const std::exception& e) {
     // Every file then reports that it has no stamp.
-    Warn(std::string("cannot read the stamp picture: ") + e.what());
+    Warn(e.what());
   }
   zorel::ConversionSnapshot snapshot = zorel::TakeSnapshot();
   snapshot.checkProducts = o.verify;

@@ -191,7 +191,9 @@ TEST(Cli, UnreadableStampConvertsNothing) {
   const Outcome o = RunCli(dir, {"--stamp", dir / "huge.tga", "--out", dir.Path(), kSphere});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, "");
-  EXPECT_EQ(o.err.rfind("zorel-cli: cannot read the stamp picture: ", 0), 0u) << o.err;
+  EXPECT_EQ(
+      o.err.rfind("zorel-cli: Cannot read the stamp picture \"" + dir / "huge.tga" + "\": ", 0), 0u)
+      << o.err;
   EXPECT_NE(o.err.find("zorel-cli: " + kSphere + ": no stamp picture"), std::string::npos) << o.err;
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"home", "huge.tga"}));
 }

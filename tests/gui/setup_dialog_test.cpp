@@ -98,6 +98,7 @@ class SetupDialogTest : public QObject {
   void ListEntriesFit();
   void CaptionsStayInTheirPlaces();
   void BroadFacesShrinkToFit();
+  void StampInUseAndItsErrors();
   void SizeAndMethodInterplay();
   void PreviewMarks();
   void DrawVertexMarks_data();
@@ -231,11 +232,13 @@ std::vector<Row> SetupDialogTest::Rows() const {
          QVERIFY(test::DropFiles(Child<QLabel>(d, "Image1"), {stamp}));
        },
        true, with(start, [stamp](Values& v) { v.alphaImage = stamp; })},
-      {"unreadable stamp: error box, the path stays", start,
+      // An unreadable stamp is not taken (stored, it would fail every later
+      // conversion): the one before stays.
+      {"unreadable stamp: error box, the stamp before stays", start,
        [bad](QDialog* d, FakeDialogs&) {
          QVERIFY(test::DropFiles(Child<QGroupBox>(d, "GroupBox2"), {bad}));
        },
-       true, with(start, [bad](Values& v) { v.alphaImage = bad; }), 1},
+       true, start, 1},
       {"check box cleared, OK", start, [](QDialog* d, FakeDialogs&) { Click(d, "CheckBox2"); },
        true, with(start, [](Values& v) { v.dispSetupDlg = false; })},
       {"check box cleared, Cancel", start, [](QDialog* d, FakeDialogs&) { Click(d, "CheckBox2"); },
@@ -401,6 +404,41 @@ void SetupDialogTest::BroadFacesShrinkToFit() {
   font.setPixelSize(11 - choice.shrink + 1);
   QVERIFY(ui::ListOverflow(font) > 0);
   QVERIFY(ui::ChooseUiFont({"No Such Face"}).family.isEmpty());
+}
+
+// The dialog tells which stamp file is in use, and an unreadable one is
+// said to be the stamp.
+void SetupDialogTest::StampInUseAndItsErrors() {
+  FakeDialogs dialogs;
+  ui::TSetupDlg dialog;
+  Apply({});
+  BuildMask();
+  QString builtIn, chosen, afterBad;
+  dialogs.openFileAnswers = {stamp_, badStamp_};
+  dialogs.onModal = [&](QDialog* d) {
+    builtIn = Child<QLabel>(d, "Image1")->toolTip();
+    Click(d, "BitBtn4");
+    chosen = Child<QPushButton>(d, "BitBtn4")->toolTip();
+    Click(d, "BitBtn4");
+    afterBad = Child<QLabel>(d, "Image1")->toolTip();
+    return int(QDialog::Accepted);
+  };
+  QVERIFY(dialog.Execute());
+  QCOMPARE(builtIn, QString("Stamp picture: the built-in one"));
+  QCOMPARE(chosen, "Stamp picture: " + stamp_);
+  QCOMPARE(afterBad, chosen);
+  QCOMPARE(dialogs.errors.size(), 1);
+  QVERIFY2(dialogs.errors[0].startsWith("Cannot read the stamp picture \"" + badStamp_ + "\": "),
+           qPrintable(dialogs.errors[0]));
+
+  AlphaImage = home_.Path("gone.png").toStdString();
+  dialogs.onModal = [&](QDialog* d) {
+    builtIn = Child<QLabel>(d, "Image1")->toolTip();
+    return int(QDialog::Rejected);
+  };
+  dialog.Execute();
+  QCOMPARE(builtIn,
+           "Stamp picture: the built-in one (" + home_.Path("gone.png") + " does not exist)");
 }
 
 void SetupDialogTest::SizeAndMethodInterplay() {
