@@ -27,9 +27,10 @@ TBatchReport::TBatchReport(const QString& summary, const QStringList& lines, QWi
   auto* list = new QPlainTextEdit(this);
   list->setObjectName(QStringLiteral("Files"));
   list->setReadOnly(true);
-  list->setLineWrapMode(QPlainTextEdit::NoWrap);
-  list->setPlainText(lines.join(u'\n'));
-  list->setMinimumSize(460, 120);
+  list->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // A blank line between entries: a long one wraps.
+  list->setPlainText(lines.join(QStringLiteral("\n\n")));
+  list->setMinimumSize(560, 160);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   buttons->button(QDialogButtonBox::Ok)->setDefault(true);
