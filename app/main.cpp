@@ -86,7 +86,6 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(ProgramIcon());
     mainFrm.MakeForms();
   });
-  zorel::ui::ExitAfterFirstFrameIfAsked(&mainFrm);
   mainFrm.show();
   const int status = QApplication::exec();
   return status != 0 ? status : mainFrm.ExitStatus();

@@ -9,10 +9,11 @@
 # ROUNDS short rounds (default 10) of RUNS timed runs of each program (default
 # 6), alternating which program goes first; the verdict takes the median of
 # the rounds' ratios, so that a machine whose speed drifts weighs on both
-# alike. Both programs end right after their first frame
-# (ZOREL_EXIT_AFTER_FIRST_FRAME, see ui/first_frame.h). Builds only zorel,
-# zorel_minimal_window and zorel-cli (which stores the settings file a
-# returning user has) in Release in BUILD_DIR (default build-gui-bench).
+# alike. Both programs end right after their first frame: zorel_first_frame
+# is zorel's own main() linked with bench/gui/exit_after_first_frame.cpp.
+# Builds only zorel_first_frame, zorel_minimal_window and zorel-cli (which
+# stores the settings file a returning user has) in Release in BUILD_DIR
+# (default build-gui-bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -24,8 +25,8 @@ bash scripts/install-deps.sh hyperfine
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZOREL_BUILD_BENCH=ON >/dev/null
 fi
-cmake --build "$build" -j2 --target zorel zorel_minimal_window zorel-cli
-zorel=$build/app/zorel
+cmake --build "$build" -j2 --target zorel_first_frame zorel_minimal_window zorel-cli
+zorel=$build/bench/gui/zorel_first_frame
 minimal=$build/bench/gui/zorel_minimal_window
 
 tmp=$(mktemp -d)
@@ -47,7 +48,6 @@ done
 
 export DISPLAY=":$(tr -d '\n' <"$tmp/display")"
 export QT_QPA_PLATFORM=xcb
-export ZOREL_EXIT_AFTER_FIRST_FRAME=1
 # zorel reads its settings here: the defaults, stored as after an earlier run,
 # so that the user's own settings neither change the runs nor are touched.
 export XDG_CONFIG_HOME=$tmp/config

@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/error.h"
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "conversion/conversion_snapshot.h"
-#include "conversion/error.h"
 #include "conversion/job.h"
 #include "conversion/mask.h"
 #include "settings/settings.h"

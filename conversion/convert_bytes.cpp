@@ -3,9 +3,8 @@
 #include <exception>
 #include <new>
 
-#include "conversion/error.h"
+#include "base/error.h"
 #include "conversion/product_check.h"
-#include "conversion/protected_output.h"
 #include "conversion/protected_product.h"
 #include "imagefiles/image_loader.h"
 
@@ -16,31 +15,19 @@ ConvertedBytes ConvertBytes(const std::string& name, std::span<const std::uint8_
   ConvertedBytes result;
   const std::string product = ProductName(name);
   try {
-    if (result.reason = MissingStamp(snapshot); !result.reason.empty()) return result;
+    RequireStamp(snapshot);
     Raster picture;
-    const LoadStatus status = DecodePicture(name, bytes, picture);
-    if (result.reason = WhyNoPicture(status, picture); !result.reason.empty()) return result;
+    RequirePicture(DecodePicture(name, bytes, picture), picture);
     const DrawnProduct drawn = DrawProduct(std::move(picture), snapshot);
-    if (!drawn.skipped.empty()) {
-      result.reason = drawn.skipped;
-      return result;
-    }
     VectorSink sink;
     try {
-      GrayRaster scratch;
-      WriteProductTga(sink, drawn.picture, AlphaPlaneFor(drawn.picture, drawn.alpha, scratch),
-                      ProductStem(name), date);
+      WriteProductTga(sink, drawn.picture, drawn.alpha, ProductStem(name), date);
     } catch (const std::bad_alloc&) {
-      result.reason = "cannot write " + product + ": out of memory";
-      return result;
+      throw Error("cannot write " + product + ": out of memory");
     } catch (const std::exception& e) {
-      result.reason = "cannot write " + product + ": " + e.what();
-      return result;
+      throw Error("cannot write " + product + ": " + e.what());
     }
-    if (drawn.grid && snapshot.checkProducts) {
-      result.reason = CheckProductBytes(sink.bytes, *drawn.grid, product);
-      if (!result.reason.empty()) return result;
-    }
+    if (drawn.grid && snapshot.checkProducts) CheckProductBytes(sink.bytes, *drawn.grid, product);
     result.product = product;
     result.bytes = std::move(sink.bytes);
   } catch (const std::bad_alloc&) {
@@ -61,9 +48,10 @@ ProtectionMask MakeMaskFromBytes(OutputSize size, Protection method, const std::
     return MaskFromPicture(BuiltInStamp(side, colour), side, colour);
   }
   Raster stamp;
-  const LoadStatus status = DecodePicture(stampName, stampBytes, stamp);
-  if (const std::string why = WhyNoPicture(status, stamp); !why.empty()) {
-    throw Error("Cannot read the stamp picture \"" + stampName + "\": " + why);
+  try {
+    RequirePicture(DecodePicture(stampName, stampBytes, stamp), stamp);
+  } catch (const Error& e) {
+    throw Error("Cannot read the stamp picture \"" + stampName + "\": " + e.what());
   }
   return MaskFromPicture(std::move(stamp), side, colour);
 }

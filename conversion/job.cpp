@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "base/error.h"
 #include "conversion/product_check.h"
 #include "conversion/product_name.h"
 #include "conversion/protected_product.h"
@@ -15,12 +16,10 @@ namespace zorel {
 
 namespace {
 
-// Why `fn` names no file to convert; empty when it does.
-std::string NotAFile(const std::string& fn) {
+void RequireFile(const std::string& fn) {
   struct stat st {};
-  if (::stat(fn.c_str(), &st) != 0) return "no such file";
-  if (S_ISDIR(st.st_mode)) return "is a folder, not a picture";
-  return {};
+  if (::stat(fn.c_str(), &st) != 0) throw Error("no such file");
+  if (S_ISDIR(st.st_mode)) throw Error("is a folder, not a picture");
 }
 
 void Report(const std::string& fn, const SaveResult& saved, JobHost& host) {
@@ -34,23 +33,17 @@ void Report(const std::string& fn, const SaveResult& saved, JobHost& host) {
 // A rebuilt product is small: it is written to memory first, checked there,
 // and only then goes to its file.
 PreparedProduct PrepareRebuilt(const std::string& stem, const DrawnProduct& drawn,
-                               const ConversionSnapshot& snapshot, FlushTiming flush,
-                               std::string& refused) {
+                               const ConversionSnapshot& snapshot, FlushTiming flush) {
   VectorSink tga;
   try {
-    GrayRaster scratch;
-    WriteProductTga(tga, drawn.picture, AlphaPlaneFor(drawn.picture, drawn.alpha, scratch), stem,
-                    TgaDate::Today());
+    WriteProductTga(tga, drawn.picture, drawn.alpha, stem, TgaDate::Today());
   } catch (const std::bad_alloc&) {
     PreparedProduct failed;
     failed.stem = stem;
     failed.earlyError = "out of memory";
     return failed;
   }
-  if (snapshot.checkProducts) {
-    refused = CheckProductBytes(tga.bytes, *drawn.grid, stem + kProductExtension);
-    if (!refused.empty()) return {};
-  }
+  if (snapshot.checkProducts) CheckProductBytes(tga.bytes, *drawn.grid, stem + kProductExtension);
   return PrepareProductFile(stem, tga.bytes, flush, snapshot.flushProducts);
 }
 
@@ -65,21 +58,14 @@ FileOutcome ConvertOne(const std::string& fn, const ConversionSnapshot& snapshot
                        FlushTiming flush) {
   FileOutcome outcome;
   try {
-    if (outcome.skipped = NotAFile(fn); !outcome.skipped.empty()) return outcome;
-    if (outcome.skipped = MissingStamp(snapshot); !outcome.skipped.empty()) return outcome;
+    RequireFile(fn);
+    RequireStamp(snapshot);
     Raster picture;
-    const LoadStatus status = LoadPicture(fn, picture);
-    if (outcome.skipped = WhyNoPicture(status, picture); !outcome.skipped.empty()) return outcome;
-    DrawnProduct drawn = DrawProduct(std::move(picture), snapshot);
-    if (!drawn.skipped.empty()) {
-      outcome.skipped = std::move(drawn.skipped);
-      return outcome;
-    }
+    RequirePicture(LoadPicture(fn, picture), picture);
+    const DrawnProduct drawn = DrawProduct(std::move(picture), snapshot);
     const std::string stem = ProductStemPath(fn, snapshot);
     if (drawn.grid) {
-      PreparedProduct product = PrepareRebuilt(stem, drawn, snapshot, flush, outcome.skipped);
-      if (!outcome.skipped.empty()) return outcome;
-      outcome.product = std::move(product);
+      outcome.product = PrepareRebuilt(stem, drawn, snapshot, flush);
     } else {
       outcome.product =
           PrepareProductTga(stem, drawn.picture, drawn.alpha, flush, snapshot.flushProducts);

@@ -148,7 +148,10 @@ void ExecuteInParallel(const std::vector<std::string>& files, const ConversionSn
   // groups larger. Each waiting product holds an open file and a grid.
   const FlushTiming flush = snapshot.flushProducts ? FlushTiming::kLater : FlushTiming::kNow;
   const std::size_t window = (snapshot.flushProducts ? 32 : 4) * converters;
-  Pipeline pipeline(files, snapshot, window, flush);
+  // The files already keep the cores busy: none starts threads of its own.
+  ConversionSnapshot perFile = snapshot;
+  perFile.threadsPerFile = 1;
+  Pipeline pipeline(files, perFile, window, flush);
   std::vector<std::thread> threads;
   for (std::size_t w = 1; w < converters; ++w) {
     try {

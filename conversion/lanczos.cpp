@@ -240,9 +240,11 @@ void SplitLines(int count, long long work, int maxWorkers, Fn fn) {
   for (std::thread& t : threads) t.join();
 }
 
-int WorkerCount() {
+// At most `threads` (0: no limit) and one per core.
+int WorkerCount(int threads) {
   const unsigned n = std::thread::hardware_concurrency();
-  return static_cast<int>(std::clamp(n, 1u, 16u));
+  const int cores = static_cast<int>(std::clamp(n, 1u, 16u));
+  return threads > 0 ? std::min(threads, cores) : cores;
 }
 
 template <typename T>
@@ -253,12 +255,12 @@ std::unique_ptr<T[]> Uninitialised(std::size_t n) {
 // Resamples interleaved samples into `dst` (target size, written whole).
 // False when a table is out of the fast version's range.
 bool ResampleFast(const std::uint8_t* src, int srcWidth, int srcHeight, int channels, int width,
-                  int height, std::uint8_t* dst) {
+                  int height, int threads, std::uint8_t* dst) {
   const auto across = Axes().Get(srcWidth, width);
   const auto down = Axes().Get(srcHeight, height);
   if (!*across || !*down) return false;
 
-  const int workers = WorkerCount();
+  const int workers = WorkerCount(threads);
   const auto sums = Uninitialised<std::int32_t>(kStrip * static_cast<std::size_t>(workers));
   auto sumsOf = [&](int worker) { return sums.get() + kStrip * static_cast<std::size_t>(worker); };
 
@@ -290,24 +292,25 @@ bool ResampleFast(const std::uint8_t* src, int srcWidth, int srcHeight, int chan
 
 }  // namespace
 
-GrayRaster ResampleLanczos3(const GrayRaster& src, int width, int height) {
+GrayRaster ResampleLanczos3(const GrayRaster& src, int width, int height, int threads) {
   if (src.Width() == width && src.Height() == height) return src;
   GrayRaster out(width, height);
   if (out.Empty() || src.Empty()) return out;  // nothing to sample from: black
-  if (!ResampleFast(src.Data().data(), src.Width(), src.Height(), 1, width, height,
+  if (!ResampleFast(src.Data().data(), src.Width(), src.Height(), 1, width, height, threads,
                     out.Data().data()))
     return ResampleLanczos3Reference(src, width, height);
   return out;
 }
 
-Raster ResampleLanczos3(const Raster& src, int width, int height) {
+Raster ResampleLanczos3(const Raster& src, int width, int height, int threads) {
   if (src.Width() == width && src.Height() == height) return src;
   Raster out(width, height, src.Bits());
   if (out.Empty()) return out;
-  if (!src.Empty() && !ResampleFast(src.Data().data(), src.Width(), src.Height(),
-                                    Raster::kBytesPerPixel, width, height, out.Data().data()))
+  if (!src.Empty() &&
+      !ResampleFast(src.Data().data(), src.Width(), src.Height(), Raster::kBytesPerPixel, width,
+                    height, threads, out.Data().data()))
     return ResampleLanczos3Reference(src, width, height);
-  if (src.HasAlpha()) out.AttachAlpha(ResampleLanczos3(*src.Alpha(), width, height));
+  if (src.HasAlpha()) out.AttachAlpha(ResampleLanczos3(*src.Alpha(), width, height, threads));
   return out;
 }
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "conversion/error.h"
+#include "base/error.h"
 #include "conversion/grey.h"
 #include "conversion/lanczos.h"
 #include "imagefiles/image_loader.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/error.h"
+#include "base/error.h"
 #include "conversion/product_name.h"
 #include "imagefiles/byte_sink.h"
 

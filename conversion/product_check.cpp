@@ -1,7 +1,6 @@
 #include "conversion/product_check.h"
 
-#include <memory>
-
+#include "base/error.h"
 #include "imagefiles/image_loader.h"
 
 namespace zorel {
@@ -9,17 +8,16 @@ namespace zorel {
 // Alone in its file: a test that has to see a product refused links its own
 // definition in place of this one.
 
-std::string CheckProductBytes(std::span<const std::uint8_t> tga, const SculptGrid& source,
-                              const std::string& product) {
+void CheckProductBytes(std::span<const std::uint8_t> tga, const SculptGrid& source,
+                       const std::string& product) {
   Raster back;
-  SculptGridPtr grid = NewSculptGrid();
-  if (DecodePicture(product, tga, back).raised || ReadSculptGrid(back, *grid) != 0) {
-    return "the product " + product + " does not read back as a sculpt map";
+  SculptGrid grid;
+  if (DecodePicture(product, tga, back).raised || ReadSculptGrid(back, grid) != 0) {
+    throw Error("the product " + product + " does not read back as a sculpt map");
   }
-  if (!SameGrid(*grid, source)) {
-    return "the product " + product + " does not give back the map's vertex grid";
+  if (!SameGrid(grid, source)) {
+    throw Error("the product " + product + " does not give back the map's vertex grid");
   }
-  return {};
 }
 
 }  // namespace zorel

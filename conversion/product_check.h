@@ -9,9 +9,9 @@
 namespace zorel {
 
 // Reads a rebuilt product's TGA bytes back as a sculpt map at its own step
-// and compares the grids: empty when it gives back `source`, else why not,
-// naming the product as `product`.
-std::string CheckProductBytes(std::span<const std::uint8_t> tga, const SculptGrid& source,
-                              const std::string& product);
+// and compares the grids; throws zorel::Error, naming the product as
+// `product`, unless it gives back `source`.
+void CheckProductBytes(std::span<const std::uint8_t> tga, const SculptGrid& source,
+                       const std::string& product);
 
 }  // namespace zorel

@@ -6,8 +6,7 @@
 
 #include "conversion/lanczos.h"
 #include "conversion/output_file.h"
-#include "conversion/product_mark.h"
-#include "imagefiles/tga_writer.h"
+#include "conversion/protected_product.h"
 
 namespace zorel {
 
@@ -23,22 +22,6 @@ std::string WithoutExtension(const std::string& path) {
   const std::size_t dot = path.find_last_of('.');
   if (dot == std::string::npos || dot < nameStart) return path;
   return path.substr(0, dot);
-}
-
-// The product's rows, B G R A, built one at a time from the picture and the
-// alpha plane so that no composed copy of the whole picture is needed.
-TgaRowSource ProductRows(const Raster& picture, const GrayRaster& alpha) {
-  return [&picture, &alpha](int y, std::uint8_t* bgra) {
-    const std::uint8_t* rgb = picture.Row(y);
-    const std::uint8_t* a = alpha.Row(y);
-    const int width = picture.Width();
-    for (int x = 0; x < width; ++x, rgb += Raster::kBytesPerPixel, bgra += 4) {
-      bgra[0] = rgb[2];
-      bgra[1] = rgb[1];
-      bgra[2] = rgb[0];
-      bgra[3] = a[x];
-    }
-  };
 }
 
 SaveResult Failure(const std::string& target, const std::string& why) {
@@ -59,16 +42,6 @@ const GrayRaster& AlphaPlaneFor(const Raster& picture, const GrayRaster& alpha,
   if (alpha.Width() == picture.Width() && alpha.Height() == picture.Height()) return alpha;
   scratch = ResampleLanczos3(alpha, picture.Width(), picture.Height());
   return scratch;
-}
-
-void WriteProductTga(ByteSink& sink, const Raster& picture, const GrayRaster& alphaPlane,
-                     const std::string& stem, const TgaDate& date) {
-  TgaParams params;
-  params.author = kProductAuthor;
-  params.imageName = ToWindows1252(FileNameOf(stem));
-  params.compressed = true;
-  params.date = date;
-  WriteTga32(sink, picture.Width(), picture.Height(), ProductRows(picture, alphaPlane), params);
 }
 
 namespace {

@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "conversion/output_file.h"
-#include "imagefiles/byte_sink.h"
 #include "imagefiles/raster.h"
-#include "imagefiles/tga_writer.h"
 
 namespace zorel {
 
@@ -40,12 +38,6 @@ class PendingFile;
 // has that size already, else a resampled copy kept in `scratch`.
 const GrayRaster& AlphaPlaneFor(const Raster& picture, const GrayRaster& alpha,
                                 GrayRaster& scratch);
-
-// Writes the product's bytes: `picture` with `alphaPlane` (the same size) as
-// the 32-bit TGA every product is, its image name the file name of `stem`
-// (the product's path or name without extension, before any numbering).
-void WriteProductTga(ByteSink& sink, const Raster& picture, const GrayRaster& alphaPlane,
-                     const std::string& stem, const TgaDate& date);
 
 // A product written to a hidden temporary file beside its destination, not
 // yet named: the product's bytes do not depend on the name it gets. Several

@@ -1,75 +1,97 @@
 #include "conversion/protected_product.h"
 
-#include <exception>
-#include <new>
+#include <cstdint>
 #include <utility>
 
+#include "base/error.h"
+#include "conversion/lanczos.h"
+#include "conversion/product_mark.h"
+#include "conversion/product_name.h"
 #include "conversion/renderers.h"
 
 namespace zorel {
 
 namespace {
 
-// The grey alpha source the mask gives; a colour mask by the grey rule.
-GrayRaster MaskAlpha(const ProtectionMask& mask) {
-  return mask.colour ? mask.AsGrey() : mask.grey;
+// The product's rows, B G R A, built one at a time from the picture and the
+// alpha plane so that no composed copy of the whole picture is needed.
+TgaRowSource ProductRows(const Raster& picture, const GrayRaster& alpha) {
+  return [&picture, &alpha](int y, std::uint8_t* bgra) {
+    const std::uint8_t* rgb = picture.Row(y);
+    const std::uint8_t* a = alpha.Row(y);
+    const int width = picture.Width();
+    for (int x = 0; x < width; ++x, rgb += Raster::kBytesPerPixel, bgra += 4) {
+      bgra[0] = rgb[2];
+      bgra[1] = rgb[1];
+      bgra[2] = rgb[0];
+      bgra[3] = a[x];
+    }
+  };
+}
+
+// The alpha plane the mask gives a picture: by the grey rule for a colour
+// mask, stretched to the picture's size.
+GrayRaster MaskAlpha(const ProtectionMask& mask, const Raster& picture, int threads) {
+  GrayRaster grey = mask.colour ? mask.AsGrey() : mask.grey;
+  if (grey.Width() == picture.Width() && grey.Height() == picture.Height()) return grey;
+  return ResampleLanczos3(grey, picture.Width(), picture.Height(), threads);
 }
 
 void Rebuild(Raster picture, const ConversionSnapshot& snapshot, DrawnProduct& out) {
-  SculptGridPtr grid = NewSculptGrid();
-  if (ReadSculptGrid(picture, *grid) != 0) {
-    out.skipped = std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) +
-                  " is not a supported sculpt-map size";
-    return;
+  SculptGrid& grid = out.grid.emplace();
+  if (ReadSculptGrid(picture, grid) != 0) {
+    throw Error(std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) +
+                " is not a supported sculpt-map size");
   }
   picture.Clear();
 
   const int tgaSize = TgaSizeOf(snapshot.size);
   const int d = PixelsPerStep(snapshot.size);
-  Raster raster((grid->columns - 1) * d, (grid->rows - 1) * d, 24);
+  Raster raster((grid.columns - 1) * d, (grid.rows - 1) * d, 24);
   if (snapshot.method == Protection::kAlphaBlend) {
-    RenderAlphaBlend(raster, *grid, tgaSize);
-    out.alpha = MaskAlpha(*snapshot.mask);
+    RenderAlphaBlend(raster, grid, tgaSize);
+    out.alpha = MaskAlpha(*snapshot.mask, raster, snapshot.threadsPerFile);
   } else {
     GrayRaster alpha(raster.Width(), raster.Height());
-    RenderMeshTransparent(raster, alpha, *grid, tgaSize, *snapshot.mask);
+    RenderMeshTransparent(raster, alpha, grid, tgaSize, *snapshot.mask, snapshot.threadsPerFile);
     out.alpha = std::move(alpha);
   }
   out.picture = std::move(raster);
-  out.grid = std::move(grid);
 }
 
 }  // namespace
 
-std::string MissingStamp(const ConversionSnapshot& snapshot) {
-  if (snapshot.mask && !snapshot.mask->Empty()) return {};
-  return "no stamp picture: the stamp could not be read";
+void RequireStamp(const ConversionSnapshot& snapshot) {
+  if (!snapshot.mask || snapshot.mask->Empty()) {
+    throw Error("no stamp picture: the stamp could not be read");
+  }
 }
 
-std::string WhyNoPicture(const LoadStatus& status, const Raster& picture) {
-  if (!status.raised && !picture.Empty()) return {};
-  return status.detail.empty() ? "the file holds no picture" : status.detail;
+void RequirePicture(const LoadStatus& status, const Raster& picture) {
+  if (!status.raised && !picture.Empty()) return;
+  throw Error(status.detail.empty() ? "the file holds no picture" : status.detail);
 }
 
 DrawnProduct DrawProduct(Raster picture, const ConversionSnapshot& snapshot) {
+  RequireStamp(snapshot);
   DrawnProduct out;
-  try {
-    if (std::string why = MissingStamp(snapshot); !why.empty()) {
-      out.skipped = std::move(why);
-    } else if (snapshot.size == OutputSize::kOriginal) {
-      out.alpha = MaskAlpha(*snapshot.mask);
-      out.picture = std::move(picture);
-    } else {
-      Rebuild(std::move(picture), snapshot, out);
-    }
-  } catch (const std::bad_alloc&) {
-    out = DrawnProduct{};
-    out.skipped = "out of memory";
-  } catch (const std::exception& e) {
-    out = DrawnProduct{};
-    out.skipped = e.what();
+  if (snapshot.size == OutputSize::kOriginal) {
+    out.alpha = MaskAlpha(*snapshot.mask, picture, snapshot.threadsPerFile);
+    out.picture = std::move(picture);
+  } else {
+    Rebuild(std::move(picture), snapshot, out);
   }
   return out;
+}
+
+void WriteProductTga(ByteSink& sink, const Raster& picture, const GrayRaster& alphaPlane,
+                     const std::string& stem, const TgaDate& date) {
+  TgaParams params;
+  params.author = kProductAuthor;
+  params.imageName = ToWindows1252(FileNameOf(stem));
+  params.compressed = true;
+  params.date = date;
+  WriteTga32(sink, picture.Width(), picture.Height(), ProductRows(picture, alphaPlane), params);
 }
 
 }  // namespace zorel

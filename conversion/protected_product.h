@@ -1,11 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "conversion/conversion_snapshot.h"
 #include "conversion/sculpt_grid.h"
+#include "imagefiles/byte_sink.h"
 #include "imagefiles/load_status.h"
 #include "imagefiles/raster.h"
+#include "imagefiles/tga_writer.h"
 
 namespace zorel {
 
@@ -13,22 +16,29 @@ namespace zorel {
 // written: the in-memory conversion and the file batch both start here, so
 // they give the same bytes.
 struct DrawnProduct {
-  std::string skipped;  // why the input gives no product; then the rest is empty
-  Raster picture;       // the product's colours, at the product's size
-  GrayRaster alpha;     // its transparency source, of any size
-  SculptGridPtr grid;   // a rebuilt map's vertex grid, to check the product by
+  Raster picture;                  // the product's colours, at the product's size
+  GrayRaster alpha;                // its alpha plane, at the product's size
+  std::optional<SculptGrid> grid;  // a rebuilt map's vertex grid, to check the product by
 };
 
-// Why the snapshot's stamp cannot protect anything, or empty when it can:
-// without a stamp a product would carry no protection at all.
-std::string MissingStamp(const ConversionSnapshot& snapshot);
+// Each of these throws zorel::Error with the reason a person reads when the
+// input gives no product; the batch reports it as the file's reason.
 
-// Why a load gave no picture to convert, or empty when `picture` is one.
-std::string WhyNoPicture(const LoadStatus& status, const Raster& picture);
+// Without a stamp a product would carry no protection at all.
+void RequireStamp(const ConversionSnapshot& snapshot);
+
+// A load that gave no picture to convert.
+void RequirePicture(const LoadStatus& status, const Raster& picture);
 
 // Draws the product of a decoded input picture as `snapshot` says: kept at
-// its size with the stamp as alpha, or rebuilt from its vertex grid. Never
-// throws; `picture` is released as soon as it is no longer needed.
+// its size with the stamp as alpha, or rebuilt from its vertex grid.
+// `picture` is released as soon as it is no longer needed.
 DrawnProduct DrawProduct(Raster picture, const ConversionSnapshot& snapshot);
+
+// Writes the product's bytes: `picture` with `alphaPlane` (the same size) as
+// the 32-bit TGA every product is, its image name the file name of `stem`
+// (the product's path or name without extension, before any numbering).
+void WriteProductTga(ByteSink& sink, const Raster& picture, const GrayRaster& alphaPlane,
+                     const std::string& stem, const TgaDate& date);
 
 }  // namespace zorel

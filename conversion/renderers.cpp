@@ -1,6 +1,6 @@
 #include "conversion/renderers.h"
 
-#include "conversion/error.h"
+#include "base/error.h"
 #include "conversion/lanczos.h"
 
 namespace zorel {
@@ -13,13 +13,13 @@ void RenderAlphaBlend(Raster& raster, const SculptGrid& grid, int tgaSize) {
   for (int j = 0; j < grid.rows; ++j) {
     for (int c = 0; c < grid.columns; ++c) {
       raster.FillRect(c * d - half, j * d - half, c * d + half, j * d + half,
-                      VertexColor(grid.vertices[c][j]));
+                      VertexColor(grid.Vertex(c, j)));
     }
   }
 }
 
 void RenderMeshTransparent(Raster& raster, GrayRaster& alpha, const SculptGrid& grid, int tgaSize,
-                           const ProtectionMask& mask) {
+                           const ProtectionMask& mask, int threads) {
   if (mask.Empty()) throw Error("The protection mask has not been built");
   const int d = 2 * tgaSize;
   const int width = raster.Width();
@@ -30,7 +30,7 @@ void RenderMeshTransparent(Raster& raster, GrayRaster& alpha, const SculptGrid& 
 
   Raster stamp = mask.AsPicture();
   if (stamp.Width() != width || stamp.Height() != height) {
-    stamp = ResampleLanczos3(stamp, width, height);
+    stamp = ResampleLanczos3(stamp, width, height, threads);
   }
   raster.Draw(stamp);
 
@@ -39,7 +39,7 @@ void RenderMeshTransparent(Raster& raster, GrayRaster& alpha, const SculptGrid& 
     const int y = VertexPixelY(j, d);
     for (int c = 0; c < grid.columns; ++c) {
       const int x = VertexPixelX(c, grid.columns, d, width);
-      raster.SetPixel(x, y, VertexColor(grid.vertices[c][j]));
+      raster.SetPixel(x, y, VertexColor(grid.Vertex(c, j)));
       alpha.SetPixel(x, y, 0);
     }
   }

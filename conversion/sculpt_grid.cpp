@@ -1,14 +1,8 @@
 #include "conversion/sculpt_grid.h"
 
-#include <cstdlib>
-#include <new>
-#include <type_traits>
-
 #include "imagefiles/image_loader.h"
 
 namespace zorel {
-
-SculptGrid TheSculptGrid;
 
 namespace {
 
@@ -81,13 +75,14 @@ int VertexPixelY(int j, int step) {
 int ReadSculptGrid(const Raster& picture, SculptGrid& grid) {
   const SculptLayout layout = LayoutFor(picture.Width(), picture.Height());
   if (layout.step == 0) return -1;
+  static_assert(257 * (kCells / 256 + 1) <= SculptGrid::kMaxVertices);
   grid.columns = layout.columns;
   grid.rows = layout.rows;
   for (int j = 0; j < layout.rows; ++j) {
     const int y = VertexPixelY(j, layout.step);
     for (int c = 0; c < layout.columns; ++c) {
       const int x = VertexPixelX(c, layout.columns, layout.step, picture.Width());
-      ColorToVertex(picture.Pixel(x, y), grid.vertices[c][j]);
+      ColorToVertex(picture.Pixel(x, y), grid.Vertex(c, j));
     }
   }
   return 0;
@@ -99,29 +94,13 @@ int ReadSculptMap(SculptGrid& grid, const std::string& path) {
   return ReadSculptGrid(picture, grid);
 }
 
-void SculptGridDeleter::operator()(SculptGrid* grid) const noexcept {
-  std::free(grid);
-}
-
-SculptGridPtr NewSculptGrid() {
-  static_assert(std::is_trivially_copyable_v<SculptGrid> && std::is_aggregate_v<SculptGrid>,
-                "calloc's zero bytes must be a valid, zeroed grid");
-  // calloc creates the grid (an implicit-lifetime type) with every member 0,
-  // the value it would get from SculptGrid{}, without writing to fresh pages.
-  void* memory = std::calloc(1, sizeof(SculptGrid));
-  if (memory == nullptr) throw std::bad_alloc();
-  return SculptGridPtr(static_cast<SculptGrid*>(memory));
-}
-
 bool SameGrid(const SculptGrid& a, const SculptGrid& b) {
   if (a.columns != b.columns || a.rows != b.rows) return false;
-  if (a.columns < 0 || a.columns > SculptGrid::kCapacity || a.rows < 0 ||
-      a.rows > SculptGrid::kCapacity)
+  if (a.columns < 0 || a.rows < 0 ||
+      static_cast<long long>(a.columns) * a.rows > SculptGrid::kMaxVertices)
     return false;
-  for (int c = 0; c < a.columns; ++c) {
-    for (int j = 0; j < a.rows; ++j) {
-      if (!(a.vertices[c][j] == b.vertices[c][j])) return false;
-    }
+  for (int k = 0; k < a.columns * a.rows; ++k) {
+    if (!(a.vertices[k] == b.vertices[k])) return false;
   }
   return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "imagefiles/color.h"
@@ -16,25 +16,25 @@ struct SculptVertex {
   bool operator==(const SculptVertex&) const = default;
 };
 
+// (columns - 1) x (rows - 1) is 1024 for every accepted shape, so a grid holds
+// at most 257 x 5 vertices: small enough to live anywhere, copied or not.
 struct SculptGrid {
-  static constexpr int kCapacity = 258;
+  static constexpr int kMaxVertices = 257 * 5;
   std::int32_t columns = 0;
   std::int32_t rows = 0;
-  // vertices[c][j]: column c from the left, row j from the top; column-major.
-  SculptVertex vertices[kCapacity][kCapacity] = {};
-};
+  // Column-major: vertex (c, j), column c from the left, row j from the top,
+  // at c * rows + j.
+  SculptVertex vertices[kMaxVertices] = {};
 
-// A zeroed grid on the heap. A grid is large and mostly unused by a small
-// map: memory that arrives zeroed and is never touched costs nothing, where
-// clearing 800 KB costs hundreds of page faults.
-struct SculptGridDeleter {
-  void operator()(SculptGrid* grid) const noexcept;
-};
-using SculptGridPtr = std::unique_ptr<SculptGrid, SculptGridDeleter>;
-SculptGridPtr NewSculptGrid();
+  SculptVertex& Vertex(int c, int j) { return vertices[Index(c, j)]; }
+  const SculptVertex& Vertex(int c, int j) const { return vertices[Index(c, j)]; }
 
-// The one grid of the process, refilled for each file.
-extern SculptGrid TheSculptGrid;
+ private:
+  std::size_t Index(int c, int j) const {
+    return static_cast<std::size_t>(c) * static_cast<std::size_t>(rows) +
+           static_cast<std::size_t>(j);
+  }
+};
 
 void ColorToVertex(Color colour, SculptVertex& vertex);
 Color VertexColor(const SculptVertex& vertex);

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "conversion/error.h"
+#include "base/error.h"
 #include "settings/reg_file.h"
 
 namespace {

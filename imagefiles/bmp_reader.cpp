@@ -4,7 +4,6 @@
 #include "imagefiles/bit_fields.h"
 #include "imagefiles/bmp_header.h"
 #include "imagefiles/bmp_rle.h"
-#include "imagefiles/file_bytes.h"
 #include "imagefiles/limits.h"
 #include "imagefiles/readers.h"
 
@@ -61,7 +60,7 @@ Channels ChannelsFor(const BmpHeader& h) {
 // Uncompressed rows, each padded to 4 bytes. Pixels the file does not hold
 // stay black, whatever the colour table says.
 void DecodeRows(std::span<const std::uint8_t> data, const BmpHeader& h, const BmpPalette& palette,
-                Raster& out) {
+                Raster& out, const ReadProgress& progress) {
   const auto bits = static_cast<std::uint64_t>(h.bits);
   const std::uint64_t stride = (static_cast<std::uint64_t>(h.width) * bits + 31) / 32 * 4;
   const Channels channels = ChannelsFor(h);
@@ -101,7 +100,7 @@ void DecodeRows(std::span<const std::uint8_t> data, const BmpHeader& h, const Bm
         }
         break;
     }
-    ReleaseConsumedInput(src + held);
+    if (progress) progress(static_cast<std::size_t>(start + held));
   }
 }
 
@@ -117,7 +116,7 @@ std::span<const std::uint8_t> RleData(std::span<const std::uint8_t> data, const 
 
 }  // namespace
 
-LoadStatus ReadBmp(std::span<const std::uint8_t> data, Raster& out) {
+LoadStatus ReadBmp(std::span<const std::uint8_t> data, Raster& out, const ReadProgress& progress) {
   BmpHeader h;
   if (LoadStatus s = ReadBmpHeader(data, h); !s.Ok()) return s;
   if (h.width == 0 || h.height == 0) {
@@ -130,10 +129,14 @@ LoadStatus ReadBmp(std::span<const std::uint8_t> data, Raster& out) {
   if (h.compression == kBmpRle8 || h.compression == kBmpRle4) {
     DecodeBmpRle(RleData(data, h), h.bits, palette, picture);
   } else {
-    DecodeRows(data, h, palette, picture);
+    DecodeRows(data, h, palette, picture, progress);
   }
   out = std::move(picture);
   return LoadStatus::Picture();
+}
+
+LoadStatus ReadBmp(std::span<const std::uint8_t> data, Raster& out) {
+  return ReadBmp(data, out, ReadProgress{});
 }
 
 }  // namespace zorel

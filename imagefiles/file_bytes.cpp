@@ -44,30 +44,18 @@ long long ReadAll(int fd, std::uint8_t* into, std::size_t size) {
 // page-table changes, more than a small file is worth.
 constexpr std::size_t kPagesFrom = std::size_t{1} << 20;
 
-// The large files of this thread, and how much of each is given back.
-struct HeldInput {
-  const std::uint8_t* begin;
-  const std::uint8_t* end;
-  const std::uint8_t* released;
-};
-thread_local std::vector<HeldInput> heldInputs;
-
 // Given back in steps, not row by row: each release is a system call.
 constexpr std::size_t kReleaseStep = std::size_t{8} << 20;
-constexpr std::uintptr_t kPage = 4096;
+constexpr std::size_t kPage = 4096;
 
 }  // namespace
 
-void ReleaseConsumedInput(const std::uint8_t* upTo) {
-  for (HeldInput& m : heldInputs) {
-    if (upTo <= m.begin || upTo > m.end) continue;
-    if (upTo <= m.released || static_cast<std::size_t>(upTo - m.released) < kReleaseStep) return;
-    const auto start = reinterpret_cast<std::uintptr_t>(m.released);
-    const auto stop = reinterpret_cast<std::uintptr_t>(upTo) & ~(kPage - 1);
-    if (stop > start) madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
-    m.released = reinterpret_cast<const std::uint8_t*>(stop);
-    return;
-  }
+void FileBytes::ReleaseBefore(std::size_t offset) {
+  // A small file's buffer is kept whole; pages_ starts on a page boundary.
+  if (pages_ == nullptr || offset > size_ || offset < released_ + kReleaseStep) return;
+  const std::size_t stop = offset & ~(kPage - 1);
+  madvise(pages_ + released_, stop - released_, MADV_DONTNEED);
+  released_ = stop;
 }
 
 FileBytes::~FileBytes() {
@@ -75,12 +63,10 @@ FileBytes::~FileBytes() {
 }
 
 void FileBytes::Release() {
-  if (pages_ != nullptr) {
-    std::erase_if(heldInputs, [&](const HeldInput& m) { return m.begin == pages_; });
-    munmap(pages_, pagesSize_);
-  }
+  if (pages_ != nullptr) munmap(pages_, pagesSize_);
   pages_ = nullptr;
   pagesSize_ = 0;
+  released_ = 0;
   buffer_.clear();
   data_ = nullptr;
   size_ = 0;
@@ -121,7 +107,6 @@ LoadStatus FileBytes::Open(const std::string& path) {
   }
   data_ = into;
   size_ = static_cast<std::size_t>(got);
-  if (pages_ != nullptr) heldInputs.push_back({pages_, pages_ + size_, pages_});
   return LoadStatus::Picture();
 }
 

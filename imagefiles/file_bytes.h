@@ -13,8 +13,9 @@ namespace zorel {
 // A whole regular file, read into memory of our own. Read, not mapped: a
 // mapped file that another program shortens while we decode it ends the
 // process with SIGBUS; a read copy cannot change under us. A large file is
-// read into pages that the readers give back as they go (ReleaseConsumedInput),
-// so that the file and the picture decoded from it are not both held whole.
+// read into pages of its own that can be given back while the picture is
+// decoded from it (ReleaseBefore), so that the file and the picture are not
+// both held whole.
 class FileBytes {
  public:
   FileBytes() = default;
@@ -31,6 +32,10 @@ class FileBytes {
 
   std::span<const std::uint8_t> Bytes() const { return {data_, size_}; }
 
+  // Nothing before `offset` will be read again: a large file's pages before
+  // it may go back to the system (they then read as zeros).
+  void ReleaseBefore(std::size_t offset);
+
   static constexpr std::int64_t kMaxFileBytes = std::int64_t{1} << 30;
 
  private:
@@ -40,12 +45,8 @@ class FileBytes {
   std::size_t size_ = 0;
   std::uint8_t* pages_ = nullptr;  // a large file's own pages
   std::size_t pagesSize_ = 0;
+  std::size_t released_ = 0;          // pages before this offset are given back
   std::vector<std::uint8_t> buffer_;  // a small file's bytes
 };
-
-// Readers call this as they go: the bytes before `upTo` will not be read
-// again. When they lie in a large file's pages held by this thread, those
-// pages are given back to the system. Anything else is left alone.
-void ReleaseConsumedInput(const std::uint8_t* upTo);
 
 }  // namespace zorel

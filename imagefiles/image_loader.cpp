@@ -17,12 +17,13 @@ std::string DescribeLoad(const std::string& path, const LoadStatus& status) {
 }
 
 namespace {
-LoadStatus Decode(ImageFormat format, std::span<const std::uint8_t> bytes, Raster& out) {
+LoadStatus Decode(ImageFormat format, std::span<const std::uint8_t> bytes, Raster& out,
+                  const ReadProgress& progress) {
   switch (format) {
     case ImageFormat::kTga:
-      return ReadTga(bytes, out);
+      return ReadTga(bytes, out, progress);
     case ImageFormat::kBmp:
-      return ReadBmp(bytes, out);
+      return ReadBmp(bytes, out, progress);
     case ImageFormat::kPng:
       return ReadPng(bytes, out);
     case ImageFormat::kJpeg:
@@ -39,10 +40,11 @@ LoadStatus Unsupported(Raster& raster) {
                               "not a supported picture type (TGA, BMP, PNG or JPEG by extension)");
 }
 
-LoadStatus DecodeAs(ImageFormat format, std::span<const std::uint8_t> bytes, Raster& raster) {
+LoadStatus DecodeAs(ImageFormat format, std::span<const std::uint8_t> bytes, Raster& raster,
+                    const ReadProgress& progress = {}) {
   try {
     Raster picture;
-    LoadStatus status = Decode(format, bytes, picture);
+    LoadStatus status = Decode(format, bytes, picture, progress);
     if (status.raised) return status;
     picture.SetBits(32);
     picture.DropAlpha();
@@ -73,7 +75,9 @@ LoadStatus LoadPicture(const std::string& path, Raster& raster) {
   FileBytes file;
   LoadStatus status = file.Open(path);
   if (!status.Ok()) return status;
-  status = DecodeAs(format, file.Bytes(), raster);
+  // The file's bytes are given back as the reader leaves them behind.
+  status = DecodeAs(format, file.Bytes(), raster,
+                    [&file](std::size_t offset) { file.ReleaseBefore(offset); });
   // A picture under another kind's name: say what it is.
   if (status.problem == LoadProblem::kNotSupported || status.problem == LoadProblem::kMalformed ||
       status.problem == LoadProblem::kDecoderError) {

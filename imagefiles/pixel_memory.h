@@ -13,13 +13,9 @@ namespace zorel {
 // fresh 48 MB picture in 4 KB pages costs thousands of page faults, which on
 // some virtual machines take longer than decoding the picture, and a page is
 // only held once something is written to it.
+// (Both in pixel_blocks.cpp.)
 void* AllocatePixelMemory(std::size_t size);
 void FreePixelMemory(void* data, std::size_t size) noexcept;
-
-// Told the size of every pixel block before it is allocated, when set: lets
-// a test show that a hostile header is refused before any pixels are.
-using PixelRequestHook = void (*)(std::size_t size);
-void SetPixelRequestHook(PixelRequestHook hook);
 
 // Advice to use huge pages for memory not yet touched; a hint only.
 void AdviseHugePages(void* data, std::size_t size);

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "imagefiles/byte_reader.h"
-#include "imagefiles/file_bytes.h"
 #include "imagefiles/limits.h"
 #include "imagefiles/readers.h"
 #include "imagefiles/tga_header.h"
@@ -123,9 +122,18 @@ void FillRun(PixelCursor& cursor, const std::uint8_t* rgb, std::size_t count) {
   }
 }
 
+// Where the reader is in its data, told to ReadProgress.
+struct Progress {
+  const std::uint8_t* data;
+  const ReadProgress& tell;
+  void At(const std::uint8_t* p) const {
+    if (tell) tell(static_cast<std::size_t>(p - data));
+  }
+};
+
 template <class Pixel>
 void ConvertPixels(PixelCursor& cursor, const std::uint8_t* src, std::size_t count,
-                   const Pixel& pixel) {
+                   const Pixel& pixel, const Progress* progress = nullptr) {
   while (count > 0 && !cursor.Done()) {
     const int n = static_cast<int>(std::min<std::size_t>(count, std::size_t(cursor.RowLeft())));
     std::uint8_t* p = cursor.Here();
@@ -133,15 +141,16 @@ void ConvertPixels(PixelCursor& cursor, const std::uint8_t* src, std::size_t cou
     for (int i = 0; i < n; ++i, p += step, src += Pixel::kBytes) pixel(src, p);
     cursor.Advance(n);
     count -= static_cast<std::size_t>(n);
-    ReleaseConsumedInput(src);
+    if (progress != nullptr) progress->At(src);
   }
 }
 
 // Pixels the data does not hold stay black.
 template <class Pixel>
-void DecodePlain(ByteReader& in, PixelCursor& cursor, std::size_t pixelCount, const Pixel& pixel) {
+void DecodePlain(ByteReader& in, PixelCursor& cursor, std::size_t pixelCount, const Pixel& pixel,
+                 const Progress& progress) {
   const std::size_t count = std::min(pixelCount, in.Remaining() / Pixel::kBytes);
-  ConvertPixels(cursor, in.TakeUpTo(count * Pixel::kBytes).data(), count, pixel);
+  ConvertPixels(cursor, in.TakeUpTo(count * Pixel::kBytes).data(), count, pixel, &progress);
 }
 
 template <class Pixel>
@@ -165,11 +174,12 @@ void DecodeRunLength(ByteReader& in, PixelCursor& cursor, const Pixel& pixel) {
 }
 
 template <class Pixel>
-void Decode(const TgaHeader& h, ByteReader& in, PixelCursor& cursor, const Pixel& pixel) {
+void Decode(const TgaHeader& h, ByteReader& in, PixelCursor& cursor, const Pixel& pixel,
+            const Progress& progress) {
   if (h.RunLength()) {
     DecodeRunLength(in, cursor, pixel);
   } else {
-    DecodePlain(in, cursor, std::size_t{h.width} * h.height, pixel);
+    DecodePlain(in, cursor, std::size_t{h.width} * h.height, pixel, progress);
   }
 }
 
@@ -230,7 +240,7 @@ Palette ReadPalette(const TgaHeader& h, ByteReader& in) {
 
 }  // namespace
 
-LoadStatus ReadTga(std::span<const std::uint8_t> data, Raster& out) {
+LoadStatus ReadTga(std::span<const std::uint8_t> data, Raster& out, const ReadProgress& tell) {
   const std::optional<TgaHeader> header = ParseTgaHeader(data);
   if (!header) return LoadStatus::Rejected(LoadProblem::kMalformed, "file ends inside its header");
   const TgaHeader& h = *header;
@@ -249,28 +259,33 @@ LoadStatus ReadTga(std::span<const std::uint8_t> data, Raster& out) {
   // Pixels the file does not hold stay black, whatever palette entry 0 is.
   out.Reset(h.width, h.height, h.depth == 32 ? 32 : 24);
   PixelCursor cursor(out, h.TopDown(), h.RightToLeft());
+  const Progress progress{data.data(), tell};
   switch (h.depth) {
     case 1:
       DecodeBits(in, cursor);
       break;
     case 8:
-      Decode(h, in, cursor, Index8Pixel{&palette});
+      Decode(h, in, cursor, Index8Pixel{&palette}, progress);
       break;
     case 16:
       if (h.Grey()) {
-        Decode(h, in, cursor, Grey16Pixel{});
+        Decode(h, in, cursor, Grey16Pixel{}, progress);
       } else {
-        Decode(h, in, cursor, Rgb555Pixel{});
+        Decode(h, in, cursor, Rgb555Pixel{}, progress);
       }
       break;
     case 24:
-      Decode(h, in, cursor, BgrPixel<3>{});
+      Decode(h, in, cursor, BgrPixel<3>{}, progress);
       break;
     default:
-      Decode(h, in, cursor, BgrPixel<4>{});
+      Decode(h, in, cursor, BgrPixel<4>{}, progress);
       break;
   }
   return LoadStatus::Picture();
+}
+
+LoadStatus ReadTga(std::span<const std::uint8_t> data, Raster& out) {
+  return ReadTga(data, out, ReadProgress{});
 }
 
 }  // namespace zorel

@@ -1,4 +1,4 @@
-#include "conversion/error.h"
+#include "base/error.h"
 #include "settings/file_io.h"
 #include "settings/key_store.h"
 #include "settings/reg_file.h"

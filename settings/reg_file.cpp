@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "conversion/error.h"
+#include "base/error.h"
 #include "settings/utf16.h"
 
 namespace zorel {

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "conversion/error.h"
+#include "base/error.h"
 #include "settings/key_store.h"
 #include "settings/utf16.h"
 

@@ -1,6 +1,6 @@
 #include "settings/settings.h"
 
-#include "conversion/error.h"
+#include "base/error.h"
 #include "settings/integer_text.h"
 #include "settings/key_store.h"
 #include "settings/utf16.h"

@@ -2,7 +2,7 @@
 
 #include <QEvent>
 
-#include "conversion/error.h"
+#include "base/error.h"
 
 namespace zorel::ui {
 

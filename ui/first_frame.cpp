@@ -1,7 +1,5 @@
 #include "ui/first_frame.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include <QEvent>
@@ -12,7 +10,6 @@ namespace zorel::ui {
 
 namespace {
 
-constexpr char kExitVariable[] = "ZOREL_EXIT_AFTER_FIRST_FRAME";
 constexpr int kLatestAfterShowMs = 500;
 
 class FirstFrameWatch : public QObject {
@@ -54,18 +51,6 @@ class FirstFrameWatch : public QObject {
 
 void AfterFirstFrame(QWidget* window, std::function<void()> then) {
   new FirstFrameWatch(window, std::move(then), kLatestAfterShowMs);
-}
-
-void ExitAfterFirstFrameIfAsked(QWidget* window) {
-  const char* value = std::getenv(kExitVariable);
-  if (value == nullptr || *value == '\0') return;
-  new FirstFrameWatch(
-      window,
-      [] {
-        std::fflush(nullptr);
-        std::_Exit(0);
-      },
-      0);
 }
 
 }  // namespace zorel::ui

@@ -10,8 +10,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
-#include "ui/first_frame.h"
-
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QMainWindow window;
@@ -24,7 +22,6 @@ int main(int argc, char** argv) {
   }
   // zorel's main window: a 184 x 136 client area under a 16-pixel menu bar.
   window.resize(184, 152);
-  zorel::ui::ExitAfterFirstFrameIfAsked(&window);
   window.show();
   return QApplication::exec();
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "conversion/convert_bytes.h"
-#include "conversion/error.h"
 #include "conversion/job.h"
 #include "conversion/output_file.h"
 #include "support/plain_tga.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/error.h"
+#include "base/error.h"
 #include "conversion/grey.h"
 #include "conversion/lanczos.h"
 #include "imagefiles/image_loader.h"

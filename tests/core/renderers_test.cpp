@@ -18,7 +18,7 @@ std::unique_ptr<SculptGrid> RandomGrid(int columns, int rows, unsigned seed) {
   grid->rows = rows;
   std::mt19937 rng(seed);
   for (int c = 0; c < columns; ++c)
-    for (int j = 0; j < rows; ++j) ColorToVertex(static_cast<Color>(rng()), grid->vertices[c][j]);
+    for (int j = 0; j < rows; ++j) ColorToVertex(static_cast<Color>(rng()), grid->Vertex(c, j));
   return grid;
 }
 
@@ -30,7 +30,7 @@ std::unique_ptr<SculptGrid> NumberedGrid(int columns, int rows) {
   for (int c = 0; c < columns; ++c)
     for (int j = 0; j < rows; ++j)
       ColorToVertex(MakeColor(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(j), 99),
-                    grid->vertices[c][j]);
+                    grid->Vertex(c, j));
   return grid;
 }
 
@@ -58,7 +58,7 @@ TEST(RenderAlphaBlend, BlockExtents) {
     const int side = 64 * k.tgaSize;
     Raster raster(side, side);
     RenderAlphaBlend(raster, *grid, k.tgaSize);
-    const Color colour = VertexColor(grid->vertices[k.c][k.j]);
+    const Color colour = VertexColor(grid->Vertex(k.c, k.j));
     for (int y = 0; y < side; ++y) {
       for (int x = 0; x < side; ++x) {
         const bool inside = x >= k.x0 && x < k.x1 && y >= k.y0 && y < k.y1;
@@ -81,7 +81,7 @@ TEST(RenderMeshTransparent, VertexPixelsAreTransparentAndKeepTheirColour) {
 
     auto grid = RandomGrid(33, 33, 7);
     // A vertex of the stamp's own colour is still a vertex pixel.
-    ColorToVertex(stampColour, grid->vertices[3][4]);
+    ColorToVertex(stampColour, grid->Vertex(3, 4));
     Raster raster(side, side);
     GrayRaster alpha(side, side);
     RenderMeshTransparent(raster, alpha, *grid, tgaSize, ColourMask(side, stampColour));

@@ -4,6 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+
+#include "support/plain_tga.h"
 
 namespace zorel {
 namespace {
@@ -78,10 +81,10 @@ TEST(SculptGrid, SamplePositionsOfASquareMap) {
   auto grid = std::make_unique<SculptGrid>();
   ASSERT_EQ(ReadSculptGrid(PositionPicture(64, 64), *grid), 0);
   for (int c = 0; c < 33; ++c) {
-    EXPECT_EQ(XOf(grid->vertices[c][5]), c == 32 ? 63 : 2 * c) << "column " << c;
+    EXPECT_EQ(XOf(grid->Vertex(c, 5)), c == 32 ? 63 : 2 * c) << "column " << c;
   }
   for (int j = 0; j < 33; ++j) {
-    EXPECT_EQ(YOf(grid->vertices[7][j]), j == 0 ? 0 : 2 * j - 1) << "row " << j;
+    EXPECT_EQ(YOf(grid->Vertex(7, j)), j == 0 ? 0 : 2 * j - 1) << "row " << j;
   }
 }
 
@@ -99,12 +102,12 @@ TEST(SculptGrid, EdgesAtEverySize) {
       for (int j = 0; j < shape.rows; ++j) {
         const int fromBottom = shape.rows - 1 - j;
         const int y = j == 0 ? 0 : h - 1 - fromBottom * step;
-        ASSERT_EQ(YOf(grid->vertices[0][j]), y) << "row " << j;
-        ASSERT_EQ(XOf(grid->vertices[shape.columns - 1][j]), w - 1) << "row " << j;
+        ASSERT_EQ(YOf(grid->Vertex(0, j)), y) << "row " << j;
+        ASSERT_EQ(XOf(grid->Vertex(shape.columns - 1, j)), w - 1) << "row " << j;
       }
       for (int c = 0; c + 1 < shape.columns; ++c) {
-        ASSERT_EQ(XOf(grid->vertices[c][0]), c * step) << "column " << c;
-        ASSERT_EQ(YOf(grid->vertices[c][0]), 0) << "column " << c;
+        ASSERT_EQ(XOf(grid->Vertex(c, 0)), c * step) << "column " << c;
+        ASSERT_EQ(YOf(grid->Vertex(c, 0)), 0) << "column " << c;
       }
     }
   }
@@ -119,18 +122,22 @@ TEST(SculptGrid, ColorToVertexSplitsTheChannels) {
   EXPECT_EQ(VertexColor(v), 0x123456u);
 }
 
-// Grids come zeroed from the allocator rather than cleared: every vertex of
-// the whole capacity reads as zero, also in memory handed out again.
-TEST(SculptGrid, NewGridsAreZeroedThroughTheirWholeCapacity) {
-  const auto zero = std::make_unique<SculptGrid>();
-  zero->columns = zero->rows = SculptGrid::kCapacity;
-  for (int round = 0; round < 3; ++round) {
-    SculptGridPtr grid = NewSculptGrid();
-    EXPECT_EQ(grid->columns, 0);
-    EXPECT_EQ(grid->rows, 0);
-    grid->columns = grid->rows = SculptGrid::kCapacity;
-    EXPECT_TRUE(SameGrid(*grid, *zero));
-    grid->vertices[SculptGrid::kCapacity - 1][7].blue = 99;
+// One grid read again and again, from the shape with the most vertices to
+// the one with the fewest and back, gives what a fresh grid gives each time.
+TEST(SculptGrid, ReusedGridHoldsOnlyTheLastMap) {
+  const std::pair<int, int> sizes[] = {{512, 8}, {64, 64}, {8, 512}, {1024, 16}, {128, 32}};
+  SculptGrid reused;
+  unsigned seed = 1;
+  for (const auto& [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const Raster map = testing::NoisePicture(w, h, seed++);
+    ASSERT_EQ(ReadSculptGrid(map, reused), 0);
+    SculptGrid fresh;
+    ASSERT_EQ(ReadSculptGrid(map, fresh), 0);
+    EXPECT_LE(reused.columns * reused.rows, SculptGrid::kMaxVertices);
+    EXPECT_TRUE(SameGrid(reused, fresh));
+    const int last = reused.columns - 1;
+    EXPECT_EQ(VertexColor(reused.Vertex(last, reused.rows - 1)), map.Pixel(w - 1, h - 1));
   }
 }
 

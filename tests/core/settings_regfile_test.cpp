@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "conversion/error.h"
+#include "base/error.h"
 #include "settings/utf16.h"
 #include "settings_test_support.h"
 

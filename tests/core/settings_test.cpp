@@ -8,7 +8,7 @@
 #include <map>
 #include <optional>
 
-#include "conversion/error.h"
+#include "base/error.h"
 #include "settings/integer_text.h"
 #include "settings/key_store.h"
 #include "settings_test_support.h"

@@ -2,15 +2,16 @@
 // of the core's product check, which then refuses every product it is shown.
 // The program itself carries no switch for it.
 
+#include "base/error.h"
 #include "conversion/product_check.h"
 
 namespace zorel {
 
-std::string CheckProductBytes(std::span<const std::uint8_t> tga, const SculptGrid& source,
-                              const std::string& product) {
+void CheckProductBytes(std::span<const std::uint8_t> tga, const SculptGrid& source,
+                       const std::string& product) {
   (void)tga;
   (void)source;
-  return "the product " + product + " does not give back the map's vertex grid";
+  throw Error("the product " + product + " does not give back the map's vertex grid");
 }
 
 }  // namespace zorel

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "conversion/error.h"
+#include "base/error.h"
 #include "gui_test_support.h"
 #include "ui/drop_dst.h"
 #include "ui/error_box.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/error.h"
+#include "base/error.h"
 #include "imagefiles/readers.h"
 #include "reliability/child_process.h"
 #include "settings/reg_file.h"

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "conversion/error.h"
+#include "base/error.h"
 #include "conversion/sculpt_grid.h"
 #include "settings/file_io.h"
 #include "settings/reg_file.h"

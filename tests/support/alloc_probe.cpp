@@ -25,7 +25,23 @@ void* Allocate(std::size_t size) {
 }
 }  // namespace
 
-// The replacements every allocation of the test program goes through.
+// The replacements every allocation of the test program goes through: its
+// operator new, and the core's pixel blocks (linked in place of
+// imagefiles/pixel_blocks.cpp; zeroed as the core's are).
+namespace zorel {
+
+void* AllocatePixelMemory(std::size_t size) {
+  Record(size);
+  if (void* p = std::calloc(size == 0 ? 1 : size, 1)) return p;
+  throw std::bad_alloc();
+}
+
+void FreePixelMemory(void* data, std::size_t) noexcept {
+  std::free(data);
+}
+
+}  // namespace zorel
+
 void* operator new(std::size_t size) {
   return Allocate(size);
 }
@@ -50,11 +66,9 @@ namespace zorel::testing {
 LargestAllocation::LargestAllocation() {
   largest = 0;
   probing = true;
-  SetPixelRequestHook(Record);
 }
 
 LargestAllocation::~LargestAllocation() {
-  SetPixelRequestHook(nullptr);
   probing = false;
 }
 

@@ -5,9 +5,9 @@
 namespace zorel::testing {
 
 // Records the largest single operator new or pixel memory request made while
-// it lives, so a test can show that a hostile header is refused before the
-// pixels are allocated. Allocations inside libpng and libjpeg (malloc) are
-// not seen.
+// it lives (a test program that links this file gets its own pixel blocks), so a test can show that
+// a hostile header is refused before the pixels are allocated. Allocations inside libpng and
+// libjpeg (malloc) are not seen.
 class LargestAllocation {
  public:
   LargestAllocation();
