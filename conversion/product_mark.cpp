@@ -25,8 +25,8 @@ bool IsProtectedProduct(const std::string& path) {
   in.seekg(size - static_cast<std::streamoff>(kFooterSize));
   in.read(reinterpret_cast<char*>(footer.data()), footer.size());
   if (!in || std::memcmp(&footer[8], kSignature, sizeof kSignature) != 0) return false;
-  const std::uint32_t offset = footer[0] | (footer[1] << 8) | (footer[2] << 16) |
-                               (static_cast<std::uint32_t>(footer[3]) << 24);
+  std::uint32_t offset = 0;
+  for (int i = 3; i >= 0; --i) offset = (offset << 8) | footer[static_cast<std::size_t>(i)];
   if (offset == 0 ||
       static_cast<std::streamoff>(offset) + 2 + static_cast<std::streamoff>(kAuthorField) > size) {
     return false;
