@@ -31,6 +31,7 @@ class BatchOutcomeTest : public QObject {
   void OneReportOfEveryFileNotConverted();
   void ProductsAndTheirFolderInTheWindow();
   void WindowStaysAliveAndStopsAfterTheCurrentFile();
+  void ClosingDuringABatchStopsItFirst();
   void CommandLineExitStatus_data();
   void CommandLineExitStatus();
 
@@ -146,6 +147,26 @@ void BatchOutcomeTest::WindowStaysAliveAndStopsAfterTheCurrentFile() {
   QCOMPARE(report.back(), Map("a.tga") + ": not converted: the batch was stopped");
   QCOMPARE(dialogs.warnings.size(), converted - 1);
   QCOMPARE(QDir(home_.Path("maps")).entryList({"a_Protected*"}).size(), converted);
+}
+
+void BatchOutcomeTest::ClosingDuringABatchStopsItFirst() {
+  QStringList files;
+  for (int i = 0; i < 100; ++i) files.append(Map("a.tga"));
+  FakeDialogs dialogs;
+  TMainFrm mainFrm;
+  mainFrm.show();
+  bool stillOpen = false;
+  connect(&mainFrm, &TMainFrm::FileConverted, [&] {
+    if (stillOpen) return;
+    mainFrm.close();
+    stillOpen = mainFrm.isVisible();  // the close waits for the current file
+  });
+  mainFrm.TgaFiles = files;
+  mainFrm.Execute();
+  QVERIFY(stillOpen);
+  QCOMPARE(dialogs.reports.size(), 1);
+  QVERIFY(dialogs.reports[0][0].startsWith("The batch was stopped: "));
+  QTRY_VERIFY(!mainFrm.isVisible());
 }
 
 void BatchOutcomeTest::CommandLineExitStatus_data() {
