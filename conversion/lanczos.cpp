@@ -314,4 +314,12 @@ Raster ResampleLanczos3(const Raster& src, int width, int height, int threads) {
   return out;
 }
 
+GrayRaster ResampleLanczos3(const GrayRaster& src, int width, int height) {
+  return ResampleLanczos3(src, width, height, 0);
+}
+
+Raster ResampleLanczos3(const Raster& src, int width, int height) {
+  return ResampleLanczos3(src, width, height, 0);
+}
+
 }  // namespace zorel

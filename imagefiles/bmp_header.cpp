@@ -167,7 +167,7 @@ BmpPalette ReadBmpPalette(std::span<const std::uint8_t> data, const BmpHeader& h
     const std::uint64_t pos = header.tableStart + i * size;
     if (pos + 3 > data.size()) break;
     const std::uint8_t* p = data.data() + pos;
-    palette[i] = {p[2], p[1], p[0]};
+    palette[static_cast<std::size_t>(i)] = {p[2], p[1], p[0]};
   }
   return palette;
 }

@@ -12,10 +12,12 @@
 
 namespace zorel {
 
+#if defined(__linux__)
 namespace {
 // Blocks this large come straight from the system as untouched pages.
 constexpr std::size_t kLargeBuffer = std::size_t{4} << 20;
 }  // namespace
+#endif
 
 void* AllocatePixelMemory(std::size_t size) {
   if (size == 0) size = 1;

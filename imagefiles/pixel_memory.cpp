@@ -8,11 +8,13 @@
 
 namespace zorel {
 
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
 namespace {
 // Below two huge pages the saving is small.
 constexpr std::size_t kHugePagesFrom = std::size_t{4} << 20;
 constexpr std::uintptr_t kPage = 4096;
 }  // namespace
+#endif
 
 void AdviseHugePages(void* data, std::size_t size) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)

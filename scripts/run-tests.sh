@@ -20,6 +20,10 @@ echo "== tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-ci-asan --output-on-failure -j"$jobs"
 
+echo "== browser edition: build, then its tests (node and headless Chromium)"
+bash scripts/build-web.sh
+(cd web && ZOREL_CLI="$PWD/../build-ci/cli/zorel-cli" node --test tests/)
+
 echo "== fuzz targets, 60 s each on their seeds"
 bash fuzz/run.sh 60
 

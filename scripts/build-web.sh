@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds ZOREL in the browser into out/web/: the core compiled to WebAssembly
+# with Debian's emscripten, and the page around it. Image libraries are built
+# once from Debian's source packages and kept in build-web/libs/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$root/build-web
+out=$root/out/web
+export NODE_PATH=/usr/share/nodejs # emscripten's optimizer needs Debian's acorn
+jobs=${JOBS:-2}
+
+for tool in emcc emcmake node npm apt-get; do
+  command -v "$tool" >/dev/null || {
+    echo "build-web: $tool is missing; run scripts/install-deps.sh" >&2
+    exit 1
+  }
+done
+
+# The image libraries, rebuilt only when their versions or build script change.
+libs=$build/libs
+stamp=$(cat web/deps/versions.sh web/deps/build-libs.sh | sha256sum | cut -c1-16)
+if [ "$(cat "$libs/stamp" 2>/dev/null)" != "$stamp" ]; then
+  echo "== image libraries from Debian's source packages"
+  rm -rf "$libs" "$build/src"
+  bash web/deps/fetch-sources.sh "$build/src"
+  JOBS=$jobs bash web/deps/build-libs.sh "$build/src" "$libs"
+  echo "$stamp" >"$libs/stamp"
+fi
+
+bash scripts/install-web-deps.sh
+
+echo "== core module"
+emcmake cmake -S web -B "$build/module" -DZOREL_WEB_LIBS="$libs" -DZOREL_WERROR=ON >/dev/null 2>&1
+cmake --build "$build/module" -j"$jobs"
+
+echo "== page"
+rm -rf "$out"
+mkdir -p "$out/js"
+cp web/page/index.html web/page/zorel.css "$out/"
+cp web/page/js/*.js "$out/js/"
+cp resources/emblem64.png "$out/"
+cp resources/icons/zorel-32.png "$out/"
+node web/tools/wrap-worker.mjs converter "$out/js/worker-sources-core.js" \
+  "$build/module/zorel-core.js" web/worker/worker-loop.js web/worker/converter-worker.js
+node web/tools/wrap-worker.mjs zip "$out/js/worker-sources-zip.js" \
+  web/node_modules/fflate/umd/index.js web/worker/worker-loop.js web/worker/zip-worker.js
+cp web/node_modules/fflate/LICENSE "$out/js/fflate-LICENSE.txt"
+echo "built $out/index.html"

@@ -1,0 +1,71 @@
+// The stamp picture: "Browse..." or a picture dropped on the "Mask Image"
+// group, and "Built-in" to go back to the bundled stamp. A picture that cannot
+// be read is refused with its reason and the stamp stays as it was.
+'use strict';
+(function () {
+  const kStampExtensions = ['.TGA', '.PNG', '.JPG', '.JPEG', '.BMP'];
+
+  // Only a to z are raised, as for the desktop's stamp rule.
+  function stampExtension(name) {
+    const dot = name.lastIndexOf('.');
+    return dot < 0 ? '' : name.slice(dot).replace(/[a-z]/g, (c) => c.toUpperCase());
+  }
+
+  class StampPicker {
+    constructor({ group, input, builtinButton, nameLabel, errorLabel, choices, preview }) {
+      Object.assign(this, { group, input, builtinButton, nameLabel, errorLabel, choices, preview });
+      input.addEventListener('change', () => {
+        if (input.files.length) this.take(input.files[0]);
+        input.value = '';
+      });
+      builtinButton.addEventListener('click', () => this.use(null));
+      group.addEventListener('dragover', (event) => {
+        event.preventDefault();
+        group.classList.add('dragging');
+      });
+      group.addEventListener('dragleave', () => group.classList.remove('dragging'));
+      group.addEventListener('drop', (event) => {
+        event.preventDefault();
+        event.stopPropagation();
+        group.classList.remove('dragging');
+        // The first file dropped counts; the others are ignored.
+        if (event.dataTransfer.files.length) this.take(event.dataTransfer.files[0]);
+      });
+    }
+
+    showError(text) {
+      this.errorLabel.textContent = text;
+      this.errorLabel.hidden = !text;
+    }
+
+    async take(file) {
+      if (!kStampExtensions.includes(stampExtension(file.name))) {
+        this.showError(file.name + ' is not a TGA, PNG, JPEG or BMP picture; the stamp is unchanged.');
+        return;
+      }
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      await this.use({ name: file.name, bytes });
+    }
+
+    // Tries the stamp in the preview first; only a readable one is kept.
+    async use(stamp) {
+      const options = { size: this.choices.size, method: this.choices.method };
+      if (stamp) options.stamp = stamp;
+      const picture = await this.preview.show(options);
+      if (picture.error !== undefined) {
+        this.showError(picture.error);
+        return;
+      }
+      this.showError('');
+      this.choices.set({ stamp });
+    }
+
+    showName() {
+      this.nameLabel.textContent = this.choices.stamp ? this.choices.stamp.name : 'Built-in';
+      this.nameLabel.title = this.nameLabel.textContent;
+      this.builtinButton.disabled = !this.choices.stamp;
+    }
+  }
+
+  window.ZorelStampPicker = StampPicker;
+})();

@@ -1,0 +1,28 @@
+// Loads the core module that scripts/build-web.sh built, for tests and
+// benchmarks run in node.
+import { existsSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const projectRoot = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+// $ZOREL_CORE_MODULE chooses another build (benchmarks of build variants).
+export const modulePath = process.env.ZOREL_CORE_MODULE ||
+  join(projectRoot, 'build-web', 'module', 'zorel-core.js');
+export const testdata = join(projectRoot, '..', 'shared', 'testdata');
+
+export async function loadCore() {
+  if (!existsSync(modulePath)) throw new Error(`${modulePath} is missing: run scripts/build-web.sh`);
+  const createZorelModule = createRequire(import.meta.url)(modulePath);
+  return createZorelModule();
+}
+
+// zorel-cli for the comparisons: $ZOREL_CLI, else the first one built.
+export function findCli() {
+  const candidates = [process.env.ZOREL_CLI, 'build-ci/cli/zorel-cli', 'build/cli/zorel-cli']
+    .filter(Boolean).map((p) => (p.startsWith('/') ? p : join(projectRoot, p)));
+  return candidates.find((p) => existsSync(p)) || null;
+}
+
+export const sizeIndex = { original: 0, 64: 1, 128: 2 };
+export const methodIndex = { alpha: 0, mesh: 1 };

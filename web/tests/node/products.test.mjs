@@ -1,0 +1,80 @@
+// The core as WebAssembly against zorel-cli, byte for byte: every file of the
+// shared test corpus (pictures good, odd and broken, and real sculpt maps),
+// converted by both with the same choices and date, in one batch each.
+import assert from 'node:assert/strict';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { basename, join } from 'node:path';
+import { test } from 'node:test';
+import { findCli, loadCore, methodIndex, sizeIndex, testdata } from '../core-module.mjs';
+import { productDate, runCli } from '../cli-run.mjs';
+
+const cli = findCli();
+const skip = !existsSync(testdata) ? 'no ../shared/testdata' : !cli ? 'no zorel-cli built' : false;
+
+function corpus() {
+  const files = [];
+  const walk = (dir) => {
+    for (const entry of readdirSync(dir).sort()) {
+      const path = join(dir, entry);
+      if (statSync(path).isDirectory()) walk(path);
+      else files.push(path);
+    }
+  };
+  for (const folder of ['tga', 'bmp', 'png', 'jpeg', 'sculpts']) walk(join(testdata, folder));
+  return files;
+}
+
+// Numbers names as one folder would; compared without case as the page does.
+function namer(core) {
+  const taken = new Set();
+  return (product) => {
+    const dot = product.lastIndexOf('.');
+    const name = core.uniqueName(product.slice(0, dot), product.slice(dot),
+      (candidate) => taken.has(candidate.toLowerCase()));
+    taken.add(name.toLowerCase());
+    return name;
+  };
+}
+
+const cases = [
+  { size: 'original', method: 'alpha' },
+  { size: '64', method: 'mesh' },
+  { size: '128', method: 'alpha', stamp: 'stamps/stamp_64.bmp' },
+  { size: '64', method: 'alpha', stamp: 'stamps/stamp_300x200.png' },
+  { size: '128', method: 'mesh', stamp: 'stamps/stamp_300x200.png' },
+];
+
+for (const choice of cases) {
+  const label = `${choice.size} ${choice.method}${choice.stamp ? ' ' + basename(choice.stamp) : ''}`;
+  test(`wasm gives zorel-cli's products and reasons: ${label}`, { skip }, async (t) => {
+    const core = await loadCore();
+    const files = corpus();
+    const stampPath = choice.stamp && join(testdata, choice.stamp);
+    const { outcome } = runCli(cli, files, { ...choice, stamp: stampPath });
+    const made = core.makeSetup(sizeIndex[choice.size], methodIndex[choice.method],
+      stampPath ? basename(stampPath) : '', stampPath ? readFileSync(stampPath) : null);
+    assert.equal(made.error, undefined);
+    const name = namer(core);
+    let products = 0;
+    let reasons = 0;
+    for (const file of files) {
+      const expected = outcome.get(file);
+      assert.ok(expected, `zorel-cli said nothing of ${file}`);
+      const date = expected.bytes ? productDate(expected.bytes) : null;
+      const got = made.setup.convert(basename(file), readFileSync(file), date);
+      if (expected.reason !== undefined) {
+        assert.equal(got.product, undefined, `${file}: zorel-cli refused it: ${expected.reason}`);
+        assert.equal(got.reason, expected.reason, file);
+        reasons += 1;
+        continue;
+      }
+      assert.equal(got.reason, undefined, `${file}: ${got.reason}`);
+      assert.equal(name(got.product), basename(expected.product), file);
+      assert.ok(Buffer.from(got.bytes).equals(expected.bytes), `${file}: the products differ`);
+      products += 1;
+    }
+    assert.ok(products > 0);
+    t.diagnostic(`${files.length} files: ${products} products, ${reasons} reasons`);
+    made.setup.delete();
+  });
+}

@@ -1,0 +1,147 @@
+// The converter worker: one instance of the core (createZorelModule, built
+// from web/binding), asked for products and previews one at a time.
+'use strict';
+(function () {
+  // A heap that had to grow past this for one big picture is given back after
+  // that job: wasm memory never shrinks, and the next job starts afresh.
+  const kRecycleHeapBytes = 512 * 1024 * 1024;
+
+  const kKeptStamps = 8;
+
+  let core = null;        // the module instance, once loaded
+  let loading = null;     // its Promise while it loads
+  let cachedSetup = null; // { key, setup } for the last choices used
+  const stamps = new Map(); // stamp id -> { name, bytes }
+  const batches = new Map(); // batch id -> names given in it, lower case
+
+  function loadCore() {
+    if (!loading) {
+      loading = createZorelModule().then((instance) => {
+        core = instance;
+        return instance;
+      });
+    }
+    return loading;
+  }
+
+  // Forgets the instance after a failure inside it or a grown heap.
+  function dropCore() {
+    if (cachedSetup) cachedSetup.setup.delete();
+    cachedSetup = null;
+    core = null;
+    loading = null;
+  }
+
+  function setupFor(instance, choices) {
+    const stampId = choices.stampId || 0;
+    const key = choices.size + '|' + choices.method + '|' + stampId;
+    if (cachedSetup && cachedSetup.key === key) return { setup: cachedSetup.setup };
+    const stamp = stampId ? stamps.get(stampId) : null;
+    if (stampId && !stamp) throw new Error('unknown stamp ' + stampId);
+    const made = instance.makeSetup(choices.size, choices.method, stamp ? stamp.name : '',
+      stamp ? stamp.bytes : null);
+    if (made.error !== undefined) return { error: made.error };
+    if (cachedSetup) cachedSetup.setup.delete();
+    cachedSetup = { key, setup: made.setup };
+    return { setup: made.setup };
+  }
+
+  async function inputBytes(input) {
+    if (input instanceof Uint8Array) return input;
+    if (input instanceof ArrayBuffer) return new Uint8Array(input);
+    if (ArrayBuffer.isView(input)) return new Uint8Array(input.buffer, input.byteOffset, input.byteLength);
+    return new Uint8Array(await input.arrayBuffer());  // a File or a Blob
+  }
+
+  function inputSize(input) {
+    return input instanceof Blob ? input.size : input.byteLength;
+  }
+
+  // Why a job that broke inside the engine failed, in words for a person.
+  function engineFailure(error) {
+    const text = String((error && error.message) || error);
+    if (error instanceof RangeError || /memory|OOM|allocation/i.test(text)) return 'out of memory';
+    return 'the converter stopped: ' + text;
+  }
+
+  function giveName(instance, request, product) {
+    if (!request.batch) return product;
+    let taken = batches.get(request.batch);
+    if (!taken) batches.set(request.batch, (taken = new Set()));
+    const dot = product.lastIndexOf('.');
+    // Names are compared without case: the products land together in one
+    // folder or zip, and many systems do not tell "A.tga" from "a.tga".
+    const name = instance.uniqueName(product.slice(0, dot), product.slice(dot),
+      (candidate) => taken.has(candidate.toLowerCase()));
+    taken.add(name.toLowerCase());
+    return name;
+  }
+
+  async function convert(request) {
+    const instance = await loadCore();
+    if (inputSize(request.input) > instance.maxInputBytes()) {
+      return { answer: { reason: instance.tooLargeReason() } };
+    }
+    let bytes;
+    try {
+      bytes = await inputBytes(request.input);
+    } catch (error) {
+      // A folder dropped as a file, or a file gone or changed since it was picked.
+      return { answer: { reason: 'cannot read the file: ' + ((error && error.message) || error) } };
+    }
+    let result;
+    try {
+      const made = setupFor(instance, request.choices);
+      if (made.error !== undefined) return { answer: { reason: made.error } };
+      result = made.setup.convert(request.name, bytes, request.date || null);
+    } catch (error) {
+      dropCore();
+      return { answer: { reason: engineFailure(error) } };
+    }
+    if (instance.HEAPU8.length > kRecycleHeapBytes) dropCore();
+    if (result.reason !== undefined) return { answer: { reason: result.reason } };
+    const product = giveName(instance, request, result.product);
+    return { answer: { product, bytes: result.bytes }, transfer: [result.bytes.buffer] };
+  }
+
+  async function preview(request) {
+    const instance = await loadCore();
+    try {
+      const made = setupFor(instance, request.choices);
+      if (made.error !== undefined) return { answer: { error: made.error } };
+      const picture = made.setup.preview();
+      return { answer: picture, transfer: [picture.rgba.buffer] };
+    } catch (error) {
+      dropCore();
+      return { answer: { error: engineFailure(error) } };
+    }
+  }
+
+  async function handle(request) {
+    switch (request.type) {
+      case 'hello': {
+        const instance = await loadCore();
+        return { answer: { version: instance.version() } };
+      }
+      case 'stamp':
+        stamps.set(request.stampId, { name: request.name, bytes: await inputBytes(request.bytes) });
+        // The page uses one stamp at a time; a few are kept for callers that switch.
+        while (stamps.size > kKeptStamps) stamps.delete(stamps.keys().next().value);
+        return { answer: {} };
+      case 'convert':
+        return convert(request);
+      case 'preview':
+        return preview(request);
+      case 'batchNames':
+        batches.set(request.batch, new Set(request.names.map((n) => n.toLowerCase())));
+        return { answer: {} };
+      case 'endBatch':
+        batches.delete(request.batch);
+        return { answer: {} };
+      default:
+        throw new Error('unknown request ' + request.type);
+    }
+  }
+
+  serveRequests(handle);
+})();
