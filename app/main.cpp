@@ -21,7 +21,9 @@ constexpr char kUsage[] =
     "\n"
     "Without FILE the window opens and waits for files dropped on it.\n"
     "With FILEs the setup dialog is shown (unless switched off), the files are\n"
-    "converted in order and the program closes.\n"
+    "converted in order, any file not converted is reported (in a box and on\n"
+    "standard error) and the program closes: exit status 0 when every file was\n"
+    "converted, 1 when any was not.\n"
     "\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
@@ -85,5 +87,6 @@ int main(int argc, char** argv) {
     mainFrm.MakeForms();
   });
   mainFrm.show();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  return status != 0 ? status : mainFrm.ExitStatus();
 }

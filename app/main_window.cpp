@@ -1,14 +1,23 @@
 #include "app/main_window.h"
 
+#include <cstdio>
 #include <vector>
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QUrl>
 
+#include "app/batch_thread.h"
+#include "conversion/conversion_snapshot.h"
 #include "conversion/mask.h"
 #include "settings/settings.h"
 #include "ui/about_box.h"
@@ -25,6 +34,8 @@ namespace {
 
 constexpr QSize kClientSize(184, 136);
 
+const QString kDropCaption = QStringLiteral("Drop your Sculpt Map File");
+
 const char kConvertFilter[] =
     "All File Type|*.tga;*.png;*.jpg;*.jpeg;*.bmp|TGA File|*.tga|PNG File|*.png|"
     "JPEG File|*.jpeg|BMP File|*.bmp";
@@ -36,9 +47,16 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QStringLiteral("ZOREL"));
   setFont(ui::UiFont(11));
 
-  Panel1 = new QLabel(QStringLiteral("Drop your Sculpt Map File"), this);
+  Panel1 = new QLabel(kDropCaption, this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setAlignment(Qt::AlignCenter);
+  // Below the caption: a batch's progress and its stop link, then what the
+  // last batch wrote and where, with a link that opens the folder.
+  Panel1->setTextFormat(Qt::RichText);
+  Panel1->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  connect(Panel1, &QLabel::linkActivated, this, [this](const QString& link) {
+    ui::RunHandler(this, [&] { Panel1LinkActivated(link); });
+  });
   Panel1->setFixedSize(kClientSize);
   setCentralWidget(Panel1);
 
@@ -85,6 +103,7 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainFrm::~TMainFrm() {
+  delete batch_;  // a batch still running stops after its current file
   ui::RunHandler(this, [this] { FormDestroy(); });
 }
 
@@ -128,8 +147,20 @@ void TMainFrm::FormShow() {
   isFirst = false;
   if (arguments_.isEmpty()) return;
   TgaFiles.append(arguments_);
+  commandLineBatch_ = true;
+  exitStatus_ = 1;  // unless the batch converts every file
   Execute();
   close();
+}
+
+void TMainFrm::closeEvent(QCloseEvent* event) {
+  if (batch_ != nullptr) {
+    batch_->RequestStop();
+    closeAfterBatch_ = true;
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
 }
 
 void TMainFrm::FormDestroy() {
@@ -138,10 +169,110 @@ void TMainFrm::FormDestroy() {
 }
 
 void TMainFrm::Execute() {
+  if (batch_ != nullptr) return;  // one batch at a time; the actions are off meanwhile
   std::vector<std::string> files;
   files.reserve(static_cast<std::size_t>(TgaFiles.size()));
   for (const QString& path : TgaFiles) files.push_back(path.toStdString());
-  zorel::Execute(files, *this);
+  if (SetupDialogBeforeBatch() && !ShowSetupDialog()) {
+    if (commandLineBatch_)
+      std::fputs("zorel: the setup dialog was cancelled: nothing converted\n", stderr);
+    return;
+  }
+  RunBatch(files);
+  ShowOutcome();
+  if (closeAfterBatch_) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TMainFrm::RunBatch(const std::vector<std::string>& files) {
+  outcome_ = BatchOutcome{};
+  outcome_.total = files.size();
+  BatchThread batch(files, TakeSnapshot(), *this);
+  QEventLoop loop;
+  connect(&batch, &BatchThread::Finished, &loop, &QEventLoop::quit);
+  batch_ = &batch;
+  SetBusy(true);
+  ShowProgress();
+  batch.Start();
+  loop.exec();
+  batch_ = nullptr;
+  SetBusy(false);
+  for (const std::string& file : batch.NotReached()) {
+    outcome_.stopped = true;
+    outcome_.notConverted.append(QString::fromStdString(file) +
+                                 QStringLiteral(": not converted: the batch was stopped"));
+  }
+}
+
+void TMainFrm::SetBusy(bool busy) {
+  ActConvert->setEnabled(!busy);
+  ActSetup->setEnabled(!busy);
+  DropDst1->SetAcceptDrop(!busy);
+}
+
+void TMainFrm::ShowProgress() {
+  const std::size_t done =
+      outcome_.products.size() + static_cast<std::size_t>(outcome_.notConverted.size());
+  Panel1->setText(kDropCaption +
+                  QStringLiteral("<br><br>Converting %1 of %2...<br><br>")
+                      .arg(std::min(done + 1, outcome_.total))
+                      .arg(outcome_.total) +
+                  QStringLiteral("<a href=\"stop\">Stop after this file</a>"));
+}
+
+void TMainFrm::ShowOutcome() {
+  const std::size_t written = outcome_.products.size();
+  const auto failed = static_cast<std::size_t>(outcome_.notConverted.size());
+  QString text = kDropCaption + QStringLiteral("<br><br>");
+  if (written == 0) {
+    text += QStringLiteral("No product written");
+  } else {
+    QStringList folders;
+    for (const std::string& product : outcome_.products) {
+      const QString folder = QFileInfo(QString::fromStdString(product)).absolutePath();
+      if (!folders.contains(folder)) folders.append(folder);
+    }
+    lastFolder_ = QFileInfo(QString::fromStdString(outcome_.products.back())).absolutePath();
+    const QString shown = QFontMetrics(Panel1->font())
+                              .elidedText(QDir::toNativeSeparators(lastFolder_), Qt::ElideMiddle,
+                                          Panel1->width() - 8);
+    text += (written == 1 ? QStringLiteral("1 product written to")
+                          : QStringLiteral("%1 products written to").arg(written)) +
+            (folders.size() > 1 ? QStringLiteral(" %1 folders, the last:").arg(folders.size())
+                                : QString()) +
+            QStringLiteral("<br>") + shown.toHtmlEscaped() +
+            QStringLiteral("<br><a href=\"open\">Open folder</a>");
+  }
+  if (failed > 0) {
+    text +=
+        QStringLiteral("<br>%1 not converted")
+            .arg(failed == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(failed));
+  }
+  Panel1->setText(text);
+  Panel1->setToolTip(lastFolder_.isEmpty() ? QString() : QDir::toNativeSeparators(lastFolder_));
+
+  if (commandLineBatch_) {
+    for (const QString& line : outcome_.notConverted) {
+      std::fprintf(stderr, "zorel: %s\n", line.toLocal8Bit().constData());
+    }
+    exitStatus_ = failed == 0 ? 0 : 1;
+  }
+  if (failed == 0) return;
+  const QString summary =
+      outcome_.stopped
+          ? QStringLiteral("The batch was stopped: %1 of %2 files were not converted.")
+                .arg(failed)
+                .arg(outcome_.total)
+          : QStringLiteral("%1 of %2 files were not converted:").arg(failed).arg(outcome_.total);
+  ui::CurrentDialogs().ShowReport(this, summary, outcome_.notConverted);
+}
+
+void TMainFrm::Panel1LinkActivated(const QString& link) {
+  if (link == QLatin1String("stop") && batch_ != nullptr) {
+    batch_->RequestStop();
+    Panel1->setText(kDropCaption + QStringLiteral("<br><br>Stopping after this file..."));
+  } else if (link == QLatin1String("open") && !lastFolder_.isEmpty()) {
+    ui::CurrentDialogs().OpenUrl(QUrl::fromLocalFile(lastFolder_));
+  }
 }
 
 void TMainFrm::ExecuteOne(const QString& fn) {
@@ -158,10 +289,14 @@ void TMainFrm::RenameWarning(const std::string& text) {
 }
 
 void TMainFrm::Converted(const std::string& input, const std::string& product) {
+  outcome_.products.push_back(product);
+  if (batch_ != nullptr) ShowProgress();
   emit FileConverted(QString::fromStdString(input), QString::fromStdString(product));
 }
 
 void TMainFrm::Skipped(const std::string& input, const std::string& reason) {
+  outcome_.notConverted.append(QString::fromStdString(input + ": " + reason));
+  if (batch_ != nullptr) ShowProgress();
   emit FileSkipped(QString::fromStdString(input), QString::fromStdString(reason));
 }
 

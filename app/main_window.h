@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QMainWindow>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include "ui/drop_dst.h"
 
 class QAction;
+class QCloseEvent;
 class QLabel;
 
 namespace zorel::ui {
@@ -19,6 +21,8 @@ class TSetupDlg;
 }  // namespace zorel::ui
 
 namespace zorel {
+
+class BatchThread;
 
 // The main window: takes pictures from drops, the "Convert..." dialog and the
 // command line and runs one batch for each; writes the settings at the end.
@@ -40,7 +44,10 @@ class TMainFrm : public QMainWindow, public JobHost {
   // The command-line arguments after the program's own path.
   void SetCommandLine(const QStringList& arguments) { arguments_ = arguments; }
 
-  // One batch over TgaFiles.
+  // One batch over TgaFiles: the setup dialog first when asked for, then the
+  // files on a thread of their own while the window stays alive, with
+  // progress and a way to stop in Panel1. Returns when the batch is over,
+  // after its report.
   void Execute();
   // One file; failures are silent.
   void ExecuteOne(const QString& fn);
@@ -50,6 +57,10 @@ class TMainFrm : public QMainWindow, public JobHost {
   void RenameWarning(const std::string& text) override;
   void Converted(const std::string& input, const std::string& product) override;
   void Skipped(const std::string& input, const std::string& reason) override;
+
+  // 1 when the command line's batch left any file unconverted (or was
+  // cancelled), else 0: the program's exit status in command-line mode.
+  int ExitStatus() const { return exitStatus_; }
 
   bool isFirst = false;
   // The paths of the next batch, in order, duplicates kept.
@@ -61,6 +72,9 @@ class TMainFrm : public QMainWindow, public JobHost {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // While a batch runs, closing stops it after the current file and closes
+  // the window when it is over.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void FormCreate();
@@ -72,6 +86,19 @@ class TMainFrm : public QMainWindow, public JobHost {
   void ActAboutExecute();
   void ActExitExecute();
   void DropDst1FileDrop(ui::TDropDst* sender, const QStringList& files, int x, int y);
+
+  // What the last batch did, for Panel1 and the report.
+  struct BatchOutcome {
+    std::size_t total = 0;
+    std::vector<std::string> products;
+    QStringList notConverted;  // "<file>: <why>", in batch order
+    bool stopped = false;
+  };
+  void RunBatch(const std::vector<std::string>& files);
+  void ShowProgress();
+  void ShowOutcome();
+  void Panel1LinkActivated(const QString& link);
+  void SetBusy(bool busy);
 
   QLabel* Panel1;
   ui::TDropDst* DropDst1;
@@ -85,6 +112,12 @@ class TMainFrm : public QMainWindow, public JobHost {
   ui::TSetupDlg* setupDlg_ = nullptr;
   std::function<void()> formsMaker_;
   QStringList arguments_;
+  BatchThread* batch_ = nullptr;  // while a batch runs
+  BatchOutcome outcome_;
+  QString lastFolder_;  // where the last batch's last product went
+  bool closeAfterBatch_ = false;
+  bool commandLineBatch_ = false;
+  int exitStatus_ = 0;
 };
 
 }  // namespace zorel

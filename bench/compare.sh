@@ -24,6 +24,7 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZOREL_BUILD_GUI=OFF \
 cmake --build build-bench -j2 --target zorel-cli zorel_bench
 # A settings file of its own, so that no stored setting changes the runs.
 cli="$root/build-bench/cli/zorel-cli --settings-file $work/settings.reg"
+[ -f "$work/settings.reg" ] || "$root/build-bench/cli/zorel-cli" --settings-file "$work/settings.reg" --save-settings
 bench=$root/build-bench/bench/zorel_bench
 
 mkdir -p "$work/results"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -7,27 +9,43 @@
 
 namespace zorel::cli {
 
-// Prints what the batch does: products and rename warnings on standard
-// output, every file that was not converted on standard error.
+// Prints what the batch does, a whole line at a time as it happens: products
+// and rename warnings on standard output, every file that was not converted
+// on standard error. With `progress` (standard error is a terminal) a
+// progress line stands at the bottom of standard error meanwhile.
 class CliHost final : public JobHost {
  public:
-  explicit CliHost(bool checkLod = false) : checkLod_(checkLod) {}
+  CliHost(std::size_t total, bool progress, bool checkLod = false)
+      : total_(total), progress_(progress), checkLod_(checkLod) {}
 
   void RenameWarning(const std::string& text) override;
   // With --check-lod, followed by what the viewer reads at every LOD.
   void Converted(const std::string& input, const std::string& product) override;
   void Skipped(const std::string& input, const std::string& reason) override;
 
+  // Takes the progress line away and, after more than one file, ends with a
+  // one-line summary.
+  void Finish();
+
   int Failures() const { return failures_; }
-  // Products at whose lower levels of detail the viewer reads stamp pixels.
-  int StampReads() const { return stampReads_; }
+  // With --check-lod: products at whose levels of detail the viewer reads
+  // stamp pixels, or that could not be checked.
+  int LodFailures() const { return lodFailures_; }
 
  private:
+  void Line(std::FILE* stream, const std::string& text);
+  void Advance();
   void ReportLod(const std::string& input, const std::string& product);
+  void ClearProgress();
 
+  std::size_t total_;
+  bool progress_;
   bool checkLod_;
+  std::size_t done_ = 0;
   int failures_ = 0;
-  int stampReads_ = 0;
+  int lodFailures_ = 0;
+  bool progressShown_ = false;
+  std::chrono::steady_clock::time_point lastDrawn_{};
 };
 
 }  // namespace zorel::cli

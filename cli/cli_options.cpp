@@ -40,69 +40,121 @@ std::optional<int> MethodValue(const std::string& v) {
   return std::nullopt;
 }
 
-// Applies an option that takes a value; returns a usage error or "".
-std::string TakeValue(const std::string& name, const std::string& value, CliOptions& o) {
-  std::error_code ec;
-  if (name == "--size") {
-    o.tgaSize = SizeValue(value);
-    if (!o.tgaSize) return "--size must be original, 64 or 128, not \"" + value + "\"";
-  } else if (name == "--method") {
-    o.protectMethod = MethodValue(value);
-    if (!o.protectMethod) return "--method must be alpha or mesh, not \"" + value + "\"";
-  } else if (name == "--stamp") {
-    if (!fs::is_regular_file(value, ec)) return "--stamp: no such picture file: " + value;
-    o.stamp = Absolute(value);
-  } else if (name == "--out") {
-    if (!fs::is_directory(value, ec)) return "--out: no such folder: " + value;
-    std::string folder = Absolute(value);
-    if (folder.back() != '/') folder += '/';
-    o.saveType = static_cast<int>(Destination::kChosenFolder);
-    o.saveFolder = folder;
-  } else if (name == "--settings-file") {
-    if (value.empty()) return "--settings-file needs a path";
-    o.settingsFile = value;
-  } else if (name == "--jobs") {
-    o.jobs = JobsValue(value);
-    if (o.jobs == 0)
-      return "--jobs must be a number from 1 to " + std::to_string(kMaxJobs) + ", not \"" + value +
-             "\"";
-  }
+// One option: its name, whether it takes a value, and what it does. A new
+// option is one more row here and a line in UsageText.
+struct OptionSpec {
+  const char* name;
+  bool takesValue;
+  // Applies the option; returns a usage error or "".
+  std::string (*apply)(CliOptions& o, const std::string& value);
+};
+
+std::string Flag(bool CliOptions::*member, bool value, CliOptions& o) {
+  o.*member = value;
   return {};
 }
 
-bool TakesValue(const std::string& name) {
-  return name == "--size" || name == "--method" || name == "--stamp" || name == "--out" ||
-         name == "--settings-file" || name == "--jobs";
+const OptionSpec kOptions[] = {
+    {"--size", true,
+     [](CliOptions& o, const std::string& v) -> std::string {
+       o.tgaSize = SizeValue(v);
+       return o.tgaSize ? "" : "--size must be original, 64 or 128, not \"" + v + "\"";
+     }},
+    {"--method", true,
+     [](CliOptions& o, const std::string& v) -> std::string {
+       o.protectMethod = MethodValue(v);
+       return o.protectMethod ? "" : "--method must be alpha or mesh, not \"" + v + "\"";
+     }},
+    {"--stamp", true,
+     [](CliOptions& o, const std::string& v) -> std::string {
+       std::error_code ec;
+       if (!fs::is_regular_file(v, ec)) return "--stamp: no such picture file: " + v;
+       o.stamp = Absolute(v);
+       return {};
+     }},
+    {"--out", true,
+     [](CliOptions& o, const std::string& v) -> std::string {
+       std::error_code ec;
+       if (!fs::is_directory(v, ec)) return "--out: no such folder: " + v;
+       std::string folder = Absolute(v);
+       if (folder.back() != '/') folder += '/';
+       o.saveType = static_cast<int>(Destination::kChosenFolder);
+       o.saveFolder = folder;
+       return {};
+     }},
+    {"--desktop", false,
+     [](CliOptions& o, const std::string&) -> std::string {
+       o.saveType = static_cast<int>(Destination::kDesktop);
+       return {};
+     }},
+    {"--same-folder", false,
+     [](CliOptions& o, const std::string&) -> std::string {
+       o.saveType = static_cast<int>(Destination::kBesideInput);
+       return {};
+     }},
+    {"--settings-file", true,
+     [](CliOptions& o, const std::string& v) -> std::string {
+       if (v.empty()) return "--settings-file needs a path";
+       o.settingsFile = v;
+       return {};
+     }},
+    {"--jobs", true,
+     [](CliOptions& o, const std::string& v) -> std::string {
+       o.jobs = JobsValue(v);
+       if (o.jobs != 0) return {};
+       return "--jobs must be a number from 1 to " + std::to_string(kMaxJobs) + ", not \"" + v +
+              "\"";
+     }},
+    {"--no-verify", false,
+     [](CliOptions& o, const std::string&) { return Flag(&CliOptions::verify, false, o); }},
+    {"--no-sync", false,
+     [](CliOptions& o, const std::string&) { return Flag(&CliOptions::sync, false, o); }},
+    {"--keep-lod", false,
+     [](CliOptions& o, const std::string&) -> std::string {
+       o.keepLod = true;
+       return {};
+     }},
+    {"--no-keep-lod", false,
+     [](CliOptions& o, const std::string&) -> std::string {
+       o.keepLod = false;
+       return {};
+     }},
+    {"--check-lod", false,
+     [](CliOptions& o, const std::string&) { return Flag(&CliOptions::checkLod, true, o); }},
+    {"--save-settings", false,
+     [](CliOptions& o, const std::string&) { return Flag(&CliOptions::saveSettings, true, o); }},
+    {"--show-settings", false,
+     [](CliOptions& o, const std::string&) { return Flag(&CliOptions::showSettings, true, o); }},
+    {"--help", false,
+     [](CliOptions& o, const std::string&) { return Flag(&CliOptions::help, true, o); }},
+    {"-h", false,
+     [](CliOptions& o, const std::string&) { return Flag(&CliOptions::help, true, o); }},
+    {"--version", false,
+     [](CliOptions& o, const std::string&) { return Flag(&CliOptions::version, true, o); }},
+};
+
+const OptionSpec* FindOption(const std::string& name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (name == spec.name) return &spec;
+  }
+  return nullptr;
 }
 
-// Applies a flag; false when `name` is no flag.
-bool TakeFlag(const std::string& name, CliOptions& o) {
-  if (name == "--desktop") {
-    o.saveType = static_cast<int>(Destination::kDesktop);
-  } else if (name == "--same-folder") {
-    o.saveType = static_cast<int>(Destination::kBesideInput);
-  } else if (name == "--no-verify") {
-    o.verify = false;
-  } else if (name == "--no-sync") {
-    o.sync = false;
-  } else if (name == "--keep-lod") {
-    o.keepLod = true;
-  } else if (name == "--no-keep-lod") {
-    o.keepLod = false;
-  } else if (name == "--check-lod") {
-    o.checkLod = true;
-  } else if (name == "--save-settings") {
-    o.saveSettings = true;
-  } else if (name == "--show-settings") {
-    o.showSettings = true;
-  } else if (name == "--help" || name == "-h") {
-    o.help = true;
-  } else if (name == "--version") {
-    o.version = true;
-  } else {
-    return false;
+// A settings file named on the command line must be a regular file; only
+// --save-settings may create it.
+std::string CheckSettingsFile(const CliOptions& o) {
+  if (!o.settingsFile) return {};
+  std::error_code ec;
+  const fs::file_status status = fs::status(*o.settingsFile, ec);
+  if (status.type() == fs::file_type::not_found || ec) {
+    if (o.saveSettings) return {};
+    return "--settings-file: no such settings file: " + *o.settingsFile +
+           " (--save-settings creates one)";
   }
-  return true;
+  if (status.type() != fs::file_type::regular) {
+    return "--settings-file: not a regular file: " + *o.settingsFile;
+  }
+  return {};
 }
 
 }  // namespace
@@ -123,25 +175,32 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     const std::size_t eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
-    if (TakesValue(name)) {
-      std::string value;
-      if (eq != std::string::npos) {
-        value = arg.substr(eq + 1);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        result.error = name + " needs a value";
-        return result;
-      }
-      result.error = TakeValue(name, value, o);
-      if (!result.error.empty()) return result;
-    } else if (eq != std::string::npos || !TakeFlag(name, o)) {
-      CliOptions unused;
-      result.error = TakeFlag(name, unused) ? name + " takes no value" : "unknown option " + arg;
+    const OptionSpec* spec = FindOption(name);
+    if (spec == nullptr) {
+      result.error = "unknown option " + arg;
       return result;
     }
+    std::string value;
+    if (!spec->takesValue) {
+      if (eq != std::string::npos) {
+        result.error = name + " takes no value";
+        return result;
+      }
+    } else if (eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      result.error = name + " needs a value";
+      return result;
+    }
+    result.error = spec->apply(o, value);
+    if (!result.error.empty()) return result;
   }
-  if (!o.help && !o.version && o.files.empty() && !o.saveSettings && !o.showSettings) {
+  if (o.help || o.version) return result;
+  result.error = CheckSettingsFile(o);
+  if (!result.error.empty()) return result;
+  if (o.files.empty() && !o.saveSettings && !o.showSettings) {
     result.error = "no files to convert";
   }
   return result;
@@ -173,10 +232,16 @@ std::string UsageText() {
          "                          crash soon after may leave empty products)\n"
          "  --save-settings         store the resulting settings (files are optional)\n"
          "  --show-settings         print the settings in force\n"
-         "  --settings-file PATH    use another settings file\n"
+         "  --settings-file PATH    use another settings file; it must exist unless\n"
+         "                          --save-settings is to create it, and a file that\n"
+         "                          is no settings file is never written over\n"
          "  --jobs N                convert N files at once (default: one per core);\n"
          "                          products, names and messages are those of --jobs 1\n"
          "  --help, --version\n"
+         "\n"
+         "Each product's line goes to standard output as soon as it is written; files\n"
+         "not converted, warnings and, after more than one file, a summary go to\n"
+         "standard error (with a progress line when that is a terminal).\n"
          "\n"
          "Exit status: 0 when every file was converted, 1 when any was not (or, with\n"
          "--check-lod, when the viewer reads a stamp pixel of any product at any LOD),\n"

@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,13 +27,47 @@ void Warn(const std::string& text) {
   std::fprintf(stderr, "zorel-cli: %s\n", text.c_str());
 }
 
-// The stored settings, or the defaults when they cannot be read.
-void LoadStoredSettings() {
+// The stored settings, or the defaults when they cannot be read. Only a save
+// writes to the store.
+void LoadStoredSettings(bool saving) {
   try {
-    zorel::LoadSettings();
+    if (saving) {
+      zorel::LoadSettings();
+    } else {
+      zorel::PeekSettings();
+    }
   } catch (const std::exception& e) {
     Warn(std::string("warning: cannot read the settings (") + e.what() + "); using the defaults");
     zorel::ResetSettings();
+  }
+}
+
+// What the store had to say, except about values the command line replaces.
+void WarnSettingsNotes(const CliOptions& o) {
+  for (const zorel::SettingsNote& note : zorel::TakeSettingsNotes()) {
+    if ((note.setting == "TgaSize" && o.tgaSize) ||
+        (note.setting == "ProtectMethod" && o.protectMethod) ||
+        (note.setting == "SaveType" && o.saveType)) {
+      continue;
+    }
+    Warn("warning: " + note.text);
+  }
+}
+
+// Stored settings that no longer work fall back as they always have; the
+// user hears once what is used instead.
+void WarnStaleSettings(const CliOptions& o) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!o.stamp && !zorel::AlphaImage.empty() && !fs::is_regular_file(zorel::AlphaImage, ec)) {
+    Warn("warning: the stored stamp picture " + zorel::AlphaImage +
+         " does not exist; the built-in stamp is used");
+  }
+  if (!o.saveType && zorel::SaveType == static_cast<int>(zorel::Destination::kChosenFolder) &&
+      !fs::is_directory(zorel::SaveFolder, ec)) {
+    Warn("warning: the stored output folder " +
+         (zorel::SaveFolder.empty() ? std::string("(none)") : zorel::SaveFolder) +
+         " does not exist; each product is written next to its input");
   }
 }
 
@@ -64,11 +101,14 @@ void ShowSettings() {
 
 int Run(const CliOptions& o) {
   if (o.settingsFile) zorel::SetSettingsFilePath(*o.settingsFile);
-  LoadStoredSettings();
+  LoadStoredSettings(o.saveSettings);
+  WarnSettingsNotes(o);
   ApplyOptions(o);
+  if (!o.files.empty() || o.showSettings) WarnStaleSettings(o);
   if (o.saveSettings) {
     try {
       zorel::SaveSettings();
+      WarnSettingsNotes(o);
     } catch (const std::exception& e) {
       Warn(std::string("cannot store the settings: ") + e.what());
       return kSomeNotConverted;
@@ -81,19 +121,23 @@ int Run(const CliOptions& o) {
     zorel::BuildMask();
   } catch (const std::exception& e) {
     // Every file then reports that it has no stamp.
-    Warn(std::string("cannot read the stamp picture: ") + e.what());
+    Warn(e.what());
   }
   zorel::ConversionSnapshot snapshot = zorel::TakeSnapshot();
   snapshot.checkProducts = o.verify;
   snapshot.flushProducts = o.sync;
-  zorel::cli::CliHost host(o.checkLod);
+  zorel::cli::CliHost host(o.files.size(), ::isatty(STDERR_FILENO) == 1, o.checkLod);
   zorel::ExecuteInParallel(o.files, snapshot, host, o.jobs > 0 ? o.jobs : DefaultJobs());
-  return host.Failures() == 0 && host.StampReads() == 0 ? kAllConverted : kSomeNotConverted;
+  host.Finish();
+  return host.Failures() == 0 && host.LodFailures() == 0 ? kAllConverted : kSomeNotConverted;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Whole lines as they happen, also into a pipe or a file: a batch that is
+  // killed leaves a log that ends with a whole line.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const std::vector<std::string> args(argv + 1, argv + argc);
   const zorel::cli::ParsedCommandLine parsed = zorel::cli::ParseCommandLine(args);
   if (!parsed.error.empty()) {

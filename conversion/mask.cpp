@@ -75,9 +75,14 @@ Raster ReadStampPicture(const std::string& path) {
   }
   Raster picture;
   const LoadStatus status = LoadPicture(path, picture);
-  if (status.raised) throw Error(DescribeLoad(path, status));
-  if (!status.Ok() || picture.Empty())
-    throw Error("Cannot read the stamp picture \"" + path + "\".");
+  if (!status.Ok() || picture.Empty()) {
+    // Said as the stamp's fault, with the loader's reason; an open error
+    // names the file itself already.
+    std::string reason = status.Ok() ? "the file holds no picture" : status.detail;
+    const std::string openPrefix = "Cannot open file \"" + path + "\". ";
+    if (reason.rfind(openPrefix, 0) == 0) reason.erase(0, openPrefix.size());
+    throw Error("Cannot read the stamp picture \"" + path + "\": " + reason);
+  }
   // Kept only when the file did not change while it was read.
   if (before && IdentityOf(path) == before) {
     const std::lock_guard<std::mutex> lock(cache.mutex);

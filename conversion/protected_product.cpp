@@ -6,14 +6,13 @@
 #include "base/error.h"
 #include "conversion/keep_lod.h"
 #include "conversion/lanczos.h"
+#include "conversion/product_mark.h"
 #include "conversion/product_name.h"
 #include "conversion/renderers.h"
 
 namespace zorel {
 
 namespace {
-
-constexpr char kAuthor[] = "MERODIN WORKS Ver.4.0";
 
 // The product's rows, B G R A, built one at a time from the picture and the
 // alpha plane so that no composed copy of the whole picture is needed.
@@ -92,7 +91,7 @@ DrawnProduct DrawProduct(Raster picture, const ConversionSnapshot& snapshot) {
 void WriteProductTga(ByteSink& sink, const Raster& picture, const GrayRaster& alphaPlane,
                      const std::string& stem, const TgaDate& date) {
   TgaParams params;
-  params.author = kAuthor;
+  params.author = kProductAuthor;
   params.imageName = ToWindows1252(FileNameOf(stem));
   params.compressed = true;
   params.date = date;

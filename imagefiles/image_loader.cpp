@@ -4,6 +4,7 @@
 
 #include "imagefiles/file_bytes.h"
 #include "imagefiles/image_format.h"
+#include "imagefiles/picture_kind.h"
 #include "imagefiles/readers.h"
 
 namespace zorel {
@@ -66,13 +67,23 @@ LoadStatus DecodePicture(const std::string& name, std::span<const std::uint8_t> 
 LoadStatus LoadPicture(const std::string& path, Raster& raster) {
   // The extension is judged before the file is opened.
   const ImageFormat format = FormatForPath(path);
-  if (format == ImageFormat::kNone) return Unsupported(raster);
+  if (format == ImageFormat::kNone) {
+    LoadStatus status = Unsupported(raster);
+    status.detail += LooksLikeNote(path, format);
+    return status;
+  }
   FileBytes file;
-  const LoadStatus status = file.Open(path);
+  LoadStatus status = file.Open(path);
   if (!status.Ok()) return status;
   // The file's bytes are given back as the reader leaves them behind.
-  return DecodeAs(format, file.Bytes(), raster,
-                  [&file](std::size_t offset) { file.ReleaseBefore(offset); });
+  status = DecodeAs(format, file.Bytes(), raster,
+                    [&file](std::size_t offset) { file.ReleaseBefore(offset); });
+  // A picture under another kind's name: say what it is.
+  if (status.problem == LoadProblem::kNotSupported || status.problem == LoadProblem::kMalformed ||
+      status.problem == LoadProblem::kDecoderError) {
+    status.detail += LooksLikeNote(path, format);
+  }
+  return status;
 }
 
 int LoadImageFile(const std::string& path, Raster& raster) {

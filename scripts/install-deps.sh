@@ -3,7 +3,15 @@
 set -euo pipefail
 packages=(cmake make g++ pkg-config libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format qt6-base-dev
-  xvfb xauth desktop-file-utils emscripten chromium dpkg-dev)
+  xvfb xauth desktop-file-utils
+  # Answers the desktop program's boxes in the command-line mode test.
+  xdotool
+  # Wine's Tahoma-metric face: the windows' designed font on a fresh machine.
+  fonts-wine
+  # cpack -G DEB finds the package's dependencies with dpkg-shlibdeps.
+  dpkg-dev
+  # The browser edition: its compiler and the browser its tests drive.
+  emscripten chromium)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do

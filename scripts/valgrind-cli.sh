@@ -45,7 +45,7 @@ memcheck() {
   HOME="$work/home" valgrind --tool=memcheck --leak-check=full \
     --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=definite,indirect,possible \
     --error-exitcode=99 --log-file="$logs/$name.log" \
-    "$cli" --settings-file "$work/settings.reg" --out "$out" "$@" >"$logs/$name.out" 2>&1 || rc=$?
+    "$cli" --out "$out" "$@" >"$logs/$name.out" 2>&1 || rc=$?
   [ $rc -le 1 ] || { echo "$name: exit $rc"; status=1; }
   echo "$name: $(ls "$out" | wc -l) products;" \
     "$(grep -o 'ERROR SUMMARY: [0-9]* errors' "$logs/$name.log" | tail -n1);" \

@@ -38,6 +38,11 @@ SmallFile ReadSmallFile(const std::string& path, std::size_t limit) {
     file.reason = "it is a folder";
     return file;
   }
+  // A pipe or a device could block the reader for good.
+  if (status.type() != std::filesystem::file_type::regular) {
+    file.reason = "not a regular file";
+    return file;
+  }
   const auto size = std::filesystem::file_size(fsPath, error);
   if (!error && size > limit) {
     file.status = SmallFile::Status::kTooLarge;
@@ -75,6 +80,28 @@ SmallFile ReadSmallFile(const std::string& path, std::size_t limit) {
   }
   file.status = SmallFile::Status::kRead;
   return file;
+}
+
+std::vector<std::uint8_t> ReadFileStart(const std::string& path, std::size_t count) {
+  std::vector<std::uint8_t> bytes(count);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+std::string KeepCopyBeside(const std::string& path, const std::string& suffix, std::string& copy) {
+  for (int n = 1; n < 1000; ++n) {
+    copy = path + suffix + (n == 1 ? std::string() : "-" + std::to_string(n));
+    std::error_code error;
+    // Fails rather than replace a copy kept earlier.
+    if (std::filesystem::copy_file(PathFromUtf8(path), PathFromUtf8(copy),
+                                   std::filesystem::copy_options::none, error)) {
+      return {};
+    }
+    if (error != std::errc::file_exists) return error.message();
+  }
+  return "too many copies kept already";
 }
 
 std::string PrepareFolderFor(const std::string& path) {

@@ -21,6 +21,15 @@ struct SmallFile {
 // or is no folder counts as missing.
 SmallFile ReadSmallFile(const std::string& path, std::size_t limit);
 
+// Up to `count` bytes from the start of a file; fewer, or none, when it is
+// shorter or cannot be read.
+std::vector<std::uint8_t> ReadFileStart(const std::string& path, std::size_t count);
+
+// Copies the file at `path` to `path` + `suffix` (then "-2", "-3"... when that
+// name is taken), never over an existing file. Returns the reason when no copy
+// was made, else an empty text with the copy's name in `copy`.
+std::string KeepCopyBeside(const std::string& path, const std::string& suffix, std::string& copy);
+
 // Creates the folder that will hold `path` and checks that it takes new
 // files. Returns the reason when it does not, else an empty text.
 std::string PrepareFolderFor(const std::string& path);

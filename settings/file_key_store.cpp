@@ -2,6 +2,7 @@
 #include "settings/file_io.h"
 #include "settings/key_store.h"
 #include "settings/reg_file.h"
+#include "settings/settings.h"
 #include "settings/utf16.h"
 
 namespace zorel {
@@ -72,9 +73,27 @@ bool HasProductKey(const RegFile& file) {
   return false;
 }
 
+// Before a save replaces a file it could not read: an empty file is simply
+// replaced, a file the user named that is no registry file is refused, and any
+// other is first kept beside under another name.
+void KeepUnreadable(const std::string& path, bool named) {
+  std::error_code error;
+  if (std::filesystem::file_size(PathFromUtf8(path), error) == 0 && !error) return;
+  if (named && !HasRegFileHeader(ReadFileStart(path, 256))) {
+    throw Error("Cannot save the settings to " + path +
+                ": it is not a settings file, so it is left as it is");
+  }
+  std::string copy;
+  if (const std::string reason = KeepCopyBeside(path, ".unreadable", copy); !reason.empty()) {
+    throw Error("Cannot save the settings to " + path +
+                ": no copy of the unreadable file could be kept (" + reason + ")");
+  }
+  AddSettingsNote({"", "the settings file " + path + " could not be read; it is kept as " + copy});
+}
+
 }  // namespace
 
-std::unique_ptr<KeyStore> OpenFileKeyStore(const std::string& path, KeyStoreUse use) {
+std::unique_ptr<KeyStore> OpenFileKeyStore(const std::string& path, KeyStoreUse use, bool named) {
   const bool saving = use == KeyStoreUse::kSave;
   if (path.empty() && saving) {
     throw Error("Cannot save the settings: no home folder to keep them in");
@@ -90,6 +109,7 @@ std::unique_ptr<KeyStore> OpenFileKeyStore(const std::string& path, KeyStoreUse 
     case SmallFile::Status::kTooLarge:
       // A save replaces a file that cannot be read; a load leaves it alone.
       if (!saving) throw Error(path + ": larger than 1 MiB, so not read as settings");
+      KeepUnreadable(path, named);
       break;
     case SmallFile::Status::kRead:
       try {
@@ -97,6 +117,7 @@ std::unique_ptr<KeyStore> OpenFileKeyStore(const std::string& path, KeyStoreUse 
         unsaved = false;
       } catch (const Error&) {
         if (!saving) throw;
+        KeepUnreadable(path, named);
       }
       break;
   }
@@ -109,7 +130,7 @@ std::unique_ptr<KeyStore> OpenFileKeyStore(const std::string& path, KeyStoreUse 
   if (saving) {
     const std::string reason = PrepareFolderFor(path);
     if (!reason.empty()) throw Error("Cannot save the settings to " + path + ": " + reason);
-  } else if (!hadProductKey && !path.empty()) {
+  } else if (use == KeyStoreUse::kLoad && !hadProductKey && !path.empty()) {
     // The first run leaves the product key behind. Where nothing can be
     // written the settings keep their defaults, and the save reports it.
     if (PrepareFolderFor(path).empty()) store->Store();

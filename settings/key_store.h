@@ -41,15 +41,19 @@ class KeyStore {
                           const RegValue& value) = 0;
 };
 
-enum class KeyStoreUse { kLoad, kSave };
+// kPeek reads as kLoad does but writes nothing, not even the product key.
+enum class KeyStoreUse { kLoad, kPeek, kSave };
 
 // Opens the product key, creating it when it does not exist: the registry on
 // Windows unless a settings file was chosen, the settings file elsewhere.
 // Throws zorel::Error when the store cannot be used at all.
 std::unique_ptr<KeyStore> OpenKeyStore(KeyStoreUse use);
 
-// The store as a registry file at `path` (see reg_file.h).
-std::unique_ptr<KeyStore> OpenFileKeyStore(const std::string& path, KeyStoreUse use);
+// The store as a registry file at `path` (see reg_file.h). A save never
+// replaces a file it cannot read without keeping a copy of it beside, and
+// refuses a file the user `named` that is no registry file at all.
+std::unique_ptr<KeyStore> OpenFileKeyStore(const std::string& path, KeyStoreUse use,
+                                           bool named = false);
 
 #ifdef _WIN32
 std::unique_ptr<KeyStore> OpenRegistryKeyStore(KeyStoreUse use);

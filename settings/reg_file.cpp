@@ -382,6 +382,20 @@ RegFile ParseRegFile(std::span<const std::uint8_t> bytes, const std::string& fil
   return Parser(text, fileName).Run();
 }
 
+bool HasRegFileHeader(std::span<const std::uint8_t> start) {
+  std::u16string text;
+  if (start.size() >= 2 && start[0] == 0xFF && start[1] == 0xFE) {
+    for (std::size_t i = 2; i + 1 < start.size(); i += 2) {
+      text += static_cast<char16_t>(start[i] | (start[i + 1] << 8));
+    }
+  } else {
+    std::size_t i = start.size() >= 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF;
+    for (i *= 3; i < start.size(); ++i) text += static_cast<char16_t>(start[i]);
+  }
+  const std::u16string_view line = TrimLeft(text);
+  return line.starts_with(u"Windows Registry Editor") || line.starts_with(kHeader4);
+}
+
 std::vector<std::uint8_t> FormatRegFile(const RegFile& file) {
   std::u16string text = u"\uFEFF";
   text += kHeader5;

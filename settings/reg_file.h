@@ -46,6 +46,10 @@ bool SetRegValue(RegKey& key, std::u16string_view name, RegValue value);
 // naming `fileName` and the line when the text is not a registry file.
 RegFile ParseRegFile(std::span<const std::uint8_t> bytes, const std::string& fileName);
 
+// Whether `start` (a file's first bytes) begins as a registry file does: its
+// header line, in UTF-16LE or UTF-8. A file that does not is no settings file.
+bool HasRegFileHeader(std::span<const std::uint8_t> start);
+
 // The bytes the registry editor exports for these keys: version 5.00 text,
 // UTF-16LE with a byte-order mark and CRLF line ends.
 std::vector<std::uint8_t> FormatRegFile(const RegFile& file);

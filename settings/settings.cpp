@@ -133,7 +133,29 @@ void WriteInteger(KeyStore& store, std::string_view name, std::int32_t number) {
                static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)}});
 }
 
+std::vector<SettingsNote>& Notes() {
+  static std::vector<SettingsNote> notes;
+  return notes;
+}
+
+void NoteClamped(const char* name, std::int32_t stored, std::int32_t used, const char* range) {
+  if (stored == used) return;
+  AddSettingsNote({name, "the stored " + std::string(name) + " " + std::to_string(stored) +
+                             " is out of range (" + range + "); " + std::to_string(used) +
+                             " is used"});
+}
+
 }  // namespace
+
+std::vector<SettingsNote> TakeSettingsNotes() {
+  std::vector<SettingsNote> notes;
+  notes.swap(Notes());
+  return notes;
+}
+
+void AddSettingsNote(SettingsNote note) {
+  Notes().push_back(std::move(note));
+}
 
 void LoadSettingsFrom(KeyStore& store) {
   // Each value lands at once, so an error keeps what was read before it.
@@ -144,7 +166,17 @@ void LoadSettingsFrom(KeyStore& store) {
   ProtectMethod = ReadInteger(store, "ProtectMethod", ProtectMethod);
   isDispSetupDlg = ReadInteger(store, "isDispSetupDlg", isDispSetupDlg ? 1 : 0) != 0;
   KeepLod = ReadInteger(store, "KeepLod", KeepLod ? 1 : 0) != 0;
+  const std::int32_t saveType = SaveType, tgaSize = TgaSize, protectMethod = ProtectMethod;
   ClampSettings();
+  NoteClamped("SaveType", saveType, SaveType, "0..2");
+  NoteClamped("TgaSize", tgaSize, TgaSize, "0..2");
+  if (protectMethod == 1 && TgaSize == 0) {
+    AddSettingsNote({"ProtectMethod",
+                     "the stored ProtectMethod 1 (\"Mesh transparent\") does not go with the "
+                     "original size; 0 (\"Alpha blend\") is used"});
+  } else {
+    NoteClamped("ProtectMethod", protectMethod, ProtectMethod, "0..1");
+  }
 }
 
 void SaveSettingsTo(KeyStore& store) {
@@ -160,6 +192,11 @@ void SaveSettingsTo(KeyStore& store) {
 
 void LoadSettings() {
   const std::unique_ptr<KeyStore> store = OpenKeyStore(KeyStoreUse::kLoad);
+  LoadSettingsFrom(*store);
+}
+
+void PeekSettings() {
+  const std::unique_ptr<KeyStore> store = OpenKeyStore(KeyStoreUse::kPeek);
   LoadSettingsFrom(*store);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zorel {
 
@@ -29,9 +30,23 @@ void ClampSettings();
 // or an unreadable settings file; the values read before it are kept, the
 // others keep their current values, and nothing is clamped.
 void LoadSettings();
+// Reads as LoadSettings does but writes nothing: a missing store stays
+// missing.
+void PeekSettings();
 // Clamps, then stores. Throws zorel::Error when a value cannot be stored; the
 // values before it are stored, the later ones are not.
 void SaveSettings();
+
+// What a load or a save did that a person should hear of: a stored value
+// brought into range, an unreadable settings file kept under another name.
+struct SettingsNote {
+  std::string setting;  // the value's name ("TgaSize"), or empty
+  std::string text;     // "the stored TgaSize 5 is out of range (0..2); 2 is used"
+};
+// The notes gathered since the last call, oldest first; they are cleared.
+std::vector<SettingsNote> TakeSettingsNotes();
+// For the stores.
+void AddSettingsNote(SettingsNote note);
 
 // The same on a store that is already open.
 void LoadSettingsFrom(KeyStore& store);

@@ -56,7 +56,7 @@ std::unique_ptr<KeyStore> OpenKeyStore(KeyStoreUse use) {
 #ifdef _WIN32
   if (!ChosenPath()) return OpenRegistryKeyStore(use);
 #endif
-  return OpenFileKeyStore(SettingsFilePath(), use);
+  return OpenFileKeyStore(SettingsFilePath(), use, ChosenPath().has_value());
 }
 
 }  // namespace zorel

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "ui/batch_report.h"
 #include "ui/error_box.h"
 
 namespace zorel::ui {
@@ -38,6 +39,11 @@ void QtDialogs::ShowError(QWidget* parent, const QString& text) {
 void QtDialogs::ShowWarning(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, parent);
   box.exec();
+}
+
+void QtDialogs::ShowReport(QWidget* parent, const QString& summary, const QStringList& lines) {
+  TBatchReport report(summary, lines, parent);
+  report.exec();
 }
 
 QStringList QtDialogs::OpenFiles(QWidget* parent, const QStringList& filters) {

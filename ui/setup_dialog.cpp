@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -244,8 +245,21 @@ void TSetupDlg::BitBtn4Click() {
   const QString chosen =
       CurrentDialogs().OpenFile(this, QtNameFilters(QString::fromLatin1(kStampFilter)));
   if (chosen.isEmpty()) return;
-  AlphaImage = ToStd(chosen);
-  BuildMask();
+  UseStamp(ToStd(chosen));
+}
+
+void TSetupDlg::UseStamp(const std::string& path) {
+  // A stamp that cannot be read is not taken: the one before stays in use
+  // (and stored), rather than fail every later conversion.
+  const std::string before = AlphaImage;
+  AlphaImage = path;
+  try {
+    BuildMask();
+  } catch (...) {
+    AlphaImage = before;
+    UpdatePreview();
+    throw;
+  }
   UpdatePreview();
 }
 
@@ -254,12 +268,25 @@ void TSetupDlg::DropDst1FileDrop(TDropDst* sender, const QStringList& files, int
   (void)x;
   (void)y;
   if (files.isEmpty() || !IsStampExtension(files.front())) return;
-  AlphaImage = ToStd(files.front());
-  BuildMask();
-  UpdatePreview();
+  UseStamp(ToStd(files.front()));
+}
+
+// Which stamp file is in use, on the preview and its button.
+static QString StampInUse() {
+  if (AlphaImage.empty()) return QStringLiteral("Stamp picture: the built-in one");
+  const QString path = QDir::toNativeSeparators(ToQt(AlphaImage));
+  if (!QFileInfo(ToQt(AlphaImage)).isFile()) {
+    return QStringLiteral("Stamp picture: the built-in one (%1 does not exist)").arg(path);
+  }
+  return QStringLiteral("Stamp picture: ") + path;
 }
 
 void TSetupDlg::UpdatePreview() {
+  const QString inUse = StampInUse();
+  for (QWidget* w : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(BitBtn4)}) {
+    w->setToolTip(inUse);
+  }
+  Image1->setAccessibleDescription(inUse);
   if (MaskImage.Empty()) {
     Image1->clear();
     return;

@@ -37,6 +37,9 @@ class TSetupDlg : public QDialog {
   void BitBtn1Click();
   void BitBtn4Click();
   void DropDst1FileDrop(TDropDst* sender, const QStringList& files, int x, int y);
+  // Takes `path` as the stamp picture and rebuilds the mask; when it cannot
+  // be read, the stamp before stays and the error goes on.
+  void UseStamp(const std::string& path);
   void UpdatePreview();
   void UpdateFolderControls();
 

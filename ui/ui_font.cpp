@@ -1,5 +1,7 @@
 #include "ui/ui_font.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
@@ -12,11 +14,14 @@ namespace zorel::ui {
 
 namespace {
 
-// The widest caption the windows must fit: the first size entry, in a drop-down
-// list 110 pixels wide.
-constexpr char kWidestItem[] = "TGA:Original size";
+// The entries of the setup dialog's two drop-down lists, 110 pixels wide.
+const char* const kListItems[] = {"TGA:Original size", "TGA:64x64", "TGA:128x128", "Alpha blend",
+                                  "Mesh transparent"};
 constexpr int kListWidth = 110;
 constexpr int kDesignPixelSize = 11;
+// Below this the captions get hard to read; the narrowest face is used there
+// even if it does not quite fit.
+constexpr int kMaxShrink = 3;
 
 // Tahoma first; then faces narrow enough for the windows' fixed pixel positions,
 // broader ones last.
@@ -48,9 +53,32 @@ void LoadTahomaIfMissing() {
   }
 }
 
-// How much wider the widest entry is than the text room of a 110-pixel list
-// (negative or 0: it fits).
-int Overflow(const QFont& font) {
+QFont FontAt(const QString& family, int pixelSize) {
+  QFont font(family);
+  font.setPixelSize(pixelSize);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+UiFontChoice Choose() {
+  LoadTahomaIfMissing();
+  QStringList families;
+  for (const char* name : kFamilies) families.append(QString::fromLatin1(name));
+  UiFontChoice choice = ChooseUiFont(families);
+  if (choice.family.isEmpty()) {
+    choice.family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  }
+  return choice;
+}
+
+const UiFontChoice& Chosen() {
+  static const UiFontChoice choice = Choose();
+  return choice;
+}
+
+}  // namespace
+
+int ListOverflow(const QFont& font) {
   QStyleOptionComboBox option;
   option.rect = QRect(0, 0, kListWidth, 21);
   option.editable = false;
@@ -59,41 +87,44 @@ int Overflow(const QFont& font) {
                                                             QStyle::SC_ComboBoxEditField);
   // The label is drawn one pixel inside the field on each side.
   const int room = field.width() - 2;
-  return QFontMetrics(font).horizontalAdvance(QString::fromLatin1(kWidestItem)) - room;
+  const QFontMetrics metrics(font);
+  int widest = 0;
+  for (const char* item : kListItems) {
+    widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(item)));
+  }
+  return widest - room;
 }
 
-QString ChooseFamily() {
-  LoadTahomaIfMissing();
-  QString narrowest;
-  int narrowestOverflow = 0;
-  for (const char* name : kFamilies) {
-    const QString family = QString::fromLatin1(name);
-    if (!QFontDatabase::hasFamily(family)) continue;
-    QFont font(family);
-    font.setPixelSize(kDesignPixelSize);
-    const int overflow = Overflow(font);
-    if (overflow <= 0) return family;
-    if (narrowest.isEmpty() || overflow < narrowestOverflow) {
-      narrowest = family;
-      narrowestOverflow = overflow;
+UiFontChoice ChooseUiFont(const QStringList& families) {
+  QStringList installed;
+  for (const QString& family : families) {
+    if (QFontDatabase::hasFamily(family)) installed.append(family);
+  }
+  if (installed.isEmpty()) return {};
+  for (int shrink = 0; shrink <= kMaxShrink; ++shrink) {
+    for (const QString& family : installed) {
+      if (ListOverflow(FontAt(family, kDesignPixelSize - shrink)) <= 0) return {family, shrink};
     }
   }
-  return narrowest.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()
-                             : narrowest;
+  // Nothing fits even at the smallest size: the narrowest face there.
+  QString narrowest = installed.front();
+  int least = ListOverflow(FontAt(narrowest, kDesignPixelSize - kMaxShrink));
+  for (const QString& family : installed) {
+    const int overflow = ListOverflow(FontAt(family, kDesignPixelSize - kMaxShrink));
+    if (overflow < least) {
+      narrowest = family;
+      least = overflow;
+    }
+  }
+  return {narrowest, kMaxShrink};
 }
 
-}  // namespace
-
 QString UiFontFamily() {
-  static const QString family = ChooseFamily();
-  return family;
+  return Chosen().family;
 }
 
 QFont UiFont(int pixelSize) {
-  QFont font(UiFontFamily());
-  font.setPixelSize(pixelSize);
-  font.setStyleHint(QFont::SansSerif);
-  return font;
+  return FontAt(Chosen().family, pixelSize - Chosen().shrink);
 }
 
 }  // namespace zorel::ui

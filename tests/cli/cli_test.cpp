@@ -74,6 +74,26 @@ TEST(Cli, HelpAndVersion) {
   EXPECT_EQ(help.out.rfind("Usage: zorel-cli [options] FILE...\n", 0), 0u);
 }
 
+// The manual page keeps up with --help: every option there is described.
+TEST(Cli, ManualPageNamesEveryOption) {
+  ScratchDir dir;
+  const std::string help = RunCli(dir, {"--help"}).out;
+  const std::vector<std::uint8_t> bytes =
+      testing::ReadWholeFile(std::string(ZOREL_SOURCE_DIR) + "/cli/zorel-cli.1.in");
+  const std::string page(bytes.begin(), bytes.end());
+  int options = 0;
+  for (std::size_t at = help.find("  --"); at != std::string::npos; at = help.find(" --", at + 1)) {
+    const std::size_t start = help.find("--", at);
+    const std::size_t end = help.find_first_of(" ,\n", start);
+    std::string troff;  // "--no-sync" as the page writes it: \-\-no\-sync
+    for (char c : help.substr(start, end - start))
+      troff += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(page.find(troff), std::string::npos) << help.substr(start, end - start);
+    ++options;
+  }
+  EXPECT_GE(options, 15);
+}
+
 TEST(Cli, ConvertsAndNumbersTheSecondProduct) {
   ScratchDir dir;
   const std::string out = dir / "out/";
@@ -117,7 +137,8 @@ TEST(Cli, ReportsEveryFileItCouldNotConvert) {
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, kSphere + " -> " + out + "sphere_64x64_Protected.tga\n");
   EXPECT_EQ(o.err, "zorel-cli: " + dir / "missing.png" + ": no such file\n" +
-                       "zorel-cli: " + small + ": 32x32 is not a supported sculpt-map size\n");
+                       "zorel-cli: " + small + ": 32x32 is not a supported sculpt-map size\n" +
+                       "zorel-cli: 1 converted, 2 not converted\n");
   EXPECT_EQ(testing::ScratchDir::ListOf(out),
             std::vector<std::string>{"sphere_64x64_Protected.tga"});
 }
@@ -181,7 +202,9 @@ TEST(Cli, UnreadableStampConvertsNothing) {
   const Outcome o = RunCli(dir, {"--stamp", dir / "huge.tga", "--out", dir.Path(), kSphere});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, "");
-  EXPECT_EQ(o.err.rfind("zorel-cli: cannot read the stamp picture: ", 0), 0u) << o.err;
+  EXPECT_EQ(
+      o.err.rfind("zorel-cli: Cannot read the stamp picture \"" + dir / "huge.tga" + "\": ", 0), 0u)
+      << o.err;
   EXPECT_NE(o.err.find("zorel-cli: " + kSphere + ": no stamp picture"), std::string::npos) << o.err;
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"home", "huge.tga"}));
 }

@@ -162,7 +162,10 @@ TEST_F(MaskTest, UnreadableStampIsAnErrorAndKeepsTheMask) {
       BuildMask();
       ADD_FAILURE() << "no error";
     } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot read the stamp picture \"" + path + "\".");
+      // Said as the stamp's fault, with the loader's reason.
+      const std::string said = "Cannot read the stamp picture \"" + path + "\": ";
+      EXPECT_EQ(std::string(e.what()).rfind(said, 0), 0u) << e.what();
+      EXPECT_GT(std::string(e.what()).size(), said.size()) << e.what();
     }
     EXPECT_EQ(MaskImage.grey, before.grey);
     EXPECT_FALSE(MaskImage.colour);
@@ -179,7 +182,8 @@ TEST_F(MaskTest, LoaderErrorPassesItsText) {
     (void)MakeMask(1, 0, path);
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), DescribeLoad(path, status));
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot read the stamp picture \"" + path + "\": " + status.detail);
   }
 }
 

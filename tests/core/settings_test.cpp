@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -267,7 +268,11 @@ TEST(SettingsStore, SaveClampsInMemoryToo) {
   EXPECT_NE(SavedText(dir).find("\"ProtectMethod\"=dword:00000000\r\n"), std::string::npos);
 }
 
+// A save replaces a file it could not read only after keeping a copy of it;
+// a named file that is no registry file at all is refused (these files are
+// named: the test chose their path); an empty one holds nothing to keep.
 TEST(SettingsStore, UnreadableFilesFailClearlyAndAreReplacedBySave) {
+  enum Save { kReplaced, kKept, kRefused };
   const std::string header = "Windows Registry Editor Version 5.00\n\n";
   const std::string key = "[HKEY_CURRENT_USER\\Software\\MERODIN WORKS\\ZOREL\\Setup]\n";
   // Exactly the largest file that is read: a valid one padded with a comment.
@@ -277,10 +282,11 @@ TEST(SettingsStore, UnreadableFilesFailClearlyAndAreReplacedBySave) {
     const char* name;
     std::string bytes;
     const char* error;  // after the file's path; empty when the file loads
+    Save save = kKept;
   };
   const Case cases[] = {
-      {"garbage", "\x01\x02garbage\xff", ": line 1: not a registry file"},
-      {"empty", "", ": line 1: not a registry file"},
+      {"garbage", "\x01\x02garbage\xff", ": line 1: not a registry file", kRefused},
+      {"empty", "", ": line 1: not a registry file", kReplaced},
       {"wrong header", "Windows Registry Editor Version 6.00\n", ": line 1: not a registry file"},
       {"broken escape", header + key + "\"SaveFolder\"=\"C:\\Temp\"\n",
        ": line 4: unknown escape \"\\T\""},
@@ -291,7 +297,7 @@ TEST(SettingsStore, UnreadableFilesFailClearlyAndAreReplacedBySave) {
       {"hex past the end", header + key + "\"SaveType\"=hex:01,\\", ": line 4: hex data continues"},
       {"value before a key", header + "\"SaveType\"=dword:1\n", ": line 3: value outside a key"},
       {"unknown root", header + "[HKEY_NOWHERE\\Software]\n", ": line 3: key does not start"},
-      {"odd UTF-16", "\xFF\xFEW", ": UTF-16 text ends inside a character"},
+      {"odd UTF-16", "\xFF\xFEW", ": UTF-16 text ends inside a character", kRefused},
       {"over 1 MiB", largest + "x", ": larger than 1 MiB"},
       {"1 MiB", largest, ""},
   };
@@ -310,11 +316,31 @@ TEST(SettingsStore, UnreadableFilesFailClearlyAndAreReplacedBySave) {
     EXPECT_EQ(dir.Read(), c.bytes);  // a failed load changes nothing
 
     TgaSize = 2;
+    TakeSettingsNotes();
+    if (c.save == kRefused) {
+      EXPECT_THROW(SaveSettings(), Error);
+      EXPECT_EQ(dir.Read(), c.bytes);
+      EXPECT_EQ(dir.Names(), std::vector<std::string>{"settings.reg"});
+      continue;
+    }
     ASSERT_NO_THROW(SaveSettings());
     ResetSettings();
     EXPECT_EQ(LoadError(), "");
     EXPECT_EQ(TgaSize, 2);
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"settings.reg"});
+    if (c.save == kReplaced) {
+      EXPECT_EQ(dir.Names(), std::vector<std::string>{"settings.reg"});
+      EXPECT_TRUE(TakeSettingsNotes().empty());
+      continue;
+    }
+    std::vector<std::string> names = dir.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"settings.reg", "settings.reg.unreadable"}));
+    std::ifstream kept(dir.File() + ".unreadable", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.bytes);
+    const std::vector<SettingsNote> notes = TakeSettingsNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].text, "the settings file " + dir.File() +
+                                 " could not be read; it is kept as " + dir.File() + ".unreadable");
   }
 }
 

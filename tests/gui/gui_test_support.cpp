@@ -29,6 +29,13 @@ void FakeDialogs::ShowError(QWidget* parent, const QString& text) {
 void FakeDialogs::ShowWarning(QWidget* parent, const QString& text) {
   (void)parent;
   warnings.append(text);
+  shown.append("warning: " + text);
+}
+
+void FakeDialogs::ShowReport(QWidget* parent, const QString& summary, const QStringList& lines) {
+  (void)parent;
+  reports.append(QStringList{summary} + lines);
+  shown.append("report: " + summary);
 }
 
 QStringList FakeDialogs::OpenFiles(QWidget* parent, const QStringList& filters) {

@@ -24,6 +24,7 @@ class FakeDialogs : public ui::Dialogs {
 
   void ShowError(QWidget* parent, const QString& text) override;
   void ShowWarning(QWidget* parent, const QString& text) override;
+  void ShowReport(QWidget* parent, const QString& summary, const QStringList& lines) override;
   QStringList OpenFiles(QWidget* parent, const QStringList& filters) override;
   QString OpenFile(QWidget* parent, const QStringList& filters) override;
   QString PickFolder(QWidget* parent, const QString& prompt, const QString& start) override;
@@ -40,6 +41,10 @@ class FakeDialogs : public ui::Dialogs {
 
   QStringList errors;
   QStringList warnings;
+  // Each report: its summary, then its lines.
+  QList<QStringList> reports;
+  // Everything shown, in order: "warning: ...", "report: <summary>".
+  QStringList shown;
   QList<QStringList> filtersAsked;
   QStringList folderPrompts;
   QStringList folderStarts;

@@ -1,5 +1,7 @@
-// Draws the three windows as the program shows them into PNG files, for the
-// README: zorel_screenshots OUTPUT_FOLDER (under xvfb-run for real fonts).
+// Draws the program's windows as it shows them into PNG files, for the
+// README: zorel_screenshots OUTPUT_FOLDER (under xvfb-run for real fonts):
+// the three windows, the window after a batch and the report after a batch
+// with files that were not converted.
 // It works on a settings file of its own; the user's settings are untouched.
 
 #include <QAction>
@@ -7,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -14,6 +17,7 @@
 #include "conversion/mask.h"
 #include "settings/settings.h"
 #include "ui/about_box.h"
+#include "ui/batch_report.h"
 #include "ui/dialogs.h"
 #include "ui/setup_dialog.h"
 #include "ui/ui_font.h"
@@ -46,6 +50,12 @@ class ShotDialogs : public zorel::ui::QtDialogs {
     dialog->hide();
     return QDialog::Rejected;
   }
+  void ShowReport(QWidget* parent, const QString& summary, const QStringList& lines) override {
+    zorel::ui::TBatchReport report(summary, lines, parent);
+    report.show();
+    ok = Save(&report, QDir(folder_).filePath(QStringLiteral("batch-report.png"))) && ok;
+  }
+  void ShowWarning(QWidget*, const QString&) override {}
   bool ok = true;
 
  private:
@@ -78,6 +88,33 @@ int main(int argc, char** argv) {
   zorel::BuildMask();
   mainFrm.findChild<QAction*>(QStringLiteral("ActSetup"))->trigger();
   mainFrm.findChild<QAction*>(QStringLiteral("ActAbout"))->trigger();
+
+  // A batch as a user may drop it: two sculpt maps, a photo, a picture under
+  // another kind's name and a file that has gone.
+  QDir maps(home.filePath(QStringLiteral("maps")));
+  maps.mkpath(QStringLiteral("."));
+  QImage map(64, 64, QImage::Format_RGB888);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) map.setPixel(x, y, qRgb(x * 4, y * 4, 255 - x * 2));
+  }
+  map.save(maps.filePath(QStringLiteral("dome.png")), "PNG");
+  map.mirrored(true, false).save(maps.filePath(QStringLiteral("tower.bmp")), "BMP");
+  QImage photo(640, 480, QImage::Format_RGB888);
+  photo.fill(QColor(90, 140, 200));
+  photo.save(maps.filePath(QStringLiteral("first_login_image.png")), "PNG");
+  photo.save(maps.filePath(QStringLiteral("snapshot.jpg")), "PNG");
+  zorel::isDispSetupDlg = false;
+  mainFrm.TgaFiles = {maps.filePath(QStringLiteral("dome.png")),
+                      maps.filePath(QStringLiteral("first_login_image.png")),
+                      maps.filePath(QStringLiteral("nosuch.png")),
+                      maps.filePath(QStringLiteral("snapshot.jpg"))};
+  mainFrm.Execute();
+  mainFrm.TgaFiles = {maps.filePath(QStringLiteral("dome.png")),
+                      maps.filePath(QStringLiteral("tower.bmp"))};
+  mainFrm.Execute();
+  dialogs.ok =
+      Save(&mainFrm, QDir(folder).filePath(QStringLiteral("main-window-after-batch.png"))) &&
+      dialogs.ok;
   zorel::ui::SetCurrentDialogs(nullptr);
   return dialogs.ok ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 #include "gui_test_support.h"
 #include "settings/settings.h"
 #include "ui/setup_dialog.h"
+#include "ui/ui_font.h"
 #include "ui/vertex_marks.h"
 
 using namespace zorel;
@@ -96,7 +97,10 @@ class SetupDialogTest : public QObject {
   void Table_data();
   void Table();
   void LayoutAndAnchors();
-  void WidestSizeEntryFits();
+  void ListEntriesFit();
+  void CaptionsStayInTheirPlaces();
+  void BroadFacesShrinkToFit();
+  void StampInUseAndItsErrors();
   void SizeAndMethodInterplay();
   void PreviewMarks();
   void DrawVertexMarks_data();
@@ -230,11 +234,13 @@ std::vector<Row> SetupDialogTest::Rows() const {
          QVERIFY(test::DropFiles(Child<QLabel>(d, "Image1"), {stamp}));
        },
        true, with(start, [stamp](Values& v) { v.alphaImage = stamp; })},
-      {"unreadable stamp: error box, the path stays", start,
+      // An unreadable stamp is not taken (stored, it would fail every later
+      // conversion): the one before stays.
+      {"unreadable stamp: error box, the stamp before stays", start,
        [bad](QDialog* d, FakeDialogs&) {
          QVERIFY(test::DropFiles(Child<QGroupBox>(d, "GroupBox2"), {bad}));
        },
-       true, with(start, [bad](Values& v) { v.alphaImage = bad; }), 1},
+       true, start, 1},
       {"check box cleared, OK", start, [](QDialog* d, FakeDialogs&) { Click(d, "CheckBox2"); },
        true, with(start, [](Values& v) { v.dispSetupDlg = false; })},
       {"check box cleared, Cancel", start, [](QDialog* d, FakeDialogs&) { Click(d, "CheckBox2"); },
@@ -360,18 +366,110 @@ void SetupDialogTest::LayoutAndAnchors() {
   QVERIFY(keep.right() < 448 - 8);
 }
 
-void SetupDialogTest::WidestSizeEntryFits() {
+// With whatever faces the machine has (a fresh one has DejaVu alone), every
+// entry of both lists fits its 110-pixel list.
+void SetupDialogTest::ListEntriesFit() {
   ui::TSetupDlg dialog;
-  auto* box = Child<QComboBox>(&dialog, "ComboBox1");
-  QStyleOptionComboBox option;
-  option.initFrom(box);
-  option.subControls = QStyle::SC_All;
-  const QRect field =
-      box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField);
-  const int text = QFontMetrics(box->font()).horizontalAdvance(box->itemText(0));
-  QCOMPARE(box->itemText(0), QString("TGA:Original size"));
-  QVERIFY2(text <= field.width() - 2,
-           qPrintable(QString("%1 px of text in %2 px").arg(text).arg(field.width() - 2)));
+  QCOMPARE(Child<QComboBox>(&dialog, "ComboBox1")->itemText(0), QString("TGA:Original size"));
+  for (const char* name : {"ComboBox1", "ComboBox2"}) {
+    auto* box = Child<QComboBox>(&dialog, name);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.subControls = QStyle::SC_All;
+    const QRect field =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField);
+    for (int i = 0; i < box->count(); ++i) {
+      const int text = QFontMetrics(box->font()).horizontalAdvance(box->itemText(i));
+      QVERIFY2(text <= field.width() - 2, qPrintable(QString("%1 (%2): %3 px of text in %4 px")
+                                                         .arg(box->itemText(i), ui::UiFontFamily())
+                                                         .arg(text)
+                                                         .arg(field.width() - 2)));
+    }
+  }
+}
+
+// No caption runs into the control beside it or out of its group.
+void SetupDialogTest::CaptionsStayInTheirPlaces() {
+  ui::TSetupDlg dialog;
+  dialog.show();
+  for (QWidget* parent : {static_cast<QWidget*>(&dialog), Child<QWidget>(&dialog, "GroupBox1"),
+                          Child<QWidget>(&dialog, "GroupBox2")}) {
+    QList<QWidget*> children;
+    for (QObject* o : parent->children()) {
+      // The size grip has no name and overlaps by design.
+      auto* w = qobject_cast<QWidget*>(o);
+      if (w != nullptr && !w->isWindow() && !w->objectName().isEmpty()) children.append(w);
+    }
+    for (QWidget* w : children) {
+      // A caption placed at its own size needs its size hint; the others keep
+      // their designed size.
+      const bool ownSize = qobject_cast<QLabel*>(w) != nullptr && w->objectName() != "Image1";
+      const bool captioned = ownSize || qobject_cast<QRadioButton*>(w) != nullptr ||
+                             qobject_cast<QCheckBox*>(w) != nullptr;
+      const QRect kept = captioned ? QRect(w->pos(), w->sizeHint()) : w->geometry();
+      QVERIFY2(kept.right() < parent->width(),
+               qPrintable(w->objectName() + " leaves " + parent->objectName()));
+      if (qobject_cast<QPushButton*>(w) != nullptr) {
+        const int text = w->fontMetrics().horizontalAdvance(qobject_cast<QPushButton*>(w)->text());
+        QVERIFY2(text + 16 + 8 <= w->width(),
+                 qPrintable(QString("%1: %2 px of text").arg(w->objectName()).arg(text)));
+      }
+      for (QWidget* other : children) {
+        if (other == w) continue;
+        QVERIFY2(!kept.intersects(other->geometry()),
+                 qPrintable(w->objectName() + " runs into " + other->objectName()));
+      }
+    }
+  }
+}
+
+// A machine with broad faces only gets a smaller size rather than cut text.
+void SetupDialogTest::BroadFacesShrinkToFit() {
+  const ui::UiFontChoice choice = ui::ChooseUiFont({"No Such Face", "DejaVu Sans"});
+  if (choice.family.isEmpty()) QSKIP("DejaVu Sans is not installed");
+  QCOMPARE(choice.family, QString("DejaVu Sans"));
+  QFont font(choice.family);
+  font.setPixelSize(11 - choice.shrink);
+  QVERIFY(ui::ListOverflow(font) <= 0);
+  QVERIFY(choice.shrink > 0);
+  font.setPixelSize(11 - choice.shrink + 1);
+  QVERIFY(ui::ListOverflow(font) > 0);
+  QVERIFY(ui::ChooseUiFont({"No Such Face"}).family.isEmpty());
+}
+
+// The dialog tells which stamp file is in use, and an unreadable one is
+// said to be the stamp.
+void SetupDialogTest::StampInUseAndItsErrors() {
+  FakeDialogs dialogs;
+  ui::TSetupDlg dialog;
+  Apply({});
+  BuildMask();
+  QString builtIn, chosen, afterBad;
+  dialogs.openFileAnswers = {stamp_, badStamp_};
+  dialogs.onModal = [&](QDialog* d) {
+    builtIn = Child<QLabel>(d, "Image1")->toolTip();
+    Click(d, "BitBtn4");
+    chosen = Child<QPushButton>(d, "BitBtn4")->toolTip();
+    Click(d, "BitBtn4");
+    afterBad = Child<QLabel>(d, "Image1")->toolTip();
+    return int(QDialog::Accepted);
+  };
+  QVERIFY(dialog.Execute());
+  QCOMPARE(builtIn, QString("Stamp picture: the built-in one"));
+  QCOMPARE(chosen, "Stamp picture: " + stamp_);
+  QCOMPARE(afterBad, chosen);
+  QCOMPARE(dialogs.errors.size(), 1);
+  QVERIFY2(dialogs.errors[0].startsWith("Cannot read the stamp picture \"" + badStamp_ + "\": "),
+           qPrintable(dialogs.errors[0]));
+
+  AlphaImage = home_.Path("gone.png").toStdString();
+  dialogs.onModal = [&](QDialog* d) {
+    builtIn = Child<QLabel>(d, "Image1")->toolTip();
+    return int(QDialog::Rejected);
+  };
+  dialog.Execute();
+  QCOMPARE(builtIn,
+           "Stamp picture: the built-in one (" + home_.Path("gone.png") + " does not exist)");
 }
 
 void SetupDialogTest::SizeAndMethodInterplay() {

@@ -24,9 +24,9 @@ void CheckBatch(const std::vector<HostileFile>& files) {
   WriteWholeFile(dir / "stamp.tga", PlainTga(NoisePicture(64, 64, 1)));
   std::filesystem::create_directories(dir / "in");
   std::filesystem::create_directories(dir / "out");
-  std::vector<std::string> args = {
-      "--settings-file", dir / "settings.reg", "--stamp", dir / "stamp.tga", "--size", "64",
-      "--out",           dir / "out/"};
+  std::vector<std::string> args = {"--stamp", dir / "stamp.tga", "--size",
+                                   "64",      "--out",           dir / "out/"};
+  const std::size_t options = args.size();
   std::set<std::string> wanted;
   auto grid = std::make_unique<SculptGrid>();
   for (const HostileFile& f : files) {
@@ -39,14 +39,15 @@ void CheckBatch(const std::vector<HostileFile>& files) {
     }
   }
   const CliResult r = RunCli(dir.Path(), args);
-  EXPECT_EQ(r.status, wanted.size() + 1 == args.size() - 8 ? 0 : 1);
+  EXPECT_EQ(r.status, wanted.size() + 1 == args.size() - options ? 0 : 1);
   const std::vector<std::string> present = ScratchDir::ListOf(dir / "out/");
   EXPECT_EQ(std::set<std::string>(present.begin(), present.end()), wanted);
   // Every file that gave no product was reported, once.
   std::istringstream err(r.err);
   std::size_t reports = 0;
-  for (std::string line; std::getline(err, line);) reports += line.rfind("zorel-cli: ", 0) == 0;
-  EXPECT_EQ(reports, args.size() - 8 - wanted.size());
+  for (std::string line; std::getline(err, line);)
+    reports += line.rfind("zorel-cli: " + dir / "in/", 0) == 0;
+  EXPECT_EQ(reports, args.size() - options - wanted.size());
   std::cout << files.size() << " hostile files through the batch: " << wanted.size()
             << " products, " << reports << " skipped with a reason\n";
 }

@@ -42,8 +42,7 @@ std::string Stamp(const ScratchDir& dir) {
 int ConvertExpectingFailure(const ScratchDir& dir, const std::string& out,
                             const std::string& reason, const std::vector<std::string>& allowed) {
   const CliResult r =
-      RunCli(dir.Path(), {"--settings-file", dir / "settings.reg", "--stamp", dir / "stamp.tga",
-                          "--size", "128", "--out", out, kSphere});
+      RunCli(dir.Path(), {"--stamp", dir / "stamp.tga", "--size", "128", "--out", out, kSphere});
   int faults = 0;
   if (r.status != 1) faults |= kNotExitOne;
   if (!r.out.empty()) faults |= kPrinted;
@@ -94,11 +93,8 @@ TEST(OutputFaults, DiskFillsDuringABatch) {
   Stamp(dir);
   const std::string out = dir / "out/";
   std::filesystem::create_directories(out);
-  std::vector<std::string> args = {"--settings-file", dir / "settings.reg",
-                                   "--stamp",         dir / "stamp.tga",
-                                   "--size",          "64",
-                                   "--jobs",          "2",
-                                   "--out",           out};
+  std::vector<std::string> args = {"--stamp", dir / "stamp.tga", "--size", "64", "--jobs",
+                                   "2",       "--out",           out};
   for (int i = 0; i < 6; ++i) {
     const std::string input = dir / ("map" + std::to_string(i) + ".tga");
     std::filesystem::copy_file(kSphere, input);

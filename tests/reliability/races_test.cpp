@@ -51,10 +51,7 @@ TEST(Races, FourProcessesConvertTheSameMapsIntoOneFolder) {
   }
   const std::string out = dir / "out/";
   std::filesystem::create_directories(out);
-  std::vector<std::string> args = {"--settings-file", dir / "settings.reg",
-                                   "--stamp",         dir / "stamp.tga",
-                                   "--size",          "64",
-                                   "--out",           out};
+  std::vector<std::string> args = {"--stamp", dir / "stamp.tga", "--size", "64", "--out", out};
   args.insert(args.end(), maps.begin(), maps.end());
 
   std::vector<std::unique_ptr<CliProcess>> runs;

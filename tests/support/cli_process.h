@@ -21,6 +21,8 @@ class CliProcess {
   // Waits for the process and collects what it wrote.
   CliResult Wait();
   pid_t Pid() const { return pid_; }
+  // Where its standard output goes, to watch it while it runs.
+  const std::string& OutPath() const { return outPath_; }
 
  private:
   std::string outPath_, errPath_;

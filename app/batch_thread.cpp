@@ -1,0 +1,80 @@
+#include "app/batch_thread.h"
+
+#include <utility>
+
+namespace zorel {
+
+// The batch's host on its own thread: hands every message to the real host
+// on the object's thread. Queued calls from one thread arrive in the order
+// they were made, and calls for an object that is gone are dropped; they
+// outlive the relay, so they hold the owner, not the relay.
+class BatchThread::Relay final : public JobHost {
+ public:
+  explicit Relay(BatchThread& owner) : owner_(owner) {}
+
+  void RenameWarning(const std::string& text) override {
+    bool done = false;
+    BatchThread* owner = &owner_;
+    QMetaObject::invokeMethod(
+        owner,
+        [owner, text, &done] {
+          owner->host_.RenameWarning(text);
+          const std::lock_guard<std::mutex> lock(owner->mutex_);
+          done = true;
+          owner->shown_.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(owner_.mutex_);
+    owner_.shown_.wait(lock, [&] { return done || owner_.detached_; });
+  }
+  void Converted(const std::string& input, const std::string& product) override {
+    BatchThread* owner = &owner_;
+    QMetaObject::invokeMethod(
+        owner, [owner, input, product] { owner->host_.Converted(input, product); },
+        Qt::QueuedConnection);
+  }
+  void Skipped(const std::string& input, const std::string& reason) override {
+    BatchThread* owner = &owner_;
+    QMetaObject::invokeMethod(
+        owner, [owner, input, reason] { owner->host_.Skipped(input, reason); },
+        Qt::QueuedConnection);
+  }
+
+ private:
+  BatchThread& owner_;
+};
+
+BatchThread::BatchThread(std::vector<std::string> files, ConversionSnapshot snapshot, JobHost& host,
+                         QObject* parent)
+    : QObject(parent), files_(std::move(files)), snapshot_(std::move(snapshot)), host_(host) {}
+
+BatchThread::~BatchThread() {
+  stop_ = true;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    detached_ = true;
+  }
+  shown_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void BatchThread::Start() {
+  thread_ = std::thread([this] { Run(); });
+}
+
+void BatchThread::Run() {
+  Relay relay(*this);
+  for (const std::string& file : files_) {
+    if (stop_) break;
+    ExecuteOne(file, snapshot_, relay);
+    ++reached_;
+  }
+  QMetaObject::invokeMethod(
+      this, [this] { emit Finished(); }, Qt::QueuedConnection);
+}
+
+std::vector<std::string> BatchThread::NotReached() const {
+  return {files_.begin() + static_cast<std::ptrdiff_t>(reached_.load()), files_.end()};
+}
+
+}  // namespace zorel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QObject>
+
+#include "conversion/conversion_snapshot.h"
+#include "conversion/job.h"
+
+namespace zorel {
+
+// Runs one batch on a thread of its own, so that the window stays alive: the
+// files in list order, one at a time, all with the same snapshot. What the
+// batch says reaches `host` on the thread that made this object, in the
+// batch's order; a rename warning holds the batch until the host has shown it.
+class BatchThread : public QObject {
+  Q_OBJECT
+
+ public:
+  BatchThread(std::vector<std::string> files, ConversionSnapshot snapshot, JobHost& host,
+              QObject* parent = nullptr);
+  // Stops after the current file and waits for it; nothing more reaches the
+  // host.
+  ~BatchThread() override;
+
+  void Start();
+  // The file being converted is finished; the files after it are not begun.
+  void RequestStop() { stop_ = true; }
+  // After Finished: the files the batch did not reach because it was stopped.
+  std::vector<std::string> NotReached() const;
+
+ signals:
+  // After the last message of the batch.
+  void Finished();
+
+ private:
+  class Relay;
+  void Run();
+
+  std::vector<std::string> files_;
+  ConversionSnapshot snapshot_;
+  JobHost& host_;
+  std::atomic<bool> stop_{false};
+  std::atomic<std::size_t> reached_{0};
+  std::thread thread_;
+
+  // A rename warning waiting to be shown; `detached_` lets the batch go on
+  // without it when this object goes first.
+  std::mutex mutex_;
+  std::condition_variable shown_;
+  bool detached_ = false;
+};
+
+}  // namespace zorel

@@ -1,0 +1,207 @@
+// What a person learns from a batch in the desktop program: one report of
+// every file not converted and why, the products and their folder in the
+// window with a way to open it, progress while the window stays alive, a
+// stop after the current file, and the exit status in command-line mode.
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+#include "app/main_window.h"
+#include "gui_test_support.h"
+#include "settings/settings.h"
+#include "ui/about_box.h"
+#include "ui/setup_dialog.h"
+
+using namespace zorel;
+using zorel::test::FakeDialogs;
+
+class BatchOutcomeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void OneReportOfEveryFileNotConverted();
+  void ProductsAndTheirFolderInTheWindow();
+  void WindowStaysAliveAndStopsAfterTheCurrentFile();
+  void ClosingDuringABatchStopsItFirst();
+  void CommandLineExitStatus_data();
+  void CommandLineExitStatus();
+
+ private:
+  QString Map(const QString& name) const { return home_.Path("maps/" + name); }
+  static QLabel* Panel(TMainFrm& w) { return w.findChild<QLabel*>(QStringLiteral("Panel1")); }
+  test::TestHome home_;
+};
+
+void BatchOutcomeTest::initTestCase() {
+  QVERIFY(QDir().mkpath(home_.Path("maps")));
+  QVERIFY(!test::WriteTga(Map("a.tga"), test::SculptImage()).isEmpty());
+  // A photo of no sculpt-map size, a picture too small for one.
+  QImage photo(100, 37, QImage::Format_RGB888);
+  photo.fill(Qt::darkCyan);
+  QVERIFY(!test::WriteTga(Map("photo.tga"), photo).isEmpty());
+  QVERIFY(QImage(test::SculptImage(32)).save(Map("toolbuy.BMP"), "BMP"));
+}
+
+void BatchOutcomeTest::init() {
+  test::ResetAll();
+  isDispSetupDlg = false;
+  SaveSettings();
+  for (const QString& name : QDir(home_.Path("maps")).entryList({"*_Protected*"})) {
+    QFile::remove(Map(name));
+  }
+}
+
+void BatchOutcomeTest::OneReportOfEveryFileNotConverted() {
+  FakeDialogs dialogs;
+  TMainFrm mainFrm;
+  mainFrm.TgaFiles = {Map("a.tga"), Map("photo.tga"), Map("nosuch.png"), Map("a.tga"),
+                      Map("toolbuy.BMP")};
+  mainFrm.Execute();
+  // The rename warning comes as the batch goes; the one report at its end,
+  // in the words zorel-cli uses.
+  QCOMPARE(dialogs.shown,
+           QStringList({"warning: FileName is Renamed to \"" + Map("a_Protected_001.tga") + "\".",
+                        "report: 3 of 5 files were not converted:"}));
+  QCOMPARE(dialogs.reports.size(), 1);
+  QCOMPARE(dialogs.reports[0].mid(1),
+           QStringList({Map("photo.tga") + ": 100x37 is not a supported sculpt-map size",
+                        Map("nosuch.png") + ": no such file",
+                        Map("toolbuy.BMP") + ": 32x32 is not a supported sculpt-map size"}));
+  QVERIFY(Panel(mainFrm)->text().contains("2 products written to"));
+  QVERIFY(Panel(mainFrm)->text().contains("3 files not converted"));
+  QVERIFY(dialogs.errors.isEmpty());
+
+  // A batch where every file is converted has no report.
+  dialogs.shown.clear();
+  mainFrm.TgaFiles = {Map("a.tga")};
+  mainFrm.Execute();
+  QCOMPARE(dialogs.reports.size(), 1);
+  QVERIFY(!Panel(mainFrm)->text().contains("not converted"));
+}
+
+void BatchOutcomeTest::ProductsAndTheirFolderInTheWindow() {
+  FakeDialogs dialogs;
+  TMainFrm mainFrm;
+  mainFrm.show();
+  QCOMPARE(Panel(mainFrm)->text(), QString("Drop your Sculpt Map File"));
+  mainFrm.TgaFiles = {Map("a.tga")};
+  mainFrm.Execute();
+  const QString text = Panel(mainFrm)->text();
+  QVERIFY2(text.contains("1 product written to"), qPrintable(text));
+  QVERIFY2(text.contains(QDir::toNativeSeparators(home_.Path("maps")).right(10)), qPrintable(text));
+  QCOMPARE(Panel(mainFrm)->toolTip(), QDir::toNativeSeparators(home_.Path("maps")));
+  emit Panel(mainFrm)->linkActivated(QStringLiteral("open"));
+  QCOMPARE(dialogs.urlsOpened, QList<QUrl>({QUrl::fromLocalFile(home_.Path("maps"))}));
+
+  // Products in two folders: the window says so and opens the last one's.
+  SaveType = 2;
+  SaveFolder = home_.Path("Desktop/").toStdString();
+  mainFrm.TgaFiles = {Map("a.tga")};
+  mainFrm.Execute();
+  SaveType = 0;
+  mainFrm.TgaFiles = {Map("a.tga"), Map("a.tga")};
+  mainFrm.Execute();
+  QVERIFY(Panel(mainFrm)->text().contains("2 products written to<br>"));
+  QVERIFY(QFile::remove(home_.Path("Desktop/a_Protected.tga")));
+}
+
+void BatchOutcomeTest::WindowStaysAliveAndStopsAfterTheCurrentFile() {
+  constexpr int kFiles = 150;
+  QStringList files;
+  for (int i = 0; i < kFiles; ++i) files.append(Map("a.tga"));
+  FakeDialogs dialogs;
+  TMainFrm mainFrm;
+  mainFrm.show();
+  int ticks = 0;
+  QTimer timer;
+  connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(0);
+  QString during;
+  int converted = 0;
+  connect(&mainFrm, &TMainFrm::FileConverted, [&] {
+    if (++converted != 3) return;
+    during = Panel(mainFrm)->text();
+    emit Panel(mainFrm)->linkActivated(QStringLiteral("stop"));
+  });
+  mainFrm.TgaFiles = files;
+  mainFrm.Execute();
+  QVERIFY(ticks > 0);  // the event loop ran during the batch
+  QVERIFY2(during.contains(QString("Converting 4 of %1...").arg(kFiles)), qPrintable(during));
+  QVERIFY(during.contains("Stop after this file"));
+  QVERIFY(converted >= 3 && converted < kFiles);
+  QCOMPARE(dialogs.reports.size(), 1);
+  const QStringList report = dialogs.reports[0];
+  QCOMPARE(report[0], QString("The batch was stopped: %1 of %2 files were not converted.")
+                          .arg(kFiles - converted)
+                          .arg(kFiles));
+  QCOMPARE(report.size() - 1, kFiles - converted);
+  QCOMPARE(report.back(), Map("a.tga") + ": not converted: the batch was stopped");
+  QCOMPARE(dialogs.warnings.size(), converted - 1);
+  QCOMPARE(QDir(home_.Path("maps")).entryList({"a_Protected*"}).size(), converted);
+}
+
+void BatchOutcomeTest::ClosingDuringABatchStopsItFirst() {
+  QStringList files;
+  for (int i = 0; i < 100; ++i) files.append(Map("a.tga"));
+  FakeDialogs dialogs;
+  TMainFrm mainFrm;
+  mainFrm.show();
+  bool stillOpen = false;
+  connect(&mainFrm, &TMainFrm::FileConverted, [&] {
+    if (stillOpen) return;
+    mainFrm.close();
+    stillOpen = mainFrm.isVisible();  // the close waits for the current file
+  });
+  mainFrm.TgaFiles = files;
+  mainFrm.Execute();
+  QVERIFY(stillOpen);
+  QCOMPARE(dialogs.reports.size(), 1);
+  QVERIFY(dialogs.reports[0][0].startsWith("The batch was stopped: "));
+  QTRY_VERIFY(!mainFrm.isVisible());
+}
+
+void BatchOutcomeTest::CommandLineExitStatus_data() {
+  QTest::addColumn<QStringList>("files");
+  QTest::addColumn<bool>("setupOk");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<int>("reports");
+  QTest::newRow("all converted") << QStringList({"a.tga"}) << true << 0 << 0;
+  QTest::newRow("one not converted") << QStringList({"a.tga", "nosuch.png"}) << true << 1 << 1;
+  QTest::newRow("setup dialog cancelled") << QStringList({"a.tga"}) << false << 1 << 0;
+}
+
+void BatchOutcomeTest::CommandLineExitStatus() {
+  QFETCH(QStringList, files);
+  QFETCH(bool, setupOk);
+  QFETCH(int, status);
+  QFETCH(int, reports);
+  isDispSetupDlg = true;
+  SaveSettings();
+  FakeDialogs dialogs;
+  dialogs.onModal = [setupOk](QDialog*) {
+    return int(setupOk ? QDialog::Accepted : QDialog::Rejected);
+  };
+  TMainFrm mainFrm;
+  ui::TAboutBox aboutBox(&mainFrm);
+  ui::TSetupDlg setupDlg(&mainFrm);
+  mainFrm.SetForms(&aboutBox, &setupDlg);
+  QStringList paths;
+  for (const QString& f : files) paths.append(Map(f));
+  mainFrm.SetCommandLine(paths);
+  mainFrm.show();
+  QTRY_VERIFY(!mainFrm.isVisible());
+  QCOMPARE(mainFrm.ExitStatus(), status);
+  QCOMPARE(dialogs.reports.size(), reports);
+}
+
+QTEST_MAIN(BatchOutcomeTest)
+#include "batch_outcome_test.moc"

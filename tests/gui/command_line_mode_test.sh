@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The desktop program as a user runs it with files on its command line, in a
+# real X server: every file converted gives exit status 0; a file that is not
+# converted gives its line on standard error, the report box (answered here
+# with the Enter key) and exit status 1.
+# Usage: command_line_mode_test.sh ZOREL SOURCE_DIR (run under xvfb-run).
+set -uo pipefail
+zorel=$1
+source_dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
+# The real window system (xvfb-run's), not the tests' offscreen one.
+unset QT_QPA_PLATFORM
+store="$XDG_CONFIG_HOME/MERODIN WORKS/ZOREL"
+mkdir -p "$store"
+# No setup dialog before the batch.
+printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\MERODIN WORKS\\ZOREL\\Setup]\n"isDispSetupDlg"="0"\n' \
+  >"$store/settings.reg"
+cp "$source_dir/examples/sphere_64x64.tga" "$work/a.tga"
+failed=0
+
+# Runs zorel with the arguments, pressing Enter on whatever has the focus
+# until it ends (at most 30 s); sets status and err.
+run() {
+  "$zorel" "$@" 2>"$work/err" &
+  local pid=$! tries=0
+  while kill -0 "$pid" 2>/dev/null && [ $tries -lt 100 ]; do
+    sleep 0.3
+    xdotool key --clearmodifiers Return 2>/dev/null
+    tries=$((tries + 1))
+  done
+  kill "$pid" 2>/dev/null
+  wait "$pid"
+  status=$?
+  err=$(grep -v '^QStandardPaths' "$work/err")
+}
+
+check() {
+  if [ "$1" != "$2" ]; then
+    echo "FAIL: $3: got [$1], wanted [$2]"
+    failed=1
+  fi
+}
+
+run "$work/a.tga"
+check "$status" 0 "all converted: exit status"
+check "$err" "" "all converted: standard error"
+check "$(ls "$work" | grep -c Protected)" 1 "all converted: products"
+
+run "$work/a.tga" "$work/nosuch.png"
+check "$status" 1 "one not converted: exit status"
+check "$err" "zorel: $work/nosuch.png: no such file" "one not converted: standard error"
+check "$(ls "$work" | grep -c Protected)" 2 "one not converted: products"
+
+[ $failed -eq 0 ] && echo "command-line mode: 2 passed, 0 failed"
+exit $failed
