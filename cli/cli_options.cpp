@@ -42,7 +42,7 @@ std::optional<int> MethodValue(const std::string& v) {
 
 // One option: its name, whether it takes a value, and what it does. A new
 // option is one more row here and a line in UsageText.
-struct OptionSpec {
+struct OptionRow {
   const char* name;
   bool takesValue;
   // Applies the option; returns a usage error or "".
@@ -54,7 +54,7 @@ std::string Flag(bool CliOptions::*member, bool value, CliOptions& o) {
   return {};
 }
 
-const OptionSpec kOptions[] = {
+const OptionRow kOptions[] = {
     {"--size", true,
      [](CliOptions& o, const std::string& v) -> std::string {
        o.tgaSize = SizeValue(v);
@@ -133,9 +133,9 @@ const OptionSpec kOptions[] = {
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::version, true, o); }},
 };
 
-const OptionSpec* FindOption(const std::string& name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (name == spec.name) return &spec;
+const OptionRow* FindOption(const std::string& name) {
+  for (const OptionRow& row : kOptions) {
+    if (name == row.name) return &row;
   }
   return nullptr;
 }
@@ -175,13 +175,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     const std::size_t eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
-    const OptionSpec* spec = FindOption(name);
-    if (spec == nullptr) {
+    const OptionRow* row = FindOption(name);
+    if (row == nullptr) {
       result.error = "unknown option " + arg;
       return result;
     }
     std::string value;
-    if (!spec->takesValue) {
+    if (!row->takesValue) {
       if (eq != std::string::npos) {
         result.error = name + " takes no value";
         return result;
@@ -194,7 +194,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       result.error = name + " needs a value";
       return result;
     }
-    result.error = spec->apply(o, value);
+    result.error = row->apply(o, value);
     if (!result.error.empty()) return result;
   }
   if (o.help || o.version) return result;

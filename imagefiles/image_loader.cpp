@@ -55,35 +55,39 @@ LoadStatus DecodeAs(ImageFormat format, std::span<const std::uint8_t> bytes, Ras
   }
 }
 
+// A picture under another kind's name: say what it is.
+LoadStatus WithLooksLike(LoadStatus status, const FileEnds& ends, ImageFormat format) {
+  if (status.problem == LoadProblem::kNotSupported || status.problem == LoadProblem::kMalformed ||
+      status.problem == LoadProblem::kDecoderError) {
+    status.detail += LooksLikeNote(ends, format);
+  }
+  return status;
+}
+
 }  // namespace
 
 LoadStatus DecodePicture(const std::string& name, std::span<const std::uint8_t> bytes,
                          Raster& raster) {
   const ImageFormat format = FormatForPath(name);
-  if (format == ImageFormat::kNone) return Unsupported(raster);
-  return DecodeAs(format, bytes, raster);
+  const FileEnds ends = EndsOf(bytes);
+  if (format == ImageFormat::kNone) return WithLooksLike(Unsupported(raster), ends, format);
+  return WithLooksLike(DecodeAs(format, bytes, raster), ends, format);
 }
 
 LoadStatus LoadPicture(const std::string& path, Raster& raster) {
   // The extension is judged before the file is opened.
   const ImageFormat format = FormatForPath(path);
   if (format == ImageFormat::kNone) {
-    LoadStatus status = Unsupported(raster);
-    status.detail += LooksLikeNote(path, format);
-    return status;
+    return WithLooksLike(Unsupported(raster), EndsOfFile(path), format);
   }
   FileBytes file;
   LoadStatus status = file.Open(path);
   if (!status.Ok()) return status;
+  const FileEnds ends = EndsOf(file.Bytes());
   // The file's bytes are given back as the reader leaves them behind.
   status = DecodeAs(format, file.Bytes(), raster,
                     [&file](std::size_t offset) { file.ReleaseBefore(offset); });
-  // A picture under another kind's name: say what it is.
-  if (status.problem == LoadProblem::kNotSupported || status.problem == LoadProblem::kMalformed ||
-      status.problem == LoadProblem::kDecoderError) {
-    status.detail += LooksLikeNote(path, format);
-  }
-  return status;
+  return WithLooksLike(std::move(status), ends, format);
 }
 
 int LoadImageFile(const std::string& path, Raster& raster) {

@@ -1,5 +1,6 @@
 #include "imagefiles/picture_kind.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -9,18 +10,30 @@ namespace zorel {
 
 namespace {
 
-constexpr std::size_t kHeadSize = 18;
-constexpr std::size_t kFooterSize = 26;
+constexpr std::size_t kTgaHeaderSize = 18;
 constexpr char kFooterSignature[] = "TRUEVISION-XFILE.";
 
-bool StartsWith(const std::array<std::uint8_t, 32>& head, std::size_t got, const char* magic,
-                std::size_t length) {
-  return got >= length && std::memcmp(head.data(), magic, length) == 0;
+bool StartsWith(const FileEnds& ends, const char* magic, std::size_t length) {
+  return ends.headSize >= length && std::memcmp(ends.head.data(), magic, length) == 0;
+}
+
+std::uint32_t Le32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// "BM" and an info header of a size some BMP version has: a text that starts
+// with "BM" is no BMP.
+bool PlausibleBmpHeader(const FileEnds& ends) {
+  if (!StartsWith(ends, "BM", 2) || ends.headSize < 18) return false;
+  const std::uint32_t infoSize = Le32(&ends.head[14]);
+  return infoSize >= 12 && infoSize <= 124;
 }
 
 // The header of an uncompressed or run-length TGA with sane fields.
-bool PlausibleTgaHeader(const std::array<std::uint8_t, 32>& h, std::size_t got) {
-  if (got < kHeadSize) return false;
+bool PlausibleTgaHeader(const FileEnds& ends) {
+  if (ends.headSize < kTgaHeaderSize) return false;
+  const auto& h = ends.head;
   const std::uint8_t mapType = h[1], type = h[2], depth = h[16];
   const bool mapped = type == 1 || type == 9;
   const bool known = mapped || type == 2 || type == 3 || type == 10 || type == 11;
@@ -47,37 +60,53 @@ const char* FormatName(ImageFormat format) {
 
 }  // namespace
 
-std::string PictureKindOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::array<std::uint8_t, 32> head{};
-  in.read(reinterpret_cast<char*>(head.data()), head.size());
-  const auto got = static_cast<std::size_t>(in.gcount());
-  if (StartsWith(head, got, "\x89PNG\r\n\x1a\n", 8)) return "PNG";
-  if (StartsWith(head, got, "\xFF\xD8\xFF", 3)) return "JPEG";
-  if (StartsWith(head, got, "GIF8", 4)) return "GIF";
-  if (StartsWith(head, got, "II*\0", 4) || StartsWith(head, got, "MM\0*", 4)) return "TIFF";
-  if (StartsWith(head, got, "RIFF", 4) && got >= 12 && std::memcmp(&head[8], "WEBP", 4) == 0) {
-    return "WebP";
+FileEnds EndsOf(std::span<const std::uint8_t> bytes) {
+  FileEnds ends;
+  ends.headSize = std::min(bytes.size(), FileEnds::kHeadSize);
+  std::copy_n(bytes.begin(), ends.headSize, ends.head.begin());
+  ends.hasTail = bytes.size() >= kTgaHeaderSize + FileEnds::kTailSize;
+  if (ends.hasTail) {
+    const auto tail = bytes.last(FileEnds::kTailSize);
+    std::copy(tail.begin(), tail.end(), ends.tail.begin());
   }
-  if (StartsWith(head, got, "BM", 2) && got >= 18) return "BMP";
+  return ends;
+}
 
+FileEnds EndsOfFile(const std::string& path) {
+  FileEnds ends;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return ends;
+  in.read(reinterpret_cast<char*>(ends.head.data()), FileEnds::kHeadSize);
+  ends.headSize = static_cast<std::size_t>(in.gcount());
   in.clear();
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
-  if (size >= static_cast<std::streamoff>(kHeadSize + kFooterSize)) {
-    std::array<char, kFooterSize> footer{};
-    in.seekg(size - static_cast<std::streamoff>(kFooterSize));
-    in.read(footer.data(), footer.size());
-    if (in && std::memcmp(&footer[8], kFooterSignature, sizeof kFooterSignature) == 0) {
-      return "TGA";
-    }
+  if (size >= static_cast<std::streamoff>(kTgaHeaderSize + FileEnds::kTailSize)) {
+    in.seekg(size - static_cast<std::streamoff>(FileEnds::kTailSize));
+    in.read(reinterpret_cast<char*>(ends.tail.data()), FileEnds::kTailSize);
+    ends.hasTail = static_cast<bool>(in);
   }
-  return PlausibleTgaHeader(head, got) ? "TGA" : "";
+  return ends;
 }
 
-std::string LooksLikeNote(const std::string& path, ImageFormat expected) {
-  const std::string kind = PictureKindOf(path);
+std::string PictureKindOf(const FileEnds& ends) {
+  if (StartsWith(ends, "\x89PNG\r\n\x1a\n", 8)) return "PNG";
+  if (StartsWith(ends, "\xFF\xD8\xFF", 3)) return "JPEG";
+  if (StartsWith(ends, "GIF8", 4)) return "GIF";
+  if (StartsWith(ends, "II*\0", 4) || StartsWith(ends, "MM\0*", 4)) return "TIFF";
+  if (StartsWith(ends, "RIFF", 4) && ends.headSize >= 12 &&
+      std::memcmp(&ends.head[8], "WEBP", 4) == 0) {
+    return "WebP";
+  }
+  if (PlausibleBmpHeader(ends)) return "BMP";
+  if (ends.hasTail && std::memcmp(&ends.tail[8], kFooterSignature, sizeof kFooterSignature) == 0) {
+    return "TGA";
+  }
+  return PlausibleTgaHeader(ends) ? "TGA" : "";
+}
+
+std::string LooksLikeNote(const FileEnds& ends, ImageFormat expected) {
+  const std::string kind = PictureKindOf(ends);
   if (kind.empty() || kind == FormatName(expected)) return {};
   return "; the file looks like a " + kind + " picture";
 }

@@ -11,6 +11,7 @@ set(ZOREL_WEB_CORE_SOURCES
   imagefiles/jpeg_reader.cpp
   imagefiles/pixel_blocks.cpp
   imagefiles/pixel_memory.cpp
+  imagefiles/picture_kind.cpp
   imagefiles/png_reader.cpp
   imagefiles/raster.cpp
   imagefiles/tga_header.cpp

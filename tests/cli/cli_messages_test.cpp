@@ -137,6 +137,8 @@ TEST(CliMessages, APictureUnderAnotherKindsNameSaysWhatItLooksLike) {
   dir.Touch("gif.bmp", "GIF89a\x01\0\x01\0\0\0\0");
   dir.Touch("anim.gif", "GIF89a\x01\0\x01\0\0\0\0");
   dir.Touch("junk.png", "nothing that looks like a picture");
+  // "BM" alone does not make a BMP: a text may begin with it.
+  dir.Touch("readme.txt", "BMP Suite Image List\nFor BMP Suite version 2.8\n");
   struct Case {
     std::string file;
     std::string note;  // ends the reason; empty: no note
@@ -148,6 +150,7 @@ TEST(CliMessages, APictureUnderAnotherKindsNameSaysWhatItLooksLike) {
       {"gif.bmp", "; the file looks like a GIF picture"},
       {"anim.gif", "; the file looks like a GIF picture"},
       {"junk.png", ""},
+      {"readme.txt", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

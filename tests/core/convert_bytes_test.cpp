@@ -158,6 +158,37 @@ TEST(ConvertBytes, ReasonsAreTheBatchsWords) {
   EXPECT_EQ(converted.product, "dome.old_Protected.tga");
 }
 
+// What a misnamed file looks like is said alike from a file and from bytes.
+TEST(ConvertBytes, MisnamedPicturesGetTheFileBatchsReason) {
+  ScratchDir dir;
+  const auto mask = std::make_shared<const ProtectionMask>(
+      MakeMaskFromBytes(OutputSize::kTwoPerStep, Protection::kAlphaBlend, "", {}));
+  const ConversionSnapshot snapshot =
+      MakeSnapshot(OutputSize::kTwoPerStep, Protection::kAlphaBlend, mask);
+  const std::vector<std::uint8_t> tga = testing::PlainTga(testing::NoisePicture(64, 64, 1));
+  const std::string text = "BMP Suite Image List\nFor BMP Suite version 2.8\n";
+  const struct {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+    std::string reasonEnd;
+  } cases[] = {
+      {"tga.png", tga, "; the file looks like a TGA picture"},
+      {"tga.gif", tga, "; the file looks like a TGA picture"},
+      {"readme.txt", {text.begin(), text.end()}, "(TGA, BMP, PNG or JPEG by extension)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::WriteWholeFile(dir / c.name, c.bytes);
+    Host host;
+    ExecuteOne(dir / c.name, snapshot, host);
+    ASSERT_EQ(host.skipped.size(), 1u);
+    const ConvertedBytes converted = ConvertBytes(c.name, c.bytes, snapshot);
+    EXPECT_EQ(dir / c.name + ": " + converted.reason, host.skipped[0]);
+    ASSERT_GE(converted.reason.size(), c.reasonEnd.size());
+    EXPECT_EQ(converted.reason.substr(converted.reason.size() - c.reasonEnd.size()), c.reasonEnd);
+  }
+}
+
 TEST(MakeMaskFromBytes, SameMaskAsFromTheFileOrTheBuiltInPicture) {
   ScratchDir dir;
   const Raster stamp = testing::NoisePicture(30, 20, 5);

@@ -10,12 +10,13 @@ export function runCli(cli, files, { size, method, stamp, keepLod, checkLod }) {
   const work = mkdtempSync(join(tmpdir(), 'zorel-cli-'));
   const out = join(work, 'out');
   execFileSync('mkdir', ['-p', out]);
-  const args = ['--settings-file', join(work, 'settings.reg'), '--size', size, '--method', method,
-    '--out', out, '--no-sync', '--jobs', '1'];
+  // A home of its own: no stored setting of the machine's user changes the products.
+  const env = { ...process.env, HOME: work, XDG_CONFIG_HOME: join(work, '.config') };
+  const args = ['--size', size, '--method', method, '--out', out, '--no-sync', '--jobs', '1'];
   if (stamp) args.push('--stamp', stamp);
   if (keepLod) args.push('--keep-lod');
   if (checkLod) args.push('--check-lod');
-  const run = spawnSync(cli, [...args, '--', ...files], { encoding: 'utf8', maxBuffer: 64 << 20 });
+  const run = spawnSync(cli, [...args, '--', ...files], { encoding: 'utf8', env, maxBuffer: 64 << 20 });
   if (run.status !== 0 && run.status !== 1) throw new Error(`zorel-cli: ${run.stderr}`);
   const outcome = new Map();
   let last = null;
