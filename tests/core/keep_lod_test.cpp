@@ -12,10 +12,13 @@
 #include "conversion/renderers.h"
 #include "conversion/sculpt_grid.h"
 #include "imagefiles/image_loader.h"
+#include "support/masks.h"
 #include "support/plain_tga.h"
 
 namespace zorel {
 namespace {
+
+using testing::ColourMask;
 
 constexpr int kShapeColumns[] = {33, 65, 129, 257, 17, 9, 5};
 
@@ -32,14 +35,6 @@ Raster SmoothMap(int w, int h) {
                    MakeColor(static_cast<std::uint8_t>(x * 255 / (w - 1)),
                              static_cast<std::uint8_t>(y * 255 / (h - 1)), 7));
   return map;
-}
-
-ProtectionMask ColourMask(int side, Color colour) {
-  ProtectionMask mask;
-  mask.colour = true;
-  mask.picture.Reset(side, side);
-  mask.picture.FillRect(0, 0, side, side, colour);
-  return mask;
 }
 
 // In our sizes only the LOD 1 mesh falls between the vertex pixels, and no

@@ -8,9 +8,12 @@
 #include <string>
 
 #include "conversion/lanczos.h"
+#include "support/masks.h"
 
 namespace zorel {
 namespace {
+
+using testing::ColourMask;
 
 std::unique_ptr<SculptGrid> RandomGrid(int columns, int rows, unsigned seed) {
   auto grid = std::make_unique<SculptGrid>();
@@ -32,14 +35,6 @@ std::unique_ptr<SculptGrid> NumberedGrid(int columns, int rows) {
       ColorToVertex(MakeColor(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(j), 99),
                     grid->Vertex(c, j));
   return grid;
-}
-
-ProtectionMask ColourMask(int side, Color colour) {
-  ProtectionMask mask;
-  mask.colour = true;
-  mask.picture.Reset(side, side);
-  mask.picture.FillRect(0, 0, side, side, colour);
-  return mask;
 }
 
 TEST(RenderAlphaBlend, BlockExtents) {
