@@ -27,10 +27,11 @@ class BatchThread::Relay final : public JobHost {
     std::unique_lock<std::mutex> lock(owner_.mutex_);
     owner_.shown_.wait(lock, [&] { return done || owner_.detached_; });
   }
-  void Converted(const std::string& input, const std::string& product) override {
+  void Converted(const std::string& input, const std::string& product,
+                 const Result& result) override {
     BatchThread* owner = &owner_;
     QMetaObject::invokeMethod(
-        owner, [owner, input, product] { owner->host_.Converted(input, product); },
+        owner, [owner, input, product, result] { owner->host_.Converted(input, product, result); },
         Qt::QueuedConnection);
   }
   void Skipped(const std::string& input, const std::string& reason) override {
@@ -44,9 +45,9 @@ class BatchThread::Relay final : public JobHost {
   BatchThread& owner_;
 };
 
-BatchThread::BatchThread(std::vector<std::string> files, ConversionSnapshot snapshot, JobHost& host,
+BatchThread::BatchThread(std::vector<std::string> files, BatchPlan plan, JobHost& host,
                          QObject* parent)
-    : QObject(parent), files_(std::move(files)), snapshot_(std::move(snapshot)), host_(host) {}
+    : QObject(parent), files_(std::move(files)), plan_(std::move(plan)), host_(host) {}
 
 BatchThread::~BatchThread() {
   stop_ = true;
@@ -66,7 +67,7 @@ void BatchThread::Run() {
   Relay relay(*this);
   for (const std::string& file : files_) {
     if (stop_) break;
-    ExecuteOne(file, snapshot_, relay);
+    ExecuteOne(file, plan_, relay);
     ++reached_;
   }
   QMetaObject::invokeMethod(

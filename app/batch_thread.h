@@ -11,20 +11,20 @@
 
 #include <QObject>
 
-#include "conversion/conversion_snapshot.h"
-#include "conversion/job.h"
+#include "files/batch.h"
+#include "files/job.h"
 
 namespace zorel {
 
 // Runs one batch on a thread of its own, so that the window stays alive: the
-// files in list order, one at a time, all with the same snapshot. What the
+// files in list order, one at a time, all with the same plan. What the
 // batch says reaches `host` on the thread that made this object, in the
 // batch's order; a rename warning holds the batch until the host has shown it.
 class BatchThread : public QObject {
   Q_OBJECT
 
  public:
-  BatchThread(std::vector<std::string> files, ConversionSnapshot snapshot, JobHost& host,
+  BatchThread(std::vector<std::string> files, BatchPlan plan, JobHost& host,
               QObject* parent = nullptr);
   // Stops after the current file and waits for it; nothing more reaches the
   // host.
@@ -45,7 +45,7 @@ class BatchThread : public QObject {
   void Run();
 
   std::vector<std::string> files_;
-  ConversionSnapshot snapshot_;
+  BatchPlan plan_;
   JobHost& host_;
   std::atomic<bool> stop_{false};
   std::atomic<std::size_t> reached_{0};

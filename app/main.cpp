@@ -54,7 +54,7 @@ QIcon ProgramIcon() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // MaskImage already exists (empty): it is a static of the core.
+  // MaskImage already exists (empty): it is a static of settings/.
   if (AnswerInfoSwitch(argc, argv)) return 0;
 
   // The drop targets give their widgets native windows; their siblings can

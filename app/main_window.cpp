@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include <QAction>
@@ -17,9 +18,9 @@
 #include <QUrl>
 
 #include "app/batch_thread.h"
-#include "conversion/conversion_snapshot.h"
-#include "conversion/mask.h"
+#include "settings/mask_image.h"
 #include "settings/settings.h"
+#include "settings/settings_plan.h"
 #include "ui/about_box.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
@@ -173,20 +174,21 @@ void TMainFrm::Execute() {
   std::vector<std::string> files;
   files.reserve(static_cast<std::size_t>(TgaFiles.size()));
   for (const QString& path : TgaFiles) files.push_back(path.toStdString());
-  if (SetupDialogBeforeBatch() && !ShowSetupDialog()) {
+  if (isDispSetupDlg && !ShowSetupDialog()) {
     if (commandLineBatch_)
       std::fputs("zorel: the setup dialog was cancelled: nothing converted\n", stderr);
     return;
   }
-  RunBatch(files);
+  // Taken after the dialog: the batch keeps what it chose.
+  RunBatch(files, TakeBatchPlan());
   ShowOutcome();
   if (closeAfterBatch_) QTimer::singleShot(0, this, &QWidget::close);
 }
 
-void TMainFrm::RunBatch(const std::vector<std::string>& files) {
+void TMainFrm::RunBatch(const std::vector<std::string>& files, BatchPlan plan) {
   outcome_ = BatchOutcome{};
   outcome_.total = files.size();
-  BatchThread batch(files, TakeSnapshot(), *this);
+  BatchThread batch(files, std::move(plan), *this);
   QEventLoop loop;
   connect(&batch, &BatchThread::Finished, &loop, &QEventLoop::quit);
   batch_ = &batch;
@@ -222,6 +224,7 @@ void TMainFrm::ShowProgress() {
 void TMainFrm::ShowOutcome() {
   const std::size_t written = outcome_.products.size();
   const auto failed = static_cast<std::size_t>(outcome_.notConverted.size());
+  const auto warned = static_cast<std::size_t>(outcome_.warnings.size());
   QString text = kDropCaption + QStringLiteral("<br><br>");
   if (written == 0) {
     text += QStringLiteral("No product written");
@@ -247,23 +250,34 @@ void TMainFrm::ShowOutcome() {
         QStringLiteral("<br>%1 not converted")
             .arg(failed == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(failed));
   }
+  if (warned > 0) {
+    text +=
+        QStringLiteral("<br>%1 with a warning")
+            .arg(warned == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(warned));
+  }
   Panel1->setText(text);
   Panel1->setToolTip(lastFolder_.isEmpty() ? QString() : QDir::toNativeSeparators(lastFolder_));
 
   if (commandLineBatch_) {
+    for (const QString& line : outcome_.warnings) {
+      std::fprintf(stderr, "zorel: warning: %s\n", line.toLocal8Bit().constData());
+    }
     for (const QString& line : outcome_.notConverted) {
       std::fprintf(stderr, "zorel: %s\n", line.toLocal8Bit().constData());
     }
+    // A warning is no failure: its file was converted.
     exitStatus_ = failed == 0 ? 0 : 1;
   }
-  if (failed == 0) return;
-  const QString summary =
-      outcome_.stopped
-          ? QStringLiteral("The batch was stopped: %1 of %2 files were not converted.")
-                .arg(failed)
-                .arg(outcome_.total)
-          : QStringLiteral("%1 of %2 files were not converted:").arg(failed).arg(outcome_.total);
-  ui::CurrentDialogs().ShowReport(this, summary, outcome_.notConverted);
+  if (failed == 0 && warned == 0) return;
+  QString summary = QStringLiteral("Every file was converted.");
+  if (outcome_.stopped) {
+    summary = QStringLiteral("The batch was stopped: %1 of %2 files were not converted.")
+                  .arg(failed)
+                  .arg(outcome_.total);
+  } else if (failed > 0) {
+    summary = QStringLiteral("%1 of %2 files were not converted:").arg(failed).arg(outcome_.total);
+  }
+  ui::CurrentDialogs().ShowReport(this, summary, outcome_.notConverted, outcome_.warnings);
 }
 
 void TMainFrm::Panel1LinkActivated(const QString& link) {
@@ -275,10 +289,6 @@ void TMainFrm::Panel1LinkActivated(const QString& link) {
   }
 }
 
-void TMainFrm::ExecuteOne(const QString& fn) {
-  zorel::ExecuteOne(fn.toStdString(), *this);
-}
-
 bool TMainFrm::ShowSetupDialog() {
   MakeForms();
   return setupDlg_ == nullptr || setupDlg_->Execute();
@@ -288,8 +298,12 @@ void TMainFrm::RenameWarning(const std::string& text) {
   ui::CurrentDialogs().ShowWarning(this, QString::fromStdString(text));
 }
 
-void TMainFrm::Converted(const std::string& input, const std::string& product) {
+void TMainFrm::Converted(const std::string& input, const std::string& product,
+                         const Result& result) {
   outcome_.products.push_back(product);
+  for (const std::string& notice : result.notices) {
+    outcome_.warnings.append(QString::fromStdString(input + " " + notice));
+  }
   if (batch_ != nullptr) ShowProgress();
   emit FileConverted(QString::fromStdString(input), QString::fromStdString(product));
 }
@@ -308,11 +322,12 @@ void TMainFrm::ActConvertExecute() {
   Execute();
 }
 
-// The far-away shape of a map's product before anything is written.
+// The far-away shape of a map's product before anything is written, made as
+// a batch started now would make it.
 void TMainFrm::ActPreviewExecute() {
   const QString chosen =
       ui::CurrentDialogs().OpenFile(this, ui::QtNameFilters(QString::fromLatin1(kConvertFilter)));
-  if (!chosen.isEmpty()) ui::ShowLodPreview(this, chosen);
+  if (!chosen.isEmpty()) ui::ShowLodPreview(this, chosen, TakeBatchPlan().conversion);
 }
 
 void TMainFrm::ActSetupExecute() {

@@ -8,7 +8,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
-#include "conversion/job.h"
+#include "files/job.h"
 #include "ui/drop_dst.h"
 
 class QAction;
@@ -49,13 +49,11 @@ class TMainFrm : public QMainWindow, public JobHost {
   // progress and a way to stop in Panel1. Returns when the batch is over,
   // after its report.
   void Execute();
-  // One file; failures are silent.
-  void ExecuteOne(const QString& fn);
 
   // JobHost
-  bool ShowSetupDialog() override;
   void RenameWarning(const std::string& text) override;
-  void Converted(const std::string& input, const std::string& product) override;
+  void Converted(const std::string& input, const std::string& product,
+                 const Result& result) override;
   void Skipped(const std::string& input, const std::string& reason) override;
 
   // 1 when the command line's batch left any file unconverted (or was
@@ -86,15 +84,18 @@ class TMainFrm : public QMainWindow, public JobHost {
   void ActAboutExecute();
   void ActExitExecute();
   void DropDst1FileDrop(ui::TDropDst* sender, const QStringList& files, int x, int y);
+  // False when the person cancelled it.
+  bool ShowSetupDialog();
 
   // What the last batch did, for Panel1 and the report.
   struct BatchOutcome {
     std::size_t total = 0;
     std::vector<std::string> products;
     QStringList notConverted;  // "<file>: <why>", in batch order
+    QStringList warnings;      // "<file> <notice>" of files converted, in batch order
     bool stopped = false;
   };
-  void RunBatch(const std::vector<std::string>& files);
+  void RunBatch(const std::vector<std::string>& files, BatchPlan plan);
   void ShowProgress();
   void ShowOutcome();
   void Panel1LinkActivated(const QString& link);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "imagefiles/tga_writer.h"
+#include "engine/tga_writer.h"
 
 namespace zorel::bench {
 

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/conversion_snapshot.h"
-#include "conversion/convert_bytes.h"
+#include "engine/convert.h"
 
 namespace zorel::bench {
 
@@ -31,15 +30,13 @@ InputFile ReadInput(const std::filesystem::path& path) {
 
 void ConvertAll(benchmark::State& state, const std::vector<InputFile>& files, OutputSize size,
                 int threads) {
-  auto mask = std::make_shared<const ProtectionMask>(
-      MakeMaskFromBytes(size, Protection::kAlphaBlend, "", {}));
-  ConversionSnapshot snapshot = MakeSnapshot(size, Protection::kAlphaBlend, std::move(mask));
-  snapshot.threadsPerFile = threads;
+  Conversion conversion = MakeConversion(Options::Make(static_cast<int>(size), 0));
+  conversion.threads = threads;
   for (auto _ : state) {
     for (const InputFile& file : files) {
-      const ConvertedBytes product = ConvertBytes(file.name, file.bytes, snapshot);
+      const Result product = Convert(Input(file.name, file.bytes), conversion);
       if (!product.reason.empty()) state.SkipWithError(product.reason.c_str());
-      benchmark::DoNotOptimize(product.bytes.data());
+      benchmark::DoNotOptimize(product.tga.data());
     }
   }
   state.counters["files"] = static_cast<double>(files.size());

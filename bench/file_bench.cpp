@@ -6,9 +6,10 @@
 #include <string>
 
 #include "bench/bench_pictures.h"
-#include "conversion/output_file.h"
-#include "imagefiles/image_loader.h"
-#include "imagefiles/tga_writer.h"
+#include "engine/image_loader.h"
+#include "engine/tga_writer.h"
+#include "files/file_loader.h"
+#include "files/output_file.h"
 
 namespace zorel::bench {
 

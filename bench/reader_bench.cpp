@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/bench_pictures.h"
-#include "imagefiles/readers.h"
+#include "engine/readers.h"
 
 namespace zorel {
 namespace {

@@ -3,9 +3,10 @@
 #include <memory>
 
 #include "bench/bench_pictures.h"
-#include "conversion/mask.h"
-#include "conversion/renderers.h"
-#include "conversion/sculpt_grid.h"
+#include "engine/mask.h"
+#include "engine/renderers.h"
+#include "engine/sculpt_grid.h"
+#include "files/stamp_file.h"
 
 namespace zorel {
 namespace {

@@ -1,7 +1,6 @@
 #include "cli/cli_host.h"
 
-#include "cli/lod_check.h"
-#include "conversion/product_mark.h"
+#include "engine/lod_compare.h"
 
 namespace zorel::cli {
 
@@ -42,30 +41,32 @@ void CliHost::RenameWarning(const std::string& text) {
   Line(stdout, text);
 }
 
-void CliHost::Converted(const std::string& input, const std::string& product) {
-  if (IsProtectedProduct(input)) {
-    Line(stderr, "zorel-cli: warning: " + input +
-                     " is itself a product of zorel (its TGA names our author); it was "
-                     "protected again");
+void CliHost::Converted(const std::string& input, const std::string& product,
+                        const Result& result) {
+  for (const std::string& notice : result.notices) {
+    Line(stderr, "zorel-cli: warning: " + input + " " + notice);
   }
   Line(stdout, input + " -> " + product);
-  if (checkLod_) ReportLod(input, product);
+  if (checkLod_) ReportLod(input, product, result);
   Advance();
 }
 
-void CliHost::ReportLod(const std::string& input, const std::string& product) {
-  const LodCheck check = CheckLod(input, product);
-  for (const std::string& line : check.lines) Line(stdout, "  " + line);
-  if (!check.error.empty()) {
+void CliHost::ReportLod(const std::string& input, const std::string& product,
+                        const Result& result) {
+  if (result.lod) {
+    for (const std::string& line : LodReportLines(*result.lod)) Line(stdout, "  " + line);
+  }
+  if (!result.lod) {
     ++lodFailures_;
     Line(stderr, "zorel-cli: " + input + ": the levels of detail of " + product +
-                     " were not checked: " + check.error);
+                     " were not checked: " + result.lodError);
     return;
   }
-  if (check.stampLods.empty()) return;
+  const std::vector<int> stampLods = result.StampLods();
+  if (stampLods.empty()) return;
   ++lodFailures_;
   std::string lods;
-  for (const int lod : check.stampLods) lods += (lods.empty() ? "" : ", ") + std::to_string(lod);
+  for (const int lod : stampLods) lods += (lods.empty() ? "" : ", ") + std::to_string(lod);
   Line(stderr,
        "zorel-cli: " + input + ": the viewer reads stamp pixels of " + product + " at LOD " + lods);
 }

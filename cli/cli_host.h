@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "conversion/job.h"
+#include "files/job.h"
 
 namespace zorel::cli {
 
@@ -20,7 +20,8 @@ class CliHost final : public JobHost {
 
   void RenameWarning(const std::string& text) override;
   // With --check-lod, followed by what the viewer reads at every LOD.
-  void Converted(const std::string& input, const std::string& product) override;
+  void Converted(const std::string& input, const std::string& product,
+                 const Result& result) override;
   void Skipped(const std::string& input, const std::string& reason) override;
 
   // Takes the progress line away and, after more than one file, ends with a
@@ -35,7 +36,7 @@ class CliHost final : public JobHost {
  private:
   void Line(std::FILE* stream, const std::string& text);
   void Advance();
-  void ReportLod(const std::string& input, const std::string& product);
+  void ReportLod(const std::string& input, const std::string& product, const Result& result);
   void ClearProgress();
 
   std::size_t total_;

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
-#include "conversion/conversion_snapshot.h"
+#include "engine/options.h"
+#include "files/batch.h"
 
 namespace zorel::cli {
 
@@ -18,11 +20,26 @@ std::string Absolute(const std::string& path) {
   return ec ? path : p.lexically_normal().string();
 }
 
-std::optional<int> SizeValue(const std::string& v) {
-  if (v == "original") return static_cast<int>(OutputSize::kOriginal);
-  if (v == "64") return static_cast<int>(OutputSize::kTwoPerStep);
-  if (v == "128") return static_cast<int>(OutputSize::kFourPerStep);
-  return std::nullopt;
+// The option's value for `word`, by the engine's own words for it.
+std::optional<int> ChoiceValue(const char* option, const std::string& word) {
+  Options options;
+  std::string error;
+  if (!SetOption(options, option, word, error)) return std::nullopt;
+  return std::string_view(option) == "size" ? static_cast<int>(options.size)
+                                            : static_cast<int>(options.method);
+}
+
+// "original, 64 or 128"
+std::string ChoiceWords(const char* option) {
+  std::string words;
+  for (const OptionInfo& info : OptionTable()) {
+    if (info.name != option) continue;
+    for (std::size_t i = 0; i < info.choices.size(); ++i) {
+      if (i > 0) words += i + 1 == info.choices.size() ? " or " : ", ";
+      words += info.choices[i].word;
+    }
+  }
+  return words;
 }
 
 constexpr int kMaxJobs = 256;
@@ -32,12 +49,6 @@ int JobsValue(const std::string& v) {
   if (v.empty() || v.size() > 3 || v.find_first_not_of("0123456789") != std::string::npos) return 0;
   const int n = std::stoi(v);
   return n <= kMaxJobs ? n : 0;
-}
-
-std::optional<int> MethodValue(const std::string& v) {
-  if (v == "alpha") return static_cast<int>(Protection::kAlphaBlend);
-  if (v == "mesh") return static_cast<int>(Protection::kMeshTransparent);
-  return std::nullopt;
 }
 
 // One option: its name, whether it takes a value, and what it does. A new
@@ -57,13 +68,14 @@ std::string Flag(bool CliOptions::*member, bool value, CliOptions& o) {
 const OptionRow kOptions[] = {
     {"--size", true,
      [](CliOptions& o, const std::string& v) -> std::string {
-       o.tgaSize = SizeValue(v);
-       return o.tgaSize ? "" : "--size must be original, 64 or 128, not \"" + v + "\"";
+       o.tgaSize = ChoiceValue("size", v);
+       return o.tgaSize ? "" : "--size must be " + ChoiceWords("size") + ", not \"" + v + "\"";
      }},
     {"--method", true,
      [](CliOptions& o, const std::string& v) -> std::string {
-       o.protectMethod = MethodValue(v);
-       return o.protectMethod ? "" : "--method must be alpha or mesh, not \"" + v + "\"";
+       o.protectMethod = ChoiceValue("method", v);
+       return o.protectMethod ? ""
+                              : "--method must be " + ChoiceWords("method") + ", not \"" + v + "\"";
      }},
     {"--stamp", true,
      [](CliOptions& o, const std::string& v) -> std::string {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,10 +11,10 @@
 #include "base/error.h"
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
-#include "conversion/conversion_snapshot.h"
-#include "conversion/job.h"
-#include "conversion/mask.h"
+#include "files/job.h"
+#include "files/stamp_file.h"
 #include "settings/settings.h"
+#include "settings/settings_plan.h"
 
 namespace {
 
@@ -29,17 +30,19 @@ void Warn(const std::string& text) {
 
 // The stored settings, or the defaults when they cannot be read. Only a save
 // writes to the store.
-void LoadStoredSettings(bool saving) {
+zorel::Settings LoadStoredSettings(bool saving) {
+  zorel::Settings settings;
   try {
     if (saving) {
-      zorel::LoadSettings();
+      zorel::LoadSettings(settings);
     } else {
-      zorel::PeekSettings();
+      zorel::PeekSettings(settings);
     }
   } catch (const std::exception& e) {
     Warn(std::string("warning: cannot read the settings (") + e.what() + "); using the defaults");
-    zorel::ResetSettings();
+    settings = zorel::Settings{};
   }
+  return settings;
 }
 
 // What the store had to say, except about values the command line replaces.
@@ -56,31 +59,31 @@ void WarnSettingsNotes(const CliOptions& o) {
 
 // Stored settings that no longer work fall back as they always have; the
 // user hears once what is used instead.
-void WarnStaleSettings(const CliOptions& o) {
+void WarnStaleSettings(const CliOptions& o, const zorel::Settings& s) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (!o.stamp && !zorel::AlphaImage.empty() && !fs::is_regular_file(zorel::AlphaImage, ec)) {
-    Warn("warning: the stored stamp picture " + zorel::AlphaImage +
+  if (!o.stamp && !s.AlphaImage.empty() && !fs::is_regular_file(s.AlphaImage, ec)) {
+    Warn("warning: the stored stamp picture " + s.AlphaImage +
          " does not exist; the built-in stamp is used");
   }
-  if (!o.saveType && zorel::SaveType == static_cast<int>(zorel::Destination::kChosenFolder) &&
-      !fs::is_directory(zorel::SaveFolder, ec)) {
+  if (!o.saveType && s.SaveType == static_cast<int>(zorel::Destination::kChosenFolder) &&
+      !fs::is_directory(s.SaveFolder, ec)) {
     Warn("warning: the stored output folder " +
-         (zorel::SaveFolder.empty() ? std::string("(none)") : zorel::SaveFolder) +
+         (s.SaveFolder.empty() ? std::string("(none)") : s.SaveFolder) +
          " does not exist; each product is written next to its input");
   }
 }
 
-void ApplyOptions(const CliOptions& o) {
-  if (o.tgaSize) zorel::TgaSize = *o.tgaSize;
-  if (o.protectMethod) zorel::ProtectMethod = *o.protectMethod;
-  if (o.saveType) zorel::SaveType = *o.saveType;
-  if (o.saveFolder) zorel::SaveFolder = *o.saveFolder;
-  if (o.stamp) zorel::AlphaImage = *o.stamp;
-  if (o.keepLod) zorel::KeepLod = *o.keepLod;
-  zorel::ClampSettings();
+void ApplyOptions(const CliOptions& o, zorel::Settings& s) {
+  if (o.tgaSize) s.TgaSize = *o.tgaSize;
+  if (o.protectMethod) s.ProtectMethod = *o.protectMethod;
+  if (o.saveType) s.SaveType = *o.saveType;
+  if (o.saveFolder) s.SaveFolder = *o.saveFolder;
+  if (o.stamp) s.AlphaImage = *o.stamp;
+  if (o.keepLod) s.KeepLod = *o.keepLod;
+  s.Clamp();
   if (o.protectMethod == static_cast<int>(zorel::Protection::kMeshTransparent) &&
-      zorel::ProtectMethod != *o.protectMethod) {
+      s.ProtectMethod != *o.protectMethod) {
     Warn("warning: the original size is always protected by \"Alpha blend\"");
   }
 }
@@ -90,44 +93,46 @@ int DefaultJobs() {
   return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
-void ShowSettings() {
+void ShowSettings(const zorel::Settings& s) {
   std::printf(
       "SaveType=%d\nSaveFolder=%s\nAlphaImage=%s\nTgaSize=%d\nProtectMethod=%d\n"
       "isDispSetupDlg=%s\nKeepLod=%s\n",
-      zorel::SaveType, zorel::SaveFolder.c_str(), zorel::AlphaImage.c_str(), zorel::TgaSize,
-      zorel::ProtectMethod, zorel::isDispSetupDlg ? "true" : "false",
-      zorel::KeepLod ? "true" : "false");
+      s.SaveType, s.SaveFolder.c_str(), s.AlphaImage.c_str(), s.TgaSize, s.ProtectMethod,
+      s.isDispSetupDlg ? "true" : "false", s.KeepLod ? "true" : "false");
 }
 
 int Run(const CliOptions& o) {
   if (o.settingsFile) zorel::SetSettingsFilePath(*o.settingsFile);
-  LoadStoredSettings(o.saveSettings);
+  zorel::Settings settings = LoadStoredSettings(o.saveSettings);
   WarnSettingsNotes(o);
-  ApplyOptions(o);
-  if (!o.files.empty() || o.showSettings) WarnStaleSettings(o);
+  ApplyOptions(o, settings);
+  if (!o.files.empty() || o.showSettings) WarnStaleSettings(o, settings);
   if (o.saveSettings) {
     try {
-      zorel::SaveSettings();
+      zorel::SaveSettings(settings);
       WarnSettingsNotes(o);
     } catch (const std::exception& e) {
       Warn(std::string("cannot store the settings: ") + e.what());
       return kSomeNotConverted;
     }
   }
-  if (o.showSettings) ShowSettings();
+  if (o.showSettings) ShowSettings(settings);
   if (o.files.empty()) return kAllConverted;
 
+  std::shared_ptr<const zorel::ProtectionMask> stamp;
   try {
-    zorel::BuildMask();
+    stamp = std::make_shared<const zorel::ProtectionMask>(
+        zorel::MakeMask(settings.TgaSize, settings.ProtectMethod, settings.AlphaImage));
   } catch (const std::exception& e) {
     // Every file then reports that it has no stamp.
     Warn(e.what());
   }
-  zorel::ConversionSnapshot snapshot = zorel::TakeSnapshot();
-  snapshot.checkProducts = o.verify;
-  snapshot.flushProducts = o.sync;
+  zorel::BatchPlan plan = zorel::PlanFromSettings(settings, stamp);
+  plan.conversion.checks.readBack = o.verify;
+  plan.conversion.checks.lod = o.checkLod;
+  plan.flushProducts = o.sync;
   zorel::cli::CliHost host(o.files.size(), ::isatty(STDERR_FILENO) == 1, o.checkLod);
-  zorel::ExecuteInParallel(o.files, snapshot, host, o.jobs > 0 ? o.jobs : DefaultJobs());
+  zorel::ExecuteInParallel(o.files, plan, host, o.jobs > 0 ? o.jobs : DefaultJobs());
   host.Finish();
   return host.Failures() == 0 && host.LodFailures() == 0 ? kAllConverted : kSomeNotConverted;
 }

@@ -1,8 +1,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/readers.h"
 #include "fuzz_limits.h"
-#include "imagefiles/readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (zorel::fuzz::BmpTooCostly(data, size)) return 0;

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "imagefiles/limits.h"
+#include "engine/limits.h"
 
 namespace zorel::fuzz {
 

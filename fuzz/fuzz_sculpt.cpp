@@ -1,9 +1,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "conversion/sculpt_grid.h"
+#include "engine/readers.h"
+#include "engine/sculpt_grid.h"
 #include "fuzz_limits.h"
-#include "imagefiles/readers.h"
 
 // Any picture the TGA reader accepts goes through the grid reader, the way a
 // sculpt map does.

@@ -16,10 +16,10 @@
 
 #include "core/bmp_fixture.h"
 #include "core/tga_fixture.h"
-#include "imagefiles/byte_sink.h"
-#include "imagefiles/color.h"
-#include "imagefiles/raster.h"
-#include "imagefiles/tga_writer.h"
+#include "engine/byte_sink.h"
+#include "engine/color.h"
+#include "engine/raster.h"
+#include "engine/tga_writer.h"
 #include "settings/reg_file.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include "base/error.h"
+#include "files/batch.h"
 #include "settings/integer_text.h"
 #include "settings/key_store.h"
 #include "settings/utf16.h"
@@ -9,43 +10,40 @@ namespace zorel {
 
 namespace {
 
-// The built-in defaults: the input's own folder, two pixels per grid step,
-// "Alpha blend", the built-in stamp, the setup dialog before each batch.
-constexpr std::int32_t kDefaultSaveType = 0;
-constexpr std::int32_t kDefaultTgaSize = 1;
-constexpr std::int32_t kDefaultProtectMethod = 0;
-constexpr bool kDefaultDispSetupDlg = true;
-// Rebuilt maps as designed; keeping the levels of detail is asked for.
-constexpr bool kDefaultKeepLod = false;
+Settings theSettings;
 
 }  // namespace
 
-std::int32_t SaveType = kDefaultSaveType;
-std::string SaveFolder;
-std::string AlphaImage;
-std::int32_t TgaSize = kDefaultTgaSize;
-std::int32_t ProtectMethod = kDefaultProtectMethod;
-bool isDispSetupDlg = kDefaultDispSetupDlg;
-bool KeepLod = kDefaultKeepLod;
+Settings& GlobalSettings() {
+  return theSettings;
+}
+
+std::int32_t& SaveType = theSettings.SaveType;
+std::string& SaveFolder = theSettings.SaveFolder;
+std::string& AlphaImage = theSettings.AlphaImage;
+std::int32_t& TgaSize = theSettings.TgaSize;
+std::int32_t& ProtectMethod = theSettings.ProtectMethod;
+bool& isDispSetupDlg = theSettings.isDispSetupDlg;
+bool& KeepLod = theSettings.KeepLod;
 
 void ResetSettings() {
-  SaveType = kDefaultSaveType;
-  SaveFolder.clear();
-  AlphaImage.clear();
-  TgaSize = kDefaultTgaSize;
-  ProtectMethod = kDefaultProtectMethod;
-  isDispSetupDlg = kDefaultDispSetupDlg;
-  KeepLod = kDefaultKeepLod;
+  theSettings = Settings{};
+}
+
+void Settings::Clamp() {
+  SaveType = static_cast<std::int32_t>(DestinationInRange(SaveType));
+  // The conversion's own range rule.
+  const Options options = ToOptions();
+  TgaSize = static_cast<std::int32_t>(options.size);
+  ProtectMethod = static_cast<std::int32_t>(options.method);
+}
+
+Options Settings::ToOptions() const {
+  return Options::Make(TgaSize, ProtectMethod, KeepLod);
 }
 
 void ClampSettings() {
-  if (SaveType < 0) SaveType = 0;
-  if (SaveType > 2) SaveType = 2;
-  if (TgaSize < 0) TgaSize = 0;
-  if (TgaSize > 2) TgaSize = 2;
-  if (TgaSize == 0) ProtectMethod = 0;
-  if (ProtectMethod < 0) ProtectMethod = 0;
-  if (ProtectMethod > 1) ProtectMethod = 1;
+  theSettings.Clamp();
 }
 
 namespace {
@@ -157,53 +155,65 @@ void AddSettingsNote(SettingsNote note) {
   Notes().push_back(std::move(note));
 }
 
-void LoadSettingsFrom(KeyStore& store) {
+void LoadSettingsFrom(KeyStore& store, Settings& s) {
   // Each value lands at once, so an error keeps what was read before it.
-  SaveType = ReadInteger(store, "SaveType", SaveType);
-  SaveFolder = ReadString(store, "SaveFolder", SaveFolder);
-  AlphaImage = ReadString(store, "AlphaImage", AlphaImage);
-  TgaSize = ReadInteger(store, "TgaSize", TgaSize);
-  ProtectMethod = ReadInteger(store, "ProtectMethod", ProtectMethod);
-  isDispSetupDlg = ReadInteger(store, "isDispSetupDlg", isDispSetupDlg ? 1 : 0) != 0;
-  KeepLod = ReadInteger(store, "KeepLod", KeepLod ? 1 : 0) != 0;
-  const std::int32_t saveType = SaveType, tgaSize = TgaSize, protectMethod = ProtectMethod;
-  ClampSettings();
-  NoteClamped("SaveType", saveType, SaveType, "0..2");
-  NoteClamped("TgaSize", tgaSize, TgaSize, "0..2");
-  if (protectMethod == 1 && TgaSize == 0) {
+  s.SaveType = ReadInteger(store, "SaveType", s.SaveType);
+  s.SaveFolder = ReadString(store, "SaveFolder", s.SaveFolder);
+  s.AlphaImage = ReadString(store, "AlphaImage", s.AlphaImage);
+  s.TgaSize = ReadInteger(store, "TgaSize", s.TgaSize);
+  s.ProtectMethod = ReadInteger(store, "ProtectMethod", s.ProtectMethod);
+  s.isDispSetupDlg = ReadInteger(store, "isDispSetupDlg", s.isDispSetupDlg ? 1 : 0) != 0;
+  s.KeepLod = ReadInteger(store, "KeepLod", s.KeepLod ? 1 : 0) != 0;
+  const std::int32_t saveType = s.SaveType, tgaSize = s.TgaSize, protectMethod = s.ProtectMethod;
+  s.Clamp();
+  NoteClamped("SaveType", saveType, s.SaveType, "0..2");
+  NoteClamped("TgaSize", tgaSize, s.TgaSize, "0..2");
+  if (protectMethod == 1 && s.TgaSize == 0) {
     AddSettingsNote({"ProtectMethod",
                      "the stored ProtectMethod 1 (\"Mesh transparent\") does not go with the "
                      "original size; 0 (\"Alpha blend\") is used"});
   } else {
-    NoteClamped("ProtectMethod", protectMethod, ProtectMethod, "0..1");
+    NoteClamped("ProtectMethod", protectMethod, s.ProtectMethod, "0..1");
   }
 }
 
-void SaveSettingsTo(KeyStore& store) {
-  ClampSettings();
-  WriteInteger(store, "SaveType", SaveType);
-  WriteValue(store, "SaveFolder", TextValue(SaveFolder));
-  WriteValue(store, "AlphaImage", TextValue(AlphaImage));
-  WriteInteger(store, "TgaSize", TgaSize);
-  WriteInteger(store, "ProtectMethod", ProtectMethod);
-  WriteValue(store, "isDispSetupDlg", TextValue(isDispSetupDlg ? "1" : "0"));
-  WriteValue(store, "KeepLod", TextValue(KeepLod ? "1" : "0"));
+void SaveSettingsTo(KeyStore& store, Settings& s) {
+  s.Clamp();
+  WriteInteger(store, "SaveType", s.SaveType);
+  WriteValue(store, "SaveFolder", TextValue(s.SaveFolder));
+  WriteValue(store, "AlphaImage", TextValue(s.AlphaImage));
+  WriteInteger(store, "TgaSize", s.TgaSize);
+  WriteInteger(store, "ProtectMethod", s.ProtectMethod);
+  WriteValue(store, "isDispSetupDlg", TextValue(s.isDispSetupDlg ? "1" : "0"));
+  WriteValue(store, "KeepLod", TextValue(s.KeepLod ? "1" : "0"));
+}
+
+void LoadSettings(Settings& settings) {
+  const std::unique_ptr<KeyStore> store = OpenKeyStore(KeyStoreUse::kLoad);
+  LoadSettingsFrom(*store, settings);
+}
+
+void PeekSettings(Settings& settings) {
+  const std::unique_ptr<KeyStore> store = OpenKeyStore(KeyStoreUse::kPeek);
+  LoadSettingsFrom(*store, settings);
+}
+
+void SaveSettings(Settings& settings) {
+  settings.Clamp();
+  const std::unique_ptr<KeyStore> store = OpenKeyStore(KeyStoreUse::kSave);
+  SaveSettingsTo(*store, settings);
 }
 
 void LoadSettings() {
-  const std::unique_ptr<KeyStore> store = OpenKeyStore(KeyStoreUse::kLoad);
-  LoadSettingsFrom(*store);
+  LoadSettings(theSettings);
 }
 
 void PeekSettings() {
-  const std::unique_ptr<KeyStore> store = OpenKeyStore(KeyStoreUse::kPeek);
-  LoadSettingsFrom(*store);
+  PeekSettings(theSettings);
 }
 
 void SaveSettings() {
-  ClampSettings();
-  const std::unique_ptr<KeyStore> store = OpenKeyStore(KeyStoreUse::kSave);
-  SaveSettingsTo(*store);
+  SaveSettings(theSettings);
 }
 
 }  // namespace zorel

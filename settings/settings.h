@@ -4,38 +4,62 @@
 #include <string>
 #include <vector>
 
+#include "engine/options.h"
+
 namespace zorel {
 
 class KeyStore;
 
-// The six process-wide settings of the original design, read and written
-// directly, and KeepLod beside them.
-extern std::int32_t SaveType;
-extern std::string SaveFolder;  // with a trailing "/"
-extern std::string AlphaImage;
-extern std::int32_t TgaSize;
-extern std::int32_t ProtectMethod;
-extern bool isDispSetupDlg;
-// Rebuilt maps also keep the pixels the viewer reads between the vertex
-// pixels at its lower levels of detail; off by default.
-extern bool KeepLod;
+// The six settings of the original design and KeepLod beside them, as one
+// value. Their names are the stored values' names.
+struct Settings {
+  std::int32_t SaveType = 0;  // Destination: 0 beside the input, 1 desktop, 2 SaveFolder
+  std::string SaveFolder;     // with a trailing "/"
+  std::string AlphaImage;     // the stamp picture; the built-in one when it names no file
+  std::int32_t TgaSize = static_cast<std::int32_t>(Options{}.size);
+  std::int32_t ProtectMethod = static_cast<std::int32_t>(Options{}.method);
+  bool isDispSetupDlg = true;
+  // Rebuilt maps also keep the pixels the viewer reads between the vertex
+  // pixels at its lower levels of detail; off by default.
+  bool KeepLod = Options{}.keepLod;
 
-// Back to the built-in defaults.
+  // Brings the values into range, in place.
+  void Clamp();
+  // The conversion options these settings choose.
+  Options ToOptions() const;
+};
+
+// The desktop program's settings, under the design's names: a thin facade
+// over one process-wide Settings value that only the desktop program (and the
+// functions below without a Settings argument) use.
+Settings& GlobalSettings();
+extern std::int32_t& SaveType;
+extern std::string& SaveFolder;
+extern std::string& AlphaImage;
+extern std::int32_t& TgaSize;
+extern std::int32_t& ProtectMethod;
+extern bool& isDispSetupDlg;
+extern bool& KeepLod;
+
+// The global settings back to the built-in defaults.
 void ResetSettings();
 
-// Brings the settings into range, in place.
+// Brings the global settings into range, in place.
 void ClampSettings();
 
 // Reads the stored settings, then clamps. Throws zorel::Error on a bad value
 // or an unreadable settings file; the values read before it are kept, the
 // others keep their current values, and nothing is clamped.
 void LoadSettings();
+void LoadSettings(Settings& settings);
 // Reads as LoadSettings does but writes nothing: a missing store stays
 // missing.
 void PeekSettings();
+void PeekSettings(Settings& settings);
 // Clamps, then stores. Throws zorel::Error when a value cannot be stored; the
 // values before it are stored, the later ones are not.
 void SaveSettings();
+void SaveSettings(Settings& settings);
 
 // What a load or a save did that a person should hear of: a stored value
 // brought into range, an unreadable settings file kept under another name.
@@ -49,8 +73,8 @@ std::vector<SettingsNote> TakeSettingsNotes();
 void AddSettingsNote(SettingsNote note);
 
 // The same on a store that is already open.
-void LoadSettingsFrom(KeyStore& store);
-void SaveSettingsTo(KeyStore& store);
+void LoadSettingsFrom(KeyStore& store, Settings& settings = GlobalSettings());
+void SaveSettingsTo(KeyStore& store, Settings& settings = GlobalSettings());
 
 // The settings file in use. By default the per-user
 // "$XDG_CONFIG_HOME/MERODIN WORKS/ZOREL/settings.reg" ("~/.config" without the

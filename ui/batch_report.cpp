@@ -12,7 +12,23 @@
 
 namespace zorel::ui {
 
-TBatchReport::TBatchReport(const QString& summary, const QStringList& lines, QWidget* parent)
+namespace {
+
+QPlainTextEdit* EntryList(const QString& name, const QStringList& entries, QWidget* parent) {
+  auto* list = new QPlainTextEdit(parent);
+  list->setObjectName(name);
+  list->setReadOnly(true);
+  list->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // A blank line between entries: a long one wraps.
+  list->setPlainText(entries.join(QStringLiteral("\n\n")));
+  list->setMinimumSize(560, 160);
+  return list;
+}
+
+}  // namespace
+
+TBatchReport::TBatchReport(const QString& summary, const QStringList& lines,
+                           const QStringList& warnings, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("BatchReport"));
   setWindowTitle(ApplicationTitle());
@@ -24,13 +40,6 @@ TBatchReport::TBatchReport(const QString& summary, const QStringList& lines, QWi
   auto* text = new QLabel(summary, this);
   text->setObjectName(QStringLiteral("Summary"));
   text->setWordWrap(true);
-  auto* list = new QPlainTextEdit(this);
-  list->setObjectName(QStringLiteral("Files"));
-  list->setReadOnly(true);
-  list->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  // A blank line between entries: a long one wraps.
-  list->setPlainText(lines.join(QStringLiteral("\n\n")));
-  list->setMinimumSize(560, 160);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   buttons->button(QDialogButtonBox::Ok)->setDefault(true);
@@ -40,7 +49,13 @@ TBatchReport::TBatchReport(const QString& summary, const QStringList& lines, QWi
   top->addWidget(text, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  layout->addWidget(list, 1);
+  if (!lines.isEmpty()) layout->addWidget(EntryList(QStringLiteral("Files"), lines, this), 1);
+  if (!warnings.isEmpty()) {
+    auto* heading = new QLabel(QStringLiteral("Converted with a warning:"), this);
+    heading->setObjectName(QStringLiteral("WarningsHeading"));
+    layout->addWidget(heading);
+    layout->addWidget(EntryList(QStringLiteral("Warnings"), warnings, this), 1);
+  }
   layout->addWidget(buttons);
 }
 

@@ -41,8 +41,9 @@ void QtDialogs::ShowWarning(QWidget* parent, const QString& text) {
   box.exec();
 }
 
-void QtDialogs::ShowReport(QWidget* parent, const QString& summary, const QStringList& lines) {
-  TBatchReport report(summary, lines, parent);
+void QtDialogs::ShowReport(QWidget* parent, const QString& summary, const QStringList& lines,
+                           const QStringList& warnings) {
+  TBatchReport report(summary, lines, warnings, parent);
   report.exec();
 }
 

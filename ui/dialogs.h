@@ -20,8 +20,10 @@ class Dialogs {
   // A modal warning with one OK button.
   virtual void ShowWarning(QWidget* parent, const QString& text) = 0;
   // The report after a batch: `summary`, then one line per file that was not
-  // converted ("<file>: <why>"), with one OK button.
-  virtual void ShowReport(QWidget* parent, const QString& summary, const QStringList& lines) = 0;
+  // converted ("<file>: <why>"), then one per warning about a file that was
+  // ("<file> <notice>"), with one OK button.
+  virtual void ShowReport(QWidget* parent, const QString& summary, const QStringList& lines,
+                          const QStringList& warnings) = 0;
   // Several existing files; empty when cancelled. `filters` in Qt's
   // "Name (*.a *.b)" form, the first one selected.
   virtual QStringList OpenFiles(QWidget* parent, const QStringList& filters) = 0;
@@ -41,7 +43,8 @@ class QtDialogs : public Dialogs {
  public:
   void ShowError(QWidget* parent, const QString& text) override;
   void ShowWarning(QWidget* parent, const QString& text) override;
-  void ShowReport(QWidget* parent, const QString& summary, const QStringList& lines) override;
+  void ShowReport(QWidget* parent, const QString& summary, const QStringList& lines,
+                  const QStringList& warnings) override;
   QStringList OpenFiles(QWidget* parent, const QStringList& filters) override;
   QString OpenFile(QWidget* parent, const QStringList& filters) override;
   QString PickFolder(QWidget* parent, const QString& prompt, const QString& start) override;

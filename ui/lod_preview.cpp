@@ -9,10 +9,8 @@
 #include <QVBoxLayout>
 
 #include "base/error.h"
-#include "conversion/conversion_snapshot.h"
-#include "conversion/product_name.h"
-#include "conversion/protected_product.h"
-#include "imagefiles/image_loader.h"
+#include "engine/product_name.h"
+#include "files/file_convert.h"
 #include "ui/dialogs.h"
 #include "ui/lod_view.h"
 
@@ -27,6 +25,21 @@ T* Named(T* widget, const char* name) {
 }
 
 }  // namespace
+
+PreviewPictures MakePreview(const std::string& path, const Conversion& conversion) {
+  Conversion checked = conversion;
+  checked.checks.lod = true;
+  checked.checks.pictures = true;
+  Result result = ConvertFile(path, checked);
+  if (!result.Converted()) throw Error(result.reason);
+  PreviewPictures pictures;
+  pictures.product = std::move(*result.productPicture);
+  pictures.source = std::move(*result.mapPicture);
+  pictures.lod = std::move(result.lod);
+  pictures.lodError = std::move(result.lodError);
+  pictures.notices = std::move(result.notices);
+  return pictures;
+}
 
 TLodPreview::TLodPreview(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("LodPreview"));
@@ -81,12 +94,12 @@ TLodPreview::TLodPreview(QWidget* parent) : QDialog(parent) {
   MeshChange();
 }
 
-void TLodPreview::SetPictures(const QString& name, const Raster& product, const Raster& source) {
-  comparison_ = CompareLods(product, source);
+void TLodPreview::SetPictures(const QString& name, const PreviewPictures& pictures) {
+  comparison_ = pictures.lod;
   setWindowTitle(QStringLiteral("3-D Preview - ") + name);
-  ProductView->SetPicture(product);
-  SourceView->SetPicture(source);
-  ShowReport();
+  ProductView->SetPicture(pictures.product);
+  SourceView->SetPicture(pictures.source);
+  ShowReport(name, pictures);
 }
 
 void TLodPreview::SetMesh(StitchType type, int lod) {
@@ -101,12 +114,20 @@ void TLodPreview::MeshChange() {
   SourceView->SetMesh(type, lod);
 }
 
-void TLodPreview::ShowReport() {
+void TLodPreview::ShowReport(const QString& name, const PreviewPictures& pictures) {
   QString text;
-  for (const std::string& line : LodReportLines(comparison_)) {
+  for (const std::string& notice : pictures.notices) {
+    text += name + u' ' + QString::fromStdString(notice) + u'\n';
+  }
+  if (!comparison_) {
+    ReportLabel->setText(text + QStringLiteral("The levels of detail were not compared: ") +
+                         QString::fromStdString(pictures.lodError));
+    return;
+  }
+  for (const std::string& line : LodReportLines(*comparison_)) {
     text += QString::fromStdString(line) + u'\n';
   }
-  text += comparison_.ReadsStamp()
+  text += comparison_->ReadsStamp()
               ? QStringLiteral(
                     "The viewer reads stamp pixels: from a distance the object "
                     "breaks up. \"Keep every level of detail\" in the setup "
@@ -115,20 +136,18 @@ void TLodPreview::ShowReport() {
   ReportLabel->setText(text);
 }
 
-void ShowLodPreview(QWidget* parent, const QString& path) {
+void ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion) {
   const std::string file = path.toStdString();
-  Raster source;
-  DrawnProduct drawn;
+  PreviewPictures pictures;
   try {
-    RequirePicture(LoadPicture(file, source), source);
-    drawn = DrawProduct(source, TakeSnapshot());
+    pictures = MakePreview(file, conversion);
   } catch (const Error& e) {
     CurrentDialogs().ShowError(parent,
                                path + QStringLiteral(": ") + QString::fromStdString(e.what()));
     return;
   }
   TLodPreview preview(parent);
-  preview.SetPictures(QString::fromStdString(FileNameOf(file)), drawn.picture, source);
+  preview.SetPictures(QString::fromStdString(FileNameOf(file)), pictures);
   CurrentDialogs().ShowModal(&preview);
 }
 

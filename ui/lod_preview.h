@@ -1,11 +1,16 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <QDialog>
 #include <QString>
 
-#include "conversion/lod_compare.h"
-#include "conversion/lod_samples.h"
-#include "imagefiles/raster.h"
+#include "engine/convert.h"
+#include "engine/lod_compare.h"
+#include "engine/lod_samples.h"
+#include "engine/raster.h"
 
 class QComboBox;
 class QLabel;
@@ -14,6 +19,21 @@ class QPushButton;
 namespace zorel::ui {
 
 class TLodView;
+
+// What the preview shows of one map: its product as a batch would write it,
+// and what the viewer reads of that product.
+struct PreviewPictures {
+  Raster product;  // the product's colours
+  Raster source;   // the map
+  std::optional<LodComparison> lod;
+  std::string lodError;              // why there is no comparison
+  std::vector<std::string> notices;  // of the product, as the batch hears them
+};
+
+// Converts the map at `path` in memory with `conversion`, its levels of
+// detail compared, and keeps both pictures; nothing is written.
+// Throws zorel::Error with the reason when the map gives no product.
+PreviewPictures MakePreview(const std::string& path, const Conversion& conversion);
 
 // A product's surface as the viewer builds it at a chosen LOD and stitch
 // type, the map it was made from beside it, both turned together with the
@@ -24,18 +44,18 @@ class TLodPreview : public QDialog {
  public:
   explicit TLodPreview(QWidget* parent = nullptr);
 
-  // `name` names the map in the title. Throws zorel::Error when the two
-  // pictures have different shapes.
-  void SetPictures(const QString& name, const Raster& product, const Raster& source);
+  // `name` names the map in the title.
+  void SetPictures(const QString& name, const PreviewPictures& pictures);
   void SetMesh(StitchType type, int lod);
 
-  const LodComparison& Comparison() const { return comparison_; }
+  // Empty when the levels of detail could not be compared.
+  const std::optional<LodComparison>& Comparison() const { return comparison_; }
 
  private:
   void MeshChange();
-  void ShowReport();
+  void ShowReport(const QString& name, const PreviewPictures& pictures);
 
-  LodComparison comparison_;
+  std::optional<LodComparison> comparison_;
   QComboBox* TypeBox;
   QComboBox* LodBox;
   TLodView* ProductView;
@@ -44,9 +64,9 @@ class TLodPreview : public QDialog {
   QPushButton* CloseBtn;
 };
 
-// Makes the product of the map at `path` in memory with the settings and the
-// stamp in force, as a conversion would, and shows it in the preview; a map
-// that gives no product is reported in the error box.
-void ShowLodPreview(QWidget* parent, const QString& path);
+// Makes the product of the map at `path` with `conversion` (MakePreview) and
+// shows it in the preview; a map that gives no product is reported in the
+// error box.
+void ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion);
 
 }  // namespace zorel::ui

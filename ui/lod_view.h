@@ -4,8 +4,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "conversion/lod_surface.h"
-#include "imagefiles/raster.h"
+#include "engine/lod_surface.h"
+#include "engine/raster.h"
 
 namespace zorel::ui {
 

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "imagefiles/raster.h"
+#include "engine/raster.h"
 
 namespace zorel::ui {
 

@@ -1,5 +1,7 @@
 #include "ui/setup_dialog.h"
 
+#include <string_view>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -12,9 +14,10 @@
 #include <QRadioButton>
 #include <QStyle>
 
-#include "conversion/conversion_snapshot.h"
-#include "conversion/lanczos.h"
-#include "conversion/mask.h"
+#include "engine/options.h"
+#include "engine/vertex_marks.h"
+#include "files/batch.h"
+#include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "ui/anchors.h"
 #include "ui/dialogs.h"
@@ -22,7 +25,6 @@
 #include "ui/name_filters.h"
 #include "ui/raster_image.h"
 #include "ui/ui_font.h"
-#include "ui/vertex_marks.h"
 
 namespace zorel::ui {
 
@@ -64,6 +66,16 @@ T* Named(T* widget, const char* name) {
   return widget;
 }
 
+// The captions of option `name`'s choices, in the order of its values.
+QStringList Captions(std::string_view name) {
+  QStringList captions;
+  for (const OptionInfo& option : OptionTable()) {
+    if (option.name != name) continue;
+    for (const Choice& choice : option.choices) captions.append(ToQt(choice.caption));
+  }
+  return captions;
+}
+
 }  // namespace
 
 TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
@@ -88,12 +100,12 @@ TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
   Label2 = Named(new QLabel(QStringLiteral("Basic format of saved File:"), this), "Label2");
   anchors->Place(Label2, QRect(175, 24, 0, 0));
   ComboBox1 = Named(new QComboBox(this), "ComboBox1");
-  ComboBox1->addItems({"TGA:Original size", "TGA:64x64", "TGA:128x128"});
+  ComboBox1->addItems(Captions("size"));
   anchors->Place(ComboBox1, QRect(324, 21, 110, 21), Anchors::kRight);
   Label1 = Named(new QLabel(QStringLiteral("Protect method:"), this), "Label1");
   anchors->Place(Label1, QRect(175, 48, 0, 0));
   ComboBox2 = Named(new QComboBox(this), "ComboBox2");
-  ComboBox2->addItems({"Alpha blend", "Mesh transparent"});
+  ComboBox2->addItems(Captions("method"));
   ComboBox2->setCurrentIndex(0);
   anchors->Place(ComboBox2, QRect(324, 45, 110, 21), Anchors::kRight);
   // Beside the method it qualifies, in the free space above the folder group.
@@ -291,14 +303,8 @@ void TSetupDlg::UpdatePreview() {
     Image1->clear();
     return;
   }
-  Raster copy = MaskImage.AsPicture();
-  if (ProtectMethod == static_cast<int>(Protection::kMeshTransparent)) {
-    DrawVertexMarks(copy, TgaSize);
-  }
-  if (copy.Width() != kPreviewSide || copy.Height() != kPreviewSide) {
-    copy = ResampleLanczos3(copy, kPreviewSide, kPreviewSide);
-  }
-  Image1->setPixmap(QPixmap::fromImage(ToQImage(copy)));
+  Image1->setPixmap(QPixmap::fromImage(
+      ToQImage(StampPreview(MaskImage, GlobalSettings().ToOptions(), kPreviewSide))));
 }
 
 }  // namespace zorel::ui

@@ -26,7 +26,7 @@
 #include <QThread>
 #include <QWindow>
 
-#include "conversion/mask.h"
+#include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "ui/setup_dialog.h"
 #include "ui/ui_font.h"

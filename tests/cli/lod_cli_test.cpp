@@ -10,8 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "conversion/keep_lod.h"
-#include "imagefiles/image_loader.h"
+#include "engine/image_loader.h"
+#include "engine/keep_lod.h"
+#include "files/file_loader.h"
 #include "support/cli_process.h"
 #include "support/plain_tga.h"
 #include "support/scratch_dir.h"

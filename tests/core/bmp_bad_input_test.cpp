@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/bmp_fixture.h"
-#include "imagefiles/limits.h"
-#include "imagefiles/readers.h"
+#include "engine/limits.h"
+#include "engine/readers.h"
 
 namespace zorel {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "imagefiles/color.h"
+#include "engine/color.h"
 
 namespace zorel::testing {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/bmp_fixture.h"
-#include "imagefiles/readers.h"
+#include "engine/readers.h"
 
 namespace zorel {
 namespace {

@@ -1,8 +1,8 @@
-#include "conversion/grey.h"
+#include "engine/grey.h"
 
 #include <gtest/gtest.h>
 
-#include "conversion/mask.h"
+#include "engine/mask.h"
 
 namespace zorel {
 namespace {

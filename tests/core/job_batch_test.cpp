@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "conversion/job.h"
-#include "conversion/mask.h"
-#include "conversion/sculpt_grid.h"
-#include "imagefiles/image_loader.h"
-#include "settings/settings.h"
+#include "engine/mask.h"
+#include "engine/sculpt_grid.h"
+#include "files/file_loader.h"
+#include "files/job.h"
 #include "support/plain_tga.h"
+#include "support/plans.h"
 #include "support/scratch_dir.h"
 
 namespace zorel {
@@ -26,11 +26,7 @@ Raster Noise(int w, int h, unsigned seed) {
 
 struct RecordingHost : JobHost {
   void RenameWarning(const std::string& text) override { warnings.push_back(text); }
-  bool ShowSetupDialog() override {
-    ++dialogs;
-    return dialogAnswer;
-  }
-  void Converted(const std::string& input, const std::string& product) override {
+  void Converted(const std::string& input, const std::string& product, const Result&) override {
     converted.push_back(input + " -> " + product);
     products.push_back(product);
   }
@@ -38,45 +34,43 @@ struct RecordingHost : JobHost {
     skipped.push_back(input + ": " + reason);
   }
   std::vector<std::string> warnings, converted, skipped, products;
-  int dialogs = 0;
-  bool dialogAnswer = true;
 };
 
 class Batch : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetSettings();
-    isDispSetupDlg = false;
-    SaveType = 2;
-    SaveFolder = out.Path();
-    UseGreyMask(64);
-  }
-  void TearDown() override {
-    ResetSettings();
-    MaskImage = ProtectionMask{};
+  void SetUp() override { UseGreyMask(64); }
+
+  // Into `out`, with the mask in use.
+  BatchPlan Plan() const {
+    return testing::PlanFor(static_cast<OutputSize>(tgaSize), static_cast<Protection>(method),
+                            std::make_shared<const ProtectionMask>(mask),
+                            Destination::kChosenFolder, out.Path());
   }
 
   std::string Input(const std::string& name, const Raster& picture) {
     testing::WriteWholeFile(in / name, PlainTga(picture));
     return in / name;
   }
-  static void UseGreyMask(int side) {
-    MaskImage = ProtectionMask{};
-    MaskImage.grey = GrayRaster(side, side);
+  void UseGreyMask(int side) {
+    mask = ProtectionMask{};
+    mask.grey = GrayRaster(side, side);
     for (int y = 0; y < side; ++y) {
       for (int x = 0; x < side; ++x) {
-        MaskImage.grey.SetPixel(x, y, static_cast<std::uint8_t>((x * 7 + y * 3) & 0xFF));
+        mask.grey.SetPixel(x, y, static_cast<std::uint8_t>((x * 7 + y * 3) & 0xFF));
       }
     }
   }
-  static void UseColourMask(int side) {
-    MaskImage = ProtectionMask{};
-    MaskImage.colour = true;
-    MaskImage.picture = Noise(side, side, 99);
+  void UseColourMask(int side) {
+    mask = ProtectionMask{};
+    mask.colour = true;
+    mask.picture = Noise(side, side, 99);
   }
 
   ScratchDir in, out;
   RecordingHost host;
+  int tgaSize = 1;
+  int method = 0;
+  ProtectionMask mask;
 };
 
 TEST_F(Batch, EveryShapeSizeAndMethodReadsBackAsTheSameGrid) {
@@ -89,14 +83,14 @@ TEST_F(Batch, EveryShapeSizeAndMethodReadsBackAsTheSameGrid) {
     const std::string input =
         Input("map" + std::to_string(w) + "x" + std::to_string(h) + ".tga", map);
     for (int size : {1, 2}) {
-      for (int method : {0, 1}) {
+      for (int m : {0, 1}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " size " + std::to_string(size) +
-                     " method " + std::to_string(method));
-        TgaSize = size;
-        ProtectMethod = method;
-        method == 0 ? UseGreyMask(MaskSide(size)) : UseColourMask(MaskSide(size));
+                     " method " + std::to_string(m));
+        tgaSize = size;
+        method = m;
+        m == 0 ? UseGreyMask(MaskSide(size)) : UseColourMask(MaskSide(size));
         host.converted.clear();
-        ExecuteOne(input, host);
+        ExecuteOne(input, Plan(), host);
         ASSERT_EQ(host.converted.size(), 1u) << (host.skipped.empty() ? "" : host.skipped.back());
         const std::string product = host.products.back();
         EXPECT_EQ(host.converted[0], input + " -> " + product);
@@ -115,11 +109,11 @@ TEST_F(Batch, EveryShapeSizeAndMethodReadsBackAsTheSameGrid) {
 }
 
 TEST_F(Batch, SkipsWhatItCannotConvertAndGoesOn) {
-  TgaSize = 1;
+  tgaSize = 1;
   const std::string good = Input("good.tga", Noise(64, 64, 1));
   const std::string small = Input("small.tga", Noise(32, 32, 2));
   testing::WriteWholeFile(in / "odd.gif", {1, 2, 3});
-  Execute({in / "missing.tga", in.Path(), small, in / "odd.gif", good}, host);
+  Execute({in / "missing.tga", in.Path(), small, in / "odd.gif", good}, Plan(), host);
   EXPECT_EQ(host.converted, std::vector<std::string>{good + " -> " + out / "good_Protected.tga"});
   ASSERT_EQ(host.skipped.size(), 4u);
   EXPECT_EQ(host.skipped[0], in / "missing.tga: no such file");
@@ -131,10 +125,10 @@ TEST_F(Batch, SkipsWhatItCannotConvertAndGoesOn) {
 }
 
 TEST_F(Batch, KeptSizeTakesAnyPictureButNoEmptyOne) {
-  TgaSize = 0;
+  tgaSize = 0;
   const std::string odd = Input("odd.tga", Noise(100, 37, 3));
   testing::WriteWholeFile(in / "empty.tga", std::vector<std::uint8_t>(18, 0));
-  Execute({odd, in / "empty.tga"}, host);
+  Execute({odd, in / "empty.tga"}, Plan(), host);
   ASSERT_EQ(host.converted.size(), 1u);
   ASSERT_EQ(host.skipped.size(), 1u);
   EXPECT_EQ(host.skipped[0].rfind(in / "empty.tga: ", 0), 0u);
@@ -147,7 +141,7 @@ TEST_F(Batch, KeptSizeTakesAnyPictureButNoEmptyOne) {
 
 TEST_F(Batch, SamePathTwiceGivesANumberedSecondProduct) {
   const std::string map = Input("dome.tga", Noise(64, 64, 4));
-  Execute({map, map}, host);
+  Execute({map, map}, Plan(), host);
   EXPECT_EQ(host.converted,
             (std::vector<std::string>{map + " -> " + out / "dome_Protected.tga",
                                       map + " -> " + out / "dome_Protected_001.tga"}));
@@ -156,31 +150,15 @@ TEST_F(Batch, SamePathTwiceGivesANumberedSecondProduct) {
 }
 
 TEST_F(Batch, NoStampNoProduct) {
-  MaskImage = ProtectionMask{};
+  mask = ProtectionMask{};
   const std::string map = Input("dome.tga", Noise(64, 64, 5));
   for (int size : {0, 1}) {
-    TgaSize = size;
-    Execute({map}, host);
+    tgaSize = size;
+    Execute({map}, Plan(), host);
   }
   EXPECT_TRUE(host.converted.empty());
   EXPECT_EQ(host.skipped.size(), 2u);
   EXPECT_TRUE(out.List().empty());
-}
-
-TEST_F(Batch, SetupDialogDecides) {
-  const std::string map = Input("dome.tga", Noise(64, 64, 6));
-  isDispSetupDlg = true;
-  host.dialogAnswer = false;
-  Execute({map, map}, host);
-  EXPECT_EQ(host.dialogs, 1);
-  EXPECT_TRUE(out.List().empty());
-  host.dialogAnswer = true;
-  Execute({map}, host);
-  EXPECT_EQ(host.dialogs, 2);
-  isDispSetupDlg = false;
-  Execute({map}, host);
-  EXPECT_EQ(host.dialogs, 2);
-  EXPECT_EQ(host.converted.size(), 2u);
 }
 
 }  // namespace

@@ -7,10 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "conversion/conversion_snapshot.h"
-#include "conversion/desktop_folder.h"
-#include "conversion/product_name.h"
-#include "settings/settings.h"
+#include "engine/product_name.h"
+#include "files/desktop_folder.h"
+#include "settings/settings_plan.h"
 #include "support/scratch_dir.h"
 
 namespace zorel {
@@ -39,13 +38,7 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-class OutputPath : public ::testing::Test {
- protected:
-  void SetUp() override { ResetSettings(); }
-  void TearDown() override { ResetSettings(); }
-};
-
-TEST_F(OutputPath, NameRules) {
+TEST(OutputPath, NameRules) {
   struct Case {
     const char* input;
     const char* expected;
@@ -61,12 +54,13 @@ TEST_F(OutputPath, NameRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    EXPECT_EQ(ProductStemPath(c.input, TakeSnapshot()) + kProductExtension, c.expected);
+    EXPECT_EQ(ProductStemPath(c.input, PlanFromSettings(Settings{}, nullptr)) + kProductExtension,
+              c.expected);
     EXPECT_EQ(ProductName(c.input), FileNameOf(c.expected));
   }
 }
 
-TEST_F(OutputPath, FolderBySaveType) {
+TEST(OutputPath, FolderBySaveType) {
   ScratchDir dir;
   ASSERT_EQ(::mkdir((dir / "chosen").c_str(), 0755), 0);
   ASSERT_EQ(::mkdir((dir / "deleted").c_str(), 0755), 0);
@@ -87,9 +81,10 @@ TEST_F(OutputPath, FolderBySaveType) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.saveType) + " " + c.saveFolder);
-    SaveType = c.saveType;
-    SaveFolder = c.saveFolder;
-    EXPECT_EQ(ProductStemPath("/maps/dome.png", TakeSnapshot()), c.expected);
+    Settings settings;
+    settings.SaveType = c.saveType;
+    settings.SaveFolder = c.saveFolder;
+    EXPECT_EQ(ProductStemPath("/maps/dome.png", PlanFromSettings(settings, nullptr)), c.expected);
   }
 }
 

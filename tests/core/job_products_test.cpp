@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "conversion/job.h"
-#include "conversion/mask.h"
-#include "settings/settings.h"
+#include "files/job.h"
+#include "files/stamp_file.h"
+#include "settings/settings_plan.h"
 #include "support/md5.h"
 #include "support/scratch_dir.h"
 
@@ -65,22 +66,21 @@ TEST(ConversionProducts, MatchTheRecordedProducts) {
     SCOPED_TRACE(r.input + " size " + std::to_string(r.size) + " method " +
                  std::to_string(r.method));
     ScratchDir out;
-    ResetSettings();
-    TgaSize = r.size;
-    ProtectMethod = r.method;
-    AlphaImage = data + "/" + r.stamp;
-    SaveType = 2;
-    SaveFolder = out.Path();
-    BuildMask();
+    Settings settings;
+    settings.TgaSize = r.size;
+    settings.ProtectMethod = r.method;
+    settings.AlphaImage = data + "/" + r.stamp;
+    settings.SaveType = 2;
+    settings.SaveFolder = out.Path();
+    const auto stamp = std::make_shared<const ProtectionMask>(
+        MakeMask(settings.TgaSize, settings.ProtectMethod, settings.AlphaImage));
     QuietHost host;
-    ExecuteOne(data + "/" + r.input, host);
+    ExecuteOne(data + "/" + r.input, PlanFromSettings(settings, stamp), host);
     const std::string name = std::filesystem::path(r.input).stem().string() + "_Protected.tga";
     const std::vector<std::uint8_t> bytes = testing::ReadWholeFile(out / name);
     EXPECT_EQ(bytes.size(), r.bytes);
     EXPECT_EQ(Md5WithoutDate(bytes), r.md5);
   }
-  ResetSettings();
-  MaskImage = ProtectionMask{};
 }
 
 }  // namespace

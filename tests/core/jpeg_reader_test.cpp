@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "imagefiles/readers.h"
+#include "engine/readers.h"
 #include "support/alloc_probe.h"
 #include "support/encode_fixtures.h"
 

@@ -1,4 +1,4 @@
-#include "conversion/keep_lod.h"
+#include "engine/keep_lod.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,14 @@
 #include <string>
 #include <utility>
 
-#include "conversion/convert_bytes.h"
-#include "conversion/lod_compare.h"
-#include "conversion/renderers.h"
-#include "conversion/sculpt_grid.h"
-#include "imagefiles/image_loader.h"
+#include "engine/convert.h"
+#include "engine/image_loader.h"
+#include "engine/lod_compare.h"
+#include "engine/renderers.h"
+#include "engine/sculpt_grid.h"
 #include "support/masks.h"
 #include "support/plain_tga.h"
+#include "support/plans.h"
 
 namespace zorel {
 namespace {
@@ -143,21 +144,27 @@ TEST(KeepLod, OnlyTheClaimedPixelsTakeTheMapsColour) {
   }
 }
 
-// The snapshot carries the setting to every front end's conversion.
-TEST(KeepLod, InMemoryConversionFollowsTheSnapshot) {
+// The options carry the setting to every front end's conversion, and the
+// conversion's own LOD verdict is that of its product read back.
+TEST(KeepLod, ConversionFollowsTheOptions) {
   const Raster map = SmoothMap(256, 256);
   const std::vector<std::uint8_t> input = testing::PlainTga(map);
   auto mask = std::make_shared<const ProtectionMask>(ColourMask(64, MakeColor(10, 200, 30)));
   for (const bool keep : {false, true}) {
     SCOPED_TRACE(keep ? "keep-lod" : "designed");
-    ConversionSnapshot snapshot =
-        MakeSnapshot(OutputSize::kTwoPerStep, Protection::kMeshTransparent, mask);
-    snapshot.keepLod = keep;
-    const ConvertedBytes converted = ConvertBytes("map.tga", input, snapshot);
+    Conversion conversion =
+        testing::ConversionFor(OutputSize::kTwoPerStep, Protection::kMeshTransparent, mask);
+    conversion.options.keepLod = keep;
+    conversion.checks.lod = true;
+    const Result converted = Convert(Input("map.tga", input), conversion);
     ASSERT_EQ(converted.reason, "");
     Raster product;
-    ASSERT_FALSE(DecodePicture(converted.product, converted.bytes, product).raised);
-    EXPECT_EQ(CompareLods(product, map).ReadsStamp(), !keep);
+    ASSERT_FALSE(DecodePicture(converted.product, converted.tga, product).raised);
+    const LodComparison readBack = CompareLods(product, map);
+    EXPECT_EQ(readBack.ReadsStamp(), !keep);
+    ASSERT_TRUE(converted.lod);
+    EXPECT_EQ(LodReportLines(*converted.lod), LodReportLines(readBack));
+    EXPECT_EQ(converted.StampLods(), keep ? std::vector<int>{} : std::vector<int>{1});
   }
 }
 

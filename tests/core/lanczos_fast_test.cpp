@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "conversion/lanczos.h"
-#include "conversion/lanczos_division.h"
-#include "conversion/lanczos_reference.h"
-#include "conversion/lanczos_weights.h"
+#include "engine/lanczos.h"
+#include "engine/lanczos_division.h"
+#include "engine/lanczos_reference.h"
+#include "engine/lanczos_weights.h"
 
 namespace zorel {
 namespace {

@@ -1,4 +1,4 @@
-#include "conversion/lanczos.h"
+#include "engine/lanczos.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "conversion/lanczos_weights.h"
+#include "engine/lanczos_weights.h"
 #include "support/corpus.h"
 #include "support/md5.h"
 

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "imagefiles/image_loader.h"
-#include "imagefiles/readers.h"
+#include "engine/image_loader.h"
+#include "engine/readers.h"
+#include "files/file_loader.h"
 #include "support/plain_tga.h"
 #include "support/scratch_dir.h"
 

@@ -1,4 +1,5 @@
-#include "imagefiles/image_loader.h"
+#include "engine/image_loader.h"
+#include "files/file_loader.h"
 
 #include <gtest/gtest.h>
 

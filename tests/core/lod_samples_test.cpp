@@ -1,4 +1,4 @@
-#include "conversion/lod_samples.h"
+#include "engine/lod_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "conversion/lod_surface.h"
-#include "conversion/sculpt_grid.h"
+#include "engine/lod_surface.h"
+#include "engine/sculpt_grid.h"
 
 namespace zorel {
 namespace {

@@ -1,4 +1,5 @@
-#include "conversion/mask.h"
+#include "engine/mask.h"
+#include "settings/mask_image.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,12 @@
 #include <vector>
 
 #include "base/error.h"
-#include "conversion/grey.h"
-#include "conversion/lanczos.h"
-#include "imagefiles/image_loader.h"
-#include "imagefiles/readers.h"
+#include "engine/grey.h"
+#include "engine/image_loader.h"
+#include "engine/lanczos.h"
+#include "engine/readers.h"
+#include "files/file_loader.h"
+#include "files/stamp_file.h"
 #include "resources/embedded.h"
 #include "settings/settings.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/output_file.h"
+#include "files/output_file.h"
 #include "support/scratch_dir.h"
 
 namespace zorel {

@@ -7,11 +7,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "conversion/lanczos.h"
-#include "conversion/protected_output.h"
+#include "engine/lanczos.h"
+#include "files/job.h"
+#include "support/plain_tga.h"
+#include "support/plans.h"
 #include "support/scratch_dir.h"
 
 namespace zorel {
@@ -20,10 +23,32 @@ namespace {
 using testing::ReadWholeFile;
 using testing::ScratchDir;
 
-struct RecordingNotifier : Notifier {
+struct RecordingNotifier : JobHost {
   void RenameWarning(const std::string& text) override { warnings.push_back(text); }
+  void Converted(const std::string&, const std::string& product, const Result&) override {
+    saved.code = 0;
+    saved.writtenPath = product;
+  }
+  void Skipped(const std::string&, const std::string& reason) override { saved.error = reason; }
   std::vector<std::string> warnings;
+  SaveResult saved;
 };
+
+// The file batch's product of `picture` kept at its size with `stamp` as its
+// alpha: the picture is the TGA `name` in a folder of its own, and the
+// product goes into `folder` as it stands (as to the desktop).
+SaveResult SaveKeptSize(const std::string& folder, const std::string& name, const Raster& picture,
+                        const GrayRaster& stamp, RecordingNotifier& notifier) {
+  ScratchDir in;
+  testing::WriteWholeFile(in / name, testing::PlainTga(picture));
+  ProtectionMask mask;
+  mask.grey = stamp;
+  const BatchPlan plan =
+      testing::PlanFor(OutputSize::kOriginal, Protection::kAlphaBlend,
+                       std::make_shared<const ProtectionMask>(mask), Destination::kDesktop, folder);
+  ExecuteOne(in / name, plan, notifier);
+  return notifier.saved;
+}
 
 // Fields of a written product, found through its footer.
 struct Product {
@@ -70,12 +95,12 @@ GrayRaster Checker(int w, int h) {
   return g;
 }
 
-TEST(SaveProtectedTga, WritesThe64x64Product) {
+TEST(KeptSizeProduct, WritesThe64x64Product) {
   ScratchDir dir;
   RecordingNotifier notifier;
   const Raster picture = Gradient(64, 64);
   const GrayRaster alpha = Checker(64, 64);
-  const SaveResult r = SaveProtectedTga(dir / "dome_Protected.png", picture, alpha, notifier);
+  const SaveResult r = SaveKeptSize(dir / "", "dome.tga", picture, alpha, notifier);
   ASSERT_EQ(r.code, 0) << r.error;
   EXPECT_EQ(r.writtenPath, dir / "dome_Protected.tga");
   EXPECT_TRUE(notifier.warnings.empty());
@@ -100,12 +125,12 @@ TEST(SaveProtectedTga, WritesThe64x64Product) {
   }
 }
 
-TEST(SaveProtectedTga, StretchesTheAlphaSourceToThePicture) {
+TEST(KeptSizeProduct, StretchesTheAlphaSourceToThePicture) {
   const GrayRaster expected = ResampleLanczos3(Checker(64, 64), 100, 37);
   ScratchDir dir;
   RecordingNotifier notifier;
   const SaveResult r =
-      SaveProtectedTga(dir / "odd.bmp", Gradient(100, 37), Checker(64, 64), notifier);
+      SaveKeptSize(dir / "", "odd.tga", Gradient(100, 37), Checker(64, 64), notifier);
   ASSERT_EQ(r.code, 0) << r.error;
   const Product p = ReadProduct(r.writtenPath);
   ASSERT_EQ(p.bytes.size(), 540u + 4u * 100 * 37);
@@ -115,12 +140,12 @@ TEST(SaveProtectedTga, StretchesTheAlphaSourceToThePicture) {
   }
 }
 
-TEST(SaveProtectedTga, NumbersInsteadOfOverwritingAndKeepsTheImageName) {
+TEST(KeptSizeProduct, NumbersInsteadOfOverwritingAndKeepsTheImageName) {
   ScratchDir dir;
   dir.Touch("dome_Protected.tga", "precious");
   RecordingNotifier notifier;
   const SaveResult r =
-      SaveProtectedTga(dir / "dome_Protected.png", Gradient(64, 64), Checker(64, 64), notifier);
+      SaveKeptSize(dir / "", "dome.tga", Gradient(64, 64), Checker(64, 64), notifier);
   ASSERT_EQ(r.code, 0) << r.error;
   EXPECT_EQ(r.writtenPath, dir / "dome_Protected_001.tga");
   EXPECT_EQ(notifier.warnings,
@@ -130,16 +155,16 @@ TEST(SaveProtectedTga, NumbersInsteadOfOverwritingAndKeepsTheImageName) {
   EXPECT_EQ(std::string(old.begin(), old.end()), "precious");
 }
 
-TEST(SaveProtectedTga, ImageNameIsWindows1252) {
+TEST(KeptSizeProduct, ImageNameIsWindows1252) {
   ScratchDir dir;
   RecordingNotifier notifier;
-  const SaveResult r = SaveProtectedTga(dir / "d\xC3\xB6m\xC3\xA9_\xE2\x98\x83.png", Gradient(8, 8),
-                                        Checker(8, 8), notifier);
+  const SaveResult r = SaveKeptSize(dir / "", "d\xC3\xB6m\xC3\xA9_\xE2\x98\x83.tga", Gradient(8, 8),
+                                    Checker(8, 8), notifier);
   ASSERT_EQ(r.code, 0) << r.error;
-  EXPECT_EQ(ReadProduct(r.writtenPath).ImageName(), "d\xF6m\xE9_?");
+  EXPECT_EQ(ReadProduct(r.writtenPath).ImageName(), "d\xF6m\xE9_?_Protected");
 }
 
-TEST(SaveProtectedTga, NameTakenWhileWritingMovesOn) {
+TEST(KeptSizeProduct, NameTakenWhileWritingMovesOn) {
   ScratchDir dir;
   dir.Touch("dome_Protected.tga");
   // Another program creates each name we announce, once.
@@ -152,7 +177,7 @@ TEST(SaveProtectedTga, NameTakenWhileWritingMovesOn) {
   } notifier;
   notifier.dir = &dir;
   const SaveResult r =
-      SaveProtectedTga(dir / "dome_Protected.png", Gradient(64, 64), Checker(64, 64), notifier);
+      SaveKeptSize(dir / "", "dome.tga", Gradient(64, 64), Checker(64, 64), notifier);
   ASSERT_EQ(r.code, 0) << r.error;
   EXPECT_EQ(r.writtenPath, dir / "dome_Protected_002.tga");
   ASSERT_EQ(notifier.warnings.size(), 2u);
@@ -163,20 +188,16 @@ TEST(SaveProtectedTga, NameTakenWhileWritingMovesOn) {
                                                   "dome_Protected_002.tga"}));
 }
 
-TEST(SaveProtectedTga, FailsAndLeavesNothing) {
+TEST(KeptSizeProduct, FailsAndLeavesNothing) {
   struct Case {
     const char* what;
     bool folderNamedLikeProduct;
     std::string folder;  // relative to the scratch folder
-    int width;
-    int alphaWidth;
     const char* why;
   };
   const Case cases[] = {
-      {"folder with the product's name", true, "", 64, 64, "a folder has that name"},
-      {"missing folder", false, "gone/", 64, 64, "No such file or directory"},
-      {"empty picture", false, "", 0, 64, "the picture is empty"},
-      {"no stamp", false, "", 64, 0, "there is no stamp picture to protect it with"},
+      {"folder with the product's name", true, "", "a folder has that name"},
+      {"missing folder", false, "gone/", "No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,8 +208,7 @@ TEST(SaveProtectedTga, FailsAndLeavesNothing) {
     const std::vector<std::string> before = dir.List();
     RecordingNotifier notifier;
     const SaveResult r =
-        SaveProtectedTga(dir / (c.folder + "dome_Protected.png"), Gradient(c.width, c.width),
-                         Checker(c.alphaWidth, 64), notifier);
+        SaveKeptSize(dir / c.folder, "dome.tga", Gradient(64, 64), Checker(64, 64), notifier);
     EXPECT_EQ(r.code, -1);
     EXPECT_EQ(r.error, "cannot write " + dir / (c.folder + "dome_Protected.tga") + ": " + c.why);
     EXPECT_EQ(dir.List(), before);
@@ -198,7 +218,7 @@ TEST(SaveProtectedTga, FailsAndLeavesNothing) {
 
 // A disk that fills up mid-write: a 16 KiB tmpfs in a mount namespace of a
 // child process, so nothing outside the test sees it.
-TEST(SaveProtectedTga, FullDiskLeavesNothing) {
+TEST(KeptSizeProduct, FullDiskLeavesNothing) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root for a private tmpfs";
   ScratchDir dir;
   constexpr int kCannotMount = 77;
@@ -212,10 +232,12 @@ TEST(SaveProtectedTga, FullDiskLeavesNothing) {
     }
     RecordingNotifier notifier;
     const SaveResult r =
-        SaveProtectedTga(dir / "big.png", Gradient(128, 128), Checker(128, 128), notifier);
+        SaveKeptSize(dir / "", "big.tga", Gradient(128, 128), Checker(128, 128), notifier);
     int failures = 0;
     if (r.code != -1) failures |= 1;
-    if (r.error != "cannot write " + dir / "big.tga" + ": No space left on device") failures |= 2;
+    if (r.error != "cannot write " + dir / "big_Protected.tga" + ": No space left on device") {
+      failures |= 2;
+    }
     if (!dir.List().empty()) failures |= 4;
     ::_exit(failures);
   }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/protected_output.h"
+#include "files/protected_output.h"
 #include "support/scratch_dir.h"
 
 namespace zorel {

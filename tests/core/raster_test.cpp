@@ -1,10 +1,10 @@
-#include "imagefiles/raster.h"
+#include "engine/raster.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "imagefiles/image_format.h"
+#include "engine/image_format.h"
 #include "support/alloc_probe.h"
 
 namespace zorel {

@@ -1,4 +1,4 @@
-#include "conversion/renderers.h"
+#include "engine/renderers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "conversion/lanczos.h"
+#include "engine/lanczos.h"
 #include "support/masks.h"
 
 namespace zorel {

@@ -1,4 +1,5 @@
-#include "conversion/sculpt_grid.h"
+#include "engine/sculpt_grid.h"
+#include "files/file_loader.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/tga_fixture.h"
-#include "imagefiles/readers.h"
+#include "engine/readers.h"
 
 namespace zorel {
 namespace {

@@ -1,4 +1,4 @@
-#include "imagefiles/tga_writer.h"
+#include "engine/tga_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "imagefiles/readers.h"
+#include "engine/readers.h"
 
 namespace zorel {
 namespace {

@@ -3,7 +3,7 @@
 // The program itself carries no switch for it.
 
 #include "base/error.h"
-#include "conversion/product_check.h"
+#include "engine/product_check.h"
 
 namespace zorel {
 

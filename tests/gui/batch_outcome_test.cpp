@@ -1,22 +1,26 @@
 // What a person learns from a batch in the desktop program: one report of
-// every file not converted and why, the products and their folder in the
-// window with a way to open it, progress while the window stays alive, a
-// stop after the current file, and the exit status in command-line mode.
+// every file not converted and why and of every warning about a file that
+// was, the products and their folder in the window with a way to open it,
+// progress while the window stays alive, a stop after the current file, and
+// the exit status in command-line mode.
 
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
 #include "app/main_window.h"
+#include "engine/convert.h"
 #include "gui_test_support.h"
 #include "settings/settings.h"
 #include "ui/about_box.h"
+#include "ui/batch_report.h"
 #include "ui/setup_dialog.h"
 
 using namespace zorel;
@@ -29,6 +33,10 @@ class BatchOutcomeTest : public QObject {
   void initTestCase();
   void init();
   void OneReportOfEveryFileNotConverted();
+  void WarnsOfAnInputThatIsAProduct_data();
+  void WarnsOfAnInputThatIsAProduct();
+  void ReportSections_data();
+  void ReportSections();
   void ProductsAndTheirFolderInTheWindow();
   void WindowStaysAliveAndStopsAfterTheCurrentFile();
   void ClosingDuringABatchStopsItFirst();
@@ -86,6 +94,63 @@ void BatchOutcomeTest::OneReportOfEveryFileNotConverted() {
   mainFrm.Execute();
   QCOMPARE(dialogs.reports.size(), 1);
   QVERIFY(!Panel(mainFrm)->text().contains("not converted"));
+}
+
+void BatchOutcomeTest::WarnsOfAnInputThatIsAProduct_data() {
+  QTest::addColumn<QStringList>("files");
+  QTest::addColumn<QStringList>("report");  // its summary, then its lines
+  QTest::addColumn<QString>("panel");
+  // a.tga's product is made first, then read as an input of its own.
+  QTest::newRow("every file converted")
+      << QStringList({"a.tga", "a_Protected.tga"}) << QStringList({"Every file was converted."})
+      << "1 file with a warning";
+  QTest::newRow("one not converted")
+      << QStringList({"a.tga", "nosuch.png", "a_Protected.tga", "a_Protected.tga"})
+      << QStringList({"1 of 4 files were not converted:", Map("nosuch.png") + ": no such file"})
+      << "2 files with a warning";
+}
+
+void BatchOutcomeTest::WarnsOfAnInputThatIsAProduct() {
+  QFETCH(QStringList, files);
+  QFETCH(QStringList, report);
+  QFETCH(QString, panel);
+  FakeDialogs dialogs;
+  TMainFrm mainFrm;
+  for (const QString& file : files) mainFrm.TgaFiles.append(Map(file));
+  mainFrm.Execute();
+  QCOMPARE(dialogs.reports, QList<QStringList>({report}));
+  QStringList warnings;
+  for (const QString& file : files) {
+    if (file == "a_Protected.tga") warnings.append(Map(file) + " " + kOwnProductNotice);
+  }
+  QCOMPARE(dialogs.reportWarnings, QList<QStringList>({warnings}));
+  QVERIFY2(Panel(mainFrm)->text().endsWith("<br>" + panel), qPrintable(Panel(mainFrm)->text()));
+  QVERIFY(dialogs.errors.isEmpty());
+}
+
+void BatchOutcomeTest::ReportSections_data() {
+  QTest::addColumn<QStringList>("lines");
+  QTest::addColumn<QStringList>("warnings");
+  QTest::newRow("files not converted") << QStringList({"a: why"}) << QStringList();
+  QTest::newRow("warnings") << QStringList() << QStringList({"b notice", "c notice"});
+  QTest::newRow("both") << QStringList({"a: why"}) << QStringList({"b notice"});
+}
+
+void BatchOutcomeTest::ReportSections() {
+  QFETCH(QStringList, lines);
+  QFETCH(QStringList, warnings);
+  ui::TBatchReport report("summary", lines, warnings);
+  auto* files = report.findChild<QPlainTextEdit*>(QStringLiteral("Files"));
+  auto* warned = report.findChild<QPlainTextEdit*>(QStringLiteral("Warnings"));
+  auto* heading = report.findChild<QLabel*>(QStringLiteral("WarningsHeading"));
+  QCOMPARE(files != nullptr, !lines.isEmpty());
+  QCOMPARE(warned != nullptr, !warnings.isEmpty());
+  QCOMPARE(heading != nullptr, !warnings.isEmpty());
+  if (files != nullptr) QCOMPARE(files->toPlainText(), lines.join("\n\n"));
+  if (warned != nullptr) {
+    QCOMPARE(warned->toPlainText(), warnings.join("\n\n"));
+    QCOMPARE(heading->text(), QString("Converted with a warning:"));
+  }
 }
 
 void BatchOutcomeTest::ProductsAndTheirFolderInTheWindow() {
@@ -177,6 +242,8 @@ void BatchOutcomeTest::CommandLineExitStatus_data() {
   QTest::newRow("all converted") << QStringList({"a.tga"}) << true << 0 << 0;
   QTest::newRow("one not converted") << QStringList({"a.tga", "nosuch.png"}) << true << 1 << 1;
   QTest::newRow("setup dialog cancelled") << QStringList({"a.tga"}) << false << 1 << 0;
+  // A warning is reported, but its file was converted.
+  QTest::newRow("a product of ours") << QStringList({"a.tga", "a_Protected.tga"}) << true << 0 << 1;
 }
 
 void BatchOutcomeTest::CommandLineExitStatus() {

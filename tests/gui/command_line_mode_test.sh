@@ -2,7 +2,8 @@
 # The desktop program as a user runs it with files on its command line, in a
 # real X server: every file converted gives exit status 0; a file that is not
 # converted gives its line on standard error, the report box (answered here
-# with the Enter key) and exit status 1.
+# with the Enter key) and exit status 1; a product of ours given again is
+# converted, with a warning on standard error and in the report box.
 # Usage: command_line_mode_test.sh ZOREL SOURCE_DIR (run under xvfb-run).
 set -uo pipefail
 zorel=$1
@@ -53,5 +54,11 @@ check "$status" 1 "one not converted: exit status"
 check "$err" "zorel: $work/nosuch.png: no such file" "one not converted: standard error"
 check "$(ls "$work" | grep -c Protected)" 2 "one not converted: products"
 
-[ $failed -eq 0 ] && echo "command-line mode: 2 passed, 0 failed"
+run "$work/a_Protected.tga"
+check "$status" 0 "a product of ours: exit status"
+check "$err" "zorel: warning: $work/a_Protected.tga is itself a product of zorel (its TGA names our author); it was protected again" \
+  "a product of ours: standard error"
+check "$(ls "$work" | grep -c Protected_Protected)" 1 "a product of ours: products"
+
+[ $failed -eq 0 ] && echo "command-line mode: 3 passed, 0 failed"
 exit $failed

@@ -8,7 +8,8 @@
 #include <QImage>
 #include <QMimeData>
 
-#include "conversion/mask.h"
+#include "engine/mask.h"
+#include "settings/mask_image.h"
 #include "settings/settings.h"
 
 namespace zorel::test {
@@ -32,9 +33,11 @@ void FakeDialogs::ShowWarning(QWidget* parent, const QString& text) {
   shown.append("warning: " + text);
 }
 
-void FakeDialogs::ShowReport(QWidget* parent, const QString& summary, const QStringList& lines) {
+void FakeDialogs::ShowReport(QWidget* parent, const QString& summary, const QStringList& lines,
+                             const QStringList& warned) {
   (void)parent;
   reports.append(QStringList{summary} + lines);
+  reportWarnings.append(warned);
   shown.append("report: " + summary);
 }
 

@@ -24,7 +24,8 @@ class FakeDialogs : public ui::Dialogs {
 
   void ShowError(QWidget* parent, const QString& text) override;
   void ShowWarning(QWidget* parent, const QString& text) override;
-  void ShowReport(QWidget* parent, const QString& summary, const QStringList& lines) override;
+  void ShowReport(QWidget* parent, const QString& summary, const QStringList& lines,
+                  const QStringList& warned) override;
   QStringList OpenFiles(QWidget* parent, const QStringList& filters) override;
   QString OpenFile(QWidget* parent, const QStringList& filters) override;
   QString PickFolder(QWidget* parent, const QString& prompt, const QString& start) override;
@@ -41,8 +42,9 @@ class FakeDialogs : public ui::Dialogs {
 
   QStringList errors;
   QStringList warnings;
-  // Each report: its summary, then its lines.
+  // Each report: its summary, then its lines; and its warnings.
   QList<QStringList> reports;
+  QList<QStringList> reportWarnings;
   // Everything shown, in order: "warning: ...", "report: <summary>".
   QStringList shown;
   QList<QStringList> filtersAsked;

@@ -1,19 +1,25 @@
 // The 3-D preview: what it reports for a product, the LOD and stitch type
-// chosen, the two surfaces turned together, the painting itself, and the main
-// window's "3-D Preview..." command.
+// chosen, the two surfaces turned together, the painting itself, the product
+// it shows against the one a batch writes, and the main window's "3-D
+// Preview..." command.
+
+#include <cstddef>
+#include <cstdint>
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QtTest>
 
 #include "app/main_window.h"
-#include "conversion/conversion_snapshot.h"
-#include "conversion/mask.h"
-#include "conversion/protected_product.h"
+#include "engine/convert.h"
+#include "files/file_loader.h"
 #include "gui_test_support.h"
-#include "imagefiles/image_loader.h"
+#include "settings/mask_image.h"
 #include "settings/settings.h"
+#include "settings/settings_plan.h"
 #include "ui/lod_preview.h"
 #include "ui/lod_view.h"
 
@@ -41,11 +47,14 @@ class LodPreviewTest : public QObject {
   void ChoicesChangeBothSurfaces();
   void DraggingTurnsBoth();
   void PaintsTheSurface();
+  void ShowsTheProductABatchWrites_data();
+  void ShowsTheProductABatchWrites();
+  void TellsOfAnInputThatIsAProduct();
   void MainWindowCommand();
 
  private:
   Raster Source() const;
-  Raster Product(bool keepLod) const;
+  ui::PreviewPictures Pictures(bool keepLod) const;
 
   test::TestHome home_;
   QString map_;    // a smooth 128 x 128 map
@@ -74,22 +83,23 @@ Raster LodPreviewTest::Source() const {
   return source;
 }
 
-Raster LodPreviewTest::Product(bool keepLod) const {
+ui::PreviewPictures LodPreviewTest::Pictures(bool keepLod) const {
   KeepLod = keepLod;
-  return DrawProduct(Source(), TakeSnapshot()).picture;
+  return ui::MakePreview(map_.toStdString(), TakeBatchPlan().conversion);
 }
 
 void LodPreviewTest::ReportsTheStampPixelsRead() {
   ui::TLodPreview preview;
-  preview.SetPictures("dome.tga", Product(false), Source());
+  preview.SetPictures("dome.tga", Pictures(false));
   const QString designed = Child<QLabel>(&preview, "ReportLabel")->text();
   QVERIFY2(designed.startsWith("LOD 1: "), qPrintable(designed));
   QVERIFY(designed.contains("read stamp pixels"));
   QVERIFY(designed.contains("LOD 4: 0 of 4356 points differ"));
-  QVERIFY(preview.Comparison().ReadsStamp());
+  QVERIFY(preview.Comparison().has_value());
+  QVERIFY(preview.Comparison()->ReadsStamp());
   QCOMPARE(preview.windowTitle(), QString("3-D Preview - dome.tga"));
 
-  preview.SetPictures("dome.tga", Product(true), Source());
+  preview.SetPictures("dome.tga", Pictures(true));
   const QString kept = Child<QLabel>(&preview, "ReportLabel")->text();
   QVERIFY(!kept.contains("read stamp pixels"));
   QVERIFY(kept.endsWith("No level of detail reads a stamp pixel."));
@@ -97,7 +107,7 @@ void LodPreviewTest::ReportsTheStampPixelsRead() {
 
 void LodPreviewTest::ChoicesChangeBothSurfaces() {
   ui::TLodPreview preview;
-  preview.SetPictures("dome.tga", Product(false), Source());
+  preview.SetPictures("dome.tga", Pictures(false));
   auto* product = Child<ui::TLodView>(&preview, "ProductView");
   auto* source = Child<ui::TLodView>(&preview, "SourceView");
   QCOMPARE(product->Surface().Rows(), 7);  // LOD 1 at first
@@ -118,7 +128,7 @@ void LodPreviewTest::ChoicesChangeBothSurfaces() {
 
 void LodPreviewTest::DraggingTurnsBoth() {
   ui::TLodPreview preview;
-  preview.SetPictures("dome.tga", Product(false), Source());
+  preview.SetPictures("dome.tga", Pictures(false));
   preview.resize(640, 480);
   preview.show();
   QVERIFY(QTest::qWaitForWindowExposed(&preview));
@@ -157,14 +167,78 @@ void LodPreviewTest::PaintsTheSurface() {
   };
   ui::TLodView product("Source");
   product.resize(200, 200);
-  product.SetPicture(Product(false));
+  product.SetPicture(Pictures(false).product);
   const int designed = differing(product.grab().toImage());
-  product.SetPicture(Product(true));
+  product.SetPicture(Pictures(true).product);
   const int kept = differing(product.grab().toImage());
   QVERIFY2(kept * 3 < designed, qPrintable(QString("%1 vs %2").arg(kept).arg(designed)));
 }
 
+void LodPreviewTest::ShowsTheProductABatchWrites_data() {
+  QTest::addColumn<int>("size");
+  QTest::addColumn<int>("method");
+  QTest::addColumn<bool>("keepLod");
+  QTest::newRow("original size") << 0 << 0 << false;
+  QTest::newRow("64, mesh transparent") << 1 << 1 << false;
+  QTest::newRow("64, mesh transparent, LODs kept") << 1 << 1 << true;
+  QTest::newRow("128, alpha blend, LODs kept") << 2 << 0 << true;
+}
+
+void LodPreviewTest::ShowsTheProductABatchWrites() {
+  QFETCH(int, size);
+  QFETCH(int, method);
+  QFETCH(bool, keepLod);
+  TgaSize = size;
+  ProtectMethod = method;
+  KeepLod = keepLod;
+  isDispSetupDlg = false;
+  SaveSettings();  // the window loads them
+  FakeDialogs dialogs;
+  TMainFrm mainFrm;
+  mainFrm.TgaFiles = {map_};
+  mainFrm.Execute();
+  const QString written = home_.Path("dome_Protected.tga");
+  Raster batch;
+  QVERIFY(LoadPicture(written.toStdString(), batch).Ok());
+  QVERIFY(QFile::remove(written));
+  QCOMPARE(dialogs.errors, QStringList());
+
+  const ui::PreviewPictures shown = ui::MakePreview(map_.toStdString(), TakeBatchPlan().conversion);
+  QVERIFY(shown.product.SamePixels(batch));
+  QVERIFY(shown.source.SamePixels(Source()));
+  QVERIFY(shown.lod.has_value());
+  QVERIFY(shown.notices.empty());
+}
+
+void LodPreviewTest::TellsOfAnInputThatIsAProduct() {
+  // A product of ours, previewed as a map: the report says so before the LODs.
+  QFile map(map_);
+  QVERIFY(map.open(QIODevice::ReadOnly));
+  const QByteArray bytes = map.readAll();
+  Input input;
+  input.name = map_.toStdString();
+  input.bytes = {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                 static_cast<std::size_t>(bytes.size())};
+  const Conversion conversion = TakeBatchPlan().conversion;
+  const Result made = Convert(input, conversion);
+  QVERIFY(made.Converted());
+  QFile product(home_.Path("again.tga"));
+  QVERIFY(product.open(QIODevice::WriteOnly));
+  product.write(reinterpret_cast<const char*>(made.tga.data()),
+                static_cast<qint64>(made.tga.size()));
+  product.close();
+
+  ui::TLodPreview preview;
+  preview.SetPictures("again.tga", ui::MakePreview(product.fileName().toStdString(), conversion));
+  const QString text = Child<QLabel>(&preview, "ReportLabel")->text();
+  QVERIFY2(text.startsWith(QString("again.tga ") + kOwnProductNotice + "\nLOD 1: "),
+           qPrintable(text));
+  QVERIFY(QFile::remove(product.fileName()));
+}
+
 void LodPreviewTest::MainWindowCommand() {
+  isDispSetupDlg = false;
+  SaveSettings();  // the window loads them
   FakeDialogs dialogs;
   TMainFrm mainFrm;
   QAction* action = mainFrm.findChild<QAction*>(QStringLiteral("ActPreview"));
@@ -172,24 +246,34 @@ void LodPreviewTest::MainWindowCommand() {
   QCOMPARE(action->text(), QString("3-D Preview..."));
 
   QString title;
+  QString report;
   dialogs.onModal = [&](QDialog* d) {
     title = d->windowTitle();
+    report = Child<QLabel>(d, "ReportLabel")->text();
     return int(QDialog::Accepted);
   };
   dialogs.openFileAnswers.push_back(map_);
   action->trigger();
   QCOMPARE(title, QString("3-D Preview - dome.tga"));
+  QVERIFY2(report.contains("read stamp pixels"), qPrintable(report));
   QCOMPARE(dialogs.errors, QStringList());
+
+  // The product is made with the options a batch would take now.
+  KeepLod = true;
+  dialogs.openFileAnswers.push_back(map_);
+  action->trigger();
+  QVERIFY2(report.endsWith("No level of detail reads a stamp pixel."), qPrintable(report));
+  QCOMPARE(dialogs.modalCount, 2);
 
   // A picture of no sculpt-map size is reported, and no preview opens.
   const QString small = test::WriteTga(home_.Path("small.tga"), test::SculptImage(32));
   dialogs.openFileAnswers.push_back(small);
   action->trigger();
-  QCOMPARE(dialogs.modalCount, 1);
+  QCOMPARE(dialogs.modalCount, 2);
   QCOMPARE(dialogs.errors, QStringList({small + ": 32x32 is not a supported sculpt-map size"}));
 
   action->trigger();  // cancelled: nothing happens
-  QCOMPARE(dialogs.modalCount, 1);
+  QCOMPARE(dialogs.modalCount, 2);
   QCOMPARE(dialogs.errors.size(), 1);
 }
 

@@ -11,11 +11,9 @@
 #include <exception>
 #include <string>
 
-#include "conversion/conversion_snapshot.h"
-#include "conversion/mask.h"
-#include "conversion/protected_product.h"
-#include "imagefiles/image_loader.h"
+#include "settings/mask_image.h"
 #include "settings/settings.h"
+#include "settings/settings_plan.h"
 #include "ui/lod_preview.h"
 #include "ui/ui_font.h"
 
@@ -45,12 +43,6 @@ int main(int argc, char** argv) {
     if (stitch == zorel::StitchTypeName(t)) type = t;
   }
 
-  zorel::Raster source;
-  const zorel::LoadStatus status = zorel::LoadPicture(map, source);
-  if (status.raised || source.Empty()) {
-    std::fprintf(stderr, "cannot read %s\n", map.c_str());
-    return 1;
-  }
   zorel::ResetSettings();
   zorel::TgaSize = 1;
   zorel::ProtectMethod = 1;
@@ -58,16 +50,15 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (const bool keep : {false, true}) {
     zorel::KeepLod = keep;
-    zorel::DrawnProduct drawn;
+    zorel::ui::PreviewPictures pictures;
     try {
-      drawn = zorel::DrawProduct(source, zorel::TakeSnapshot());
+      pictures = zorel::ui::MakePreview(map, zorel::TakeBatchPlan().conversion);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s: %s\n", map.c_str(), e.what());
       return 1;
     }
     zorel::ui::TLodPreview preview;
-    preview.SetPictures(QString::fromStdString(map.substr(map.find_last_of('/') + 1)),
-                        drawn.picture, source);
+    preview.SetPictures(QString::fromStdString(map.substr(map.find_last_of('/') + 1)), pictures);
     preview.SetMesh(type, 1);
     preview.resize(640, 470);
     preview.show();

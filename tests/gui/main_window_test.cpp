@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "app/main_window.h"
-#include "conversion/mask.h"
+#include "engine/mask.h"
 #include "gui_test_support.h"
 #include "settings/settings.h"
 #include "ui/about_box.h"

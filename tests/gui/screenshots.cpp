@@ -14,7 +14,7 @@
 #include <cstdio>
 
 #include "app/main_window.h"
-#include "conversion/mask.h"
+#include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "ui/about_box.h"
 #include "ui/batch_report.h"
@@ -50,8 +50,9 @@ class ShotDialogs : public zorel::ui::QtDialogs {
     dialog->hide();
     return QDialog::Rejected;
   }
-  void ShowReport(QWidget* parent, const QString& summary, const QStringList& lines) override {
-    zorel::ui::TBatchReport report(summary, lines, parent);
+  void ShowReport(QWidget* parent, const QString& summary, const QStringList& lines,
+                  const QStringList& warnings) override {
+    zorel::ui::TBatchReport report(summary, lines, warnings, parent);
     report.show();
     ok = Save(&report, QDir(folder_).filePath(QStringLiteral("batch-report.png"))) && ok;
   }
@@ -89,8 +90,8 @@ int main(int argc, char** argv) {
   mainFrm.findChild<QAction*>(QStringLiteral("ActSetup"))->trigger();
   mainFrm.findChild<QAction*>(QStringLiteral("ActAbout"))->trigger();
 
-  // A batch as a user may drop it: two sculpt maps, a photo, a picture under
-  // another kind's name and a file that has gone.
+  // A batch as a user may drop it: a sculpt map, a photo, a file that has
+  // gone, a picture under another kind's name and the map's product again.
   QDir maps(home.filePath(QStringLiteral("maps")));
   maps.mkpath(QStringLiteral("."));
   QImage map(64, 64, QImage::Format_RGB888);
@@ -107,7 +108,8 @@ int main(int argc, char** argv) {
   mainFrm.TgaFiles = {maps.filePath(QStringLiteral("dome.png")),
                       maps.filePath(QStringLiteral("first_login_image.png")),
                       maps.filePath(QStringLiteral("nosuch.png")),
-                      maps.filePath(QStringLiteral("snapshot.jpg"))};
+                      maps.filePath(QStringLiteral("snapshot.jpg")),
+                      maps.filePath(QStringLiteral("dome_Protected.tga"))};
   mainFrm.Execute();
   mainFrm.TgaFiles = {maps.filePath(QStringLiteral("dome.png")),
                       maps.filePath(QStringLiteral("tower.bmp"))};

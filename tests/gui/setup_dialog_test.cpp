@@ -16,12 +16,14 @@
 #include <QStyleOptionComboBox>
 #include <QtTest>
 
-#include "conversion/mask.h"
+#include "engine/mask.h"
+#include "engine/vertex_marks.h"
+#include "files/stamp_file.h"
 #include "gui_test_support.h"
+#include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "ui/setup_dialog.h"
 #include "ui/ui_font.h"
-#include "ui/vertex_marks.h"
 
 using namespace zorel;
 using zorel::test::FakeDialogs;
@@ -370,7 +372,15 @@ void SetupDialogTest::LayoutAndAnchors() {
 // entry of both lists fits its 110-pixel list.
 void SetupDialogTest::ListEntriesFit() {
   ui::TSetupDlg dialog;
-  QCOMPARE(Child<QComboBox>(&dialog, "ComboBox1")->itemText(0), QString("TGA:Original size"));
+  // The captions, in the order of the settings' values.
+  const auto items = [&dialog](const char* name) {
+    auto* box = Child<QComboBox>(&dialog, name);
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i) texts.append(box->itemText(i));
+    return texts;
+  };
+  QCOMPARE(items("ComboBox1"), QStringList({"TGA:Original size", "TGA:64x64", "TGA:128x128"}));
+  QCOMPARE(items("ComboBox2"), QStringList({"Alpha blend", "Mesh transparent"}));
   for (const char* name : {"ComboBox1", "ComboBox2"}) {
     auto* box = Child<QComboBox>(&dialog, name);
     QStyleOptionComboBox option;
@@ -560,7 +570,7 @@ void SetupDialogTest::DrawVertexMarks() {
   QFETCH(int, marks);
   Raster picture(side, side);
   picture.FillRect(0, 0, side, side, MakeColor(10, 200, 30));
-  ui::DrawVertexMarks(picture, tgaSize);
+  zorel::DrawVertexMarks(picture, tgaSize);
   int count = 0;
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) count += picture.Pixel(x, y) == MakeColor(127, 127, 127);

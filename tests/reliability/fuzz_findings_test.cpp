@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "imagefiles/readers.h"
+#include "engine/readers.h"
 #include "reliability/child_process.h"
 #include "settings/reg_file.h"
 

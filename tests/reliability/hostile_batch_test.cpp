@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "conversion/sculpt_grid.h"
+#include "engine/sculpt_grid.h"
+#include "files/file_loader.h"
 #include "reliability/hostile_files.h"
 #include "support/cli_process.h"
 #include "support/plain_tga.h"

@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "conversion/sculpt_grid.h"
-#include "imagefiles/image_loader.h"
-#include "imagefiles/limits.h"
-#include "imagefiles/load_status.h"
+#include "engine/image_loader.h"
+#include "engine/limits.h"
+#include "engine/load_status.h"
+#include "engine/sculpt_grid.h"
+#include "files/file_loader.h"
 #include "reliability/child_process.h"
 #include "reliability/hostile_files.h"
 #include "support/corpus.h"

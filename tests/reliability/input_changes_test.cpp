@@ -9,16 +9,16 @@
 #include <atomic>
 #include <cstdarg>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "conversion/job.h"
-#include "conversion/mask.h"
-#include "imagefiles/image_loader.h"
+#include "files/file_loader.h"
+#include "files/job.h"
 #include "reliability/child_process.h"
-#include "settings/settings.h"
 #include "support/plain_tga.h"
+#include "support/plans.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -53,7 +53,7 @@ using testing::ScratchDir;
 
 struct RecordingHost : JobHost {
   void RenameWarning(const std::string&) override {}
-  void Converted(const std::string& input, const std::string&) override {
+  void Converted(const std::string& input, const std::string&, const Result&) override {
     converted.push_back(input);
   }
   void Skipped(const std::string& input, const std::string& reason) override {
@@ -62,26 +62,24 @@ struct RecordingHost : JobHost {
   std::vector<std::string> converted, skipped;
 };
 
-void UseSettings(const ScratchDir& dir, int tgaSize) {
-  ResetSettings();
-  TgaSize = tgaSize;
-  SaveType = 2;
-  SaveFolder = dir / "out/";
-  isDispSetupDlg = false;
-  std::filesystem::create_directories(SaveFolder);
-  BuildMask();
+BatchPlan PlanInto(const ScratchDir& dir, OutputSize size) {
+  std::filesystem::create_directories(dir / "out/");
+  return testing::PlanFor(
+      size, Protection::kAlphaBlend,
+      std::make_shared<const ProtectionMask>(testing::BuiltInMask(size, Protection::kAlphaBlend)),
+      Destination::kChosenFolder, dir / "out/");
 }
 
 TEST(InputChanges, VanishedBetweenCheckAndReadIsSkipped) {
-  for (int tgaSize : {0, 1}) {
-    SCOPED_TRACE(tgaSize);
+  for (OutputSize size : {OutputSize::kOriginal, OutputSize::kTwoPerStep}) {
+    SCOPED_TRACE(static_cast<int>(size));
     ScratchDir dir;
-    UseSettings(dir, tgaSize);
+    const BatchPlan plan = PlanInto(dir, size);
     const std::string input = dir / "dome.tga";
     testing::WriteWholeFile(input, testing::PlainTga(testing::NoisePicture(64, 64, 3)));
     RecordingHost host;
     vanishOnOpen = input.c_str();
-    ExecuteOne(input, host);
+    ExecuteOne(input, plan, host);
     vanishOnOpen = nullptr;
     EXPECT_TRUE(host.converted.empty());
     ASSERT_EQ(host.skipped.size(), 1u);

@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "base/error.h"
-#include "conversion/sculpt_grid.h"
+#include "engine/sculpt_grid.h"
+#include "files/file_loader.h"
 #include "settings/file_io.h"
 #include "settings/reg_file.h"
 #include "support/cli_process.h"

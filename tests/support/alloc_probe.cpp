@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "imagefiles/pixel_memory.h"
+#include "engine/pixel_memory.h"
 
 namespace {
 std::atomic<bool> probing{false};

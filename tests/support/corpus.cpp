@@ -6,7 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "imagefiles/image_loader.h"
+#include "engine/image_loader.h"
+#include "files/file_loader.h"
 #include "support/md5.h"
 
 namespace zorel::testing {

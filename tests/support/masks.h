@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/mask.h"
+#include "engine/mask.h"
 
 namespace zorel::testing {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "imagefiles/raster.h"
+#include "engine/raster.h"
 
 namespace zorel::testing {
 

@@ -1,11 +1,10 @@
-// What the viewer reads from a product at each level of detail, for the
-// page: the core's comparison of a product with its map, and the surfaces the
-// viewer builds from both for the 3-D preview. Errors come back as {error}.
+// The surfaces the viewer builds from a product and from its map at each
+// level of detail, for the page's 3-D preview. (The comparison of the two
+// comes with the product, from the same conversion.) Errors come back as
+// {error}.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <new>
@@ -13,11 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "conversion/lod_compare.h"
-#include "conversion/lod_samples.h"
-#include "conversion/lod_surface.h"
-#include "conversion/protected_product.h"
-#include "imagefiles/image_loader.h"
+#include "engine/image_loader.h"
+#include "engine/lod_samples.h"
+#include "engine/lod_surface.h"
+#include "engine/protected_product.h"
 #include "web/binding/js_bytes.h"
 
 namespace zorel::web {
@@ -42,34 +40,6 @@ MapAndProduct Decode(const std::string& name, const val& sourceBytes, const val&
   const std::vector<std::uint8_t> product = BytesOf(productBytes);
   RequirePicture(DecodePicture(kProductName, product, pictures.product), pictures.product);
   return pictures;
-}
-
-template <std::size_t N>
-val ArrayOf(const std::array<int, N>& numbers) {
-  val array = val::array();
-  for (const int n : numbers) array.call<void>("push", n);
-  return array;
-}
-
-val ComparisonOf(const LodComparison& comparison) {
-  val lods = val::array();
-  for (const LodPointsOff& off : comparison.lods) {
-    val lod = val::object();
-    lod.set("points", off.points);
-    lod.set("differing", off.differing);
-    lod.set("largest", off.largest);
-    lod.set("stampReads", off.stampReads);
-    lod.set("differingByType", ArrayOf(off.differingByType));
-    lod.set("stampReadsByType", ArrayOf(off.stampReadsByType));
-    lods.call<void>("push", lod);
-  }
-  val lines = val::array();
-  for (const std::string& line : LodReportLines(comparison)) lines.call<void>("push", line);
-  val result = val::object();
-  result.set("lods", lods);
-  result.set("lines", lines);
-  result.set("readsStamp", comparison.ReadsStamp());
-  return result;
 }
 
 // [LOD 1 ... 4] of {rows, columns, types: [sphere, torus, plane, cylinder]},
@@ -108,15 +78,6 @@ val Answer(Body body) {
   }
 }
 
-// The product (TGA bytes) against the map `name` it was made from, at every
-// LOD and stitch type, as zorel-cli --check-lod compares them.
-val CheckLod(const std::string& name, const val& sourceBytes, const val& productBytes) {
-  return Answer([&] {
-    const MapAndProduct pictures = Decode(name, sourceBytes, productBytes);
-    return ComparisonOf(CompareLods(pictures.product, pictures.source));
-  });
-}
-
 // {product, source}: the surfaces the viewer builds from each.
 val LodSurfaces(const std::string& name, const val& sourceBytes, const val& productBytes) {
   return Answer([&] {
@@ -138,6 +99,5 @@ val LodSurfaces(const std::string& name, const val& sourceBytes, const val& prod
 
 EMSCRIPTEN_BINDINGS(zorel_lod) {
   using namespace zorel::web;
-  emscripten::function("checkLod", &CheckLod);
   emscripten::function("lodSurfaces", &LodSurfaces);
 }

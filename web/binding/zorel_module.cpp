@@ -1,13 +1,13 @@
-// The core as the page's converter worker sees it (embind): a Setup holds the
-// choices and their mask, converts bytes in memory and draws the setup
-// dialog's preview. Errors never cross into JavaScript as exceptions; they
-// come back as {reason} or {error} objects.
+// The engine as the page's converter worker sees it (embind): the options'
+// vocabulary and their range, and a Setup that holds a Conversion, converts
+// bytes in memory and draws the setup dialog's preview. Errors never cross
+// into JavaScript as exceptions; they come back as {reason} or {error}.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <new>
 #include <span>
 #include <string>
@@ -15,13 +15,12 @@
 #include <vector>
 
 #include "base/error.h"
-#include "conversion/conversion_snapshot.h"
-#include "conversion/convert_bytes.h"
-#include "conversion/lanczos.h"
-#include "conversion/mask.h"
-#include "conversion/product_name.h"
-#include "imagefiles/file_bytes.h"
-#include "ui/vertex_marks.h"
+#include "engine/convert.h"
+#include "engine/limits.h"
+#include "engine/lod_compare.h"
+#include "engine/options.h"
+#include "engine/product_name.h"
+#include "engine/vertex_marks.h"
 #include "web/binding/js_bytes.h"
 
 namespace zorel::web {
@@ -32,9 +31,6 @@ using emscripten::val;
 
 constexpr int kPreviewSide = 128;
 constexpr char kOutOfMemory[] = "out of memory";
-// What the loader says of a file over FileBytes::kMaxFileBytes; the worker
-// says it without reading such a file at all.
-constexpr char kTooLarge[] = "file too large for a picture";
 
 // [year, month, day, hour, minute, second], or today when null.
 TgaDate DateOf(const val& date) {
@@ -49,61 +45,128 @@ TgaDate DateOf(const val& date) {
   return d;
 }
 
-OutputSize SizeOf(int index) {
-  switch (index) {
-    case 0:
-      return OutputSize::kOriginal;
-    case 2:
-      return OutputSize::kFourPerStep;
-    default:
-      return OutputSize::kTwoPerStep;
-  }
+// An option whose words are "0" and "1" is a switch: true or false in JavaScript.
+bool IsSwitch(const OptionInfo& info) {
+  return info.choices.size() == 2 && info.choices[0].word == "0" && info.choices[1].word == "1";
 }
 
-Protection MethodOf(int index) {
-  return index == 1 ? Protection::kMeshTransparent : Protection::kAlphaBlend;
+// `js`'s value of each option the engine knows, set over the defaults: a word
+// ("64"), or true or false for a switch. Options it leaves out keep their
+// defaults; what is not an option (stamp, batch ...) is ignored.
+bool OptionsOf(const val& js, Options& options, std::string& error) {
+  if (js.isNull() || js.isUndefined()) return true;
+  for (const OptionInfo& info : OptionTable()) {
+    const val value = js[info.name];
+    if (value.isNull() || value.isUndefined()) continue;
+    const std::string word = value.isTrue()    ? "1"
+                             : value.isFalse() ? "0"
+                                               : val::global("String")(value).as<std::string>();
+    if (!SetOption(options, info.name, word, error)) return false;
+  }
+  return true;
+}
+
+// {size: "64", method: "mesh", keepLod: true ...}: each option's word is the
+// one that sets it to what `options` holds, so that no option needs a line here.
+val JsOf(const Options& options) {
+  val js = val::object();
+  for (const OptionInfo& info : OptionTable()) {
+    for (const Choice& choice : info.choices) {
+      Options set = options;
+      std::string error;
+      if (!SetOption(set, info.name, choice.word, error) || set != options) continue;
+      if (IsSwitch(info)) {
+        js.set(info.name, choice.word == "1");
+      } else {
+        js.set(info.name, choice.word);
+      }
+      break;
+    }
+  }
+  return js;
+}
+
+val ArrayOf(const std::array<int, kStitchTypeCount>& numbers) {
+  val array = val::array();
+  for (const int n : numbers) array.call<void>("push", n);
+  return array;
+}
+
+// The engine's comparison as zorel.convert's `lod` gives it.
+val ComparisonOf(const LodComparison& comparison) {
+  val lods = val::array();
+  for (const LodPointsOff& off : comparison.lods) {
+    val lod = val::object();
+    lod.set("points", off.points);
+    lod.set("differing", off.differing);
+    lod.set("largest", off.largest);
+    lod.set("stampReads", off.stampReads);
+    lod.set("differingByType", ArrayOf(off.differingByType));
+    lod.set("stampReadsByType", ArrayOf(off.stampReadsByType));
+    lods.call<void>("push", lod);
+  }
+  val lines = val::array();
+  for (const std::string& line : LodReportLines(comparison)) lines.call<void>("push", line);
+  val result = val::object();
+  result.set("lods", lods);
+  result.set("lines", lines);
+  result.set("readsStamp", comparison.ReadsStamp());
+  return result;
 }
 
 class Setup {
  public:
-  Setup(ConversionSnapshot snapshot, int tgaSize, bool mesh)
-      : snapshot_(std::move(snapshot)), tgaSize_(tgaSize), mesh_(mesh) {}
+  explicit Setup(Conversion conversion) : conversion_(std::move(conversion)) {}
 
+  // {product, bytes} and, with the LOD check, {lod} from the same
+  // conversion; or {reason}.
   val Convert(const std::string& name, const val& bytes, const val& date) const {
     val result = val::object();
-    if (bytes["length"].as<double>() > static_cast<double>(FileBytes::kMaxFileBytes)) {
-      result.set("reason", kTooLarge);
+    // Refused before a byte is copied in, as the file layer refuses such a file.
+    if (bytes["length"].as<double>() > static_cast<double>(kMaxInputBytes)) {
+      result.set("reason", kInputTooLarge);
       return result;
     }
     try {
       const std::vector<std::uint8_t> input = BytesOf(bytes);
-      ConvertedBytes converted = ConvertBytes(name, input, snapshot_, DateOf(date));
-      if (!converted.reason.empty()) {
+      Input in;
+      in.name = name;
+      in.bytes = input;
+      const Result converted = zorel::Convert(in, conversion_, nullptr, DateOf(date));
+      if (!converted.Converted()) {
         result.set("reason", converted.reason);
-      } else {
-        result.set("product", converted.product);
-        result.set("bytes", ToJs(converted.bytes));
+        return result;
+      }
+      result.set("product", converted.product);
+      result.set("bytes", ToJs(converted.tga));
+      if (!converted.notices.empty()) {
+        val notices = val::array();
+        for (const std::string& notice : converted.notices) notices.call<void>("push", notice);
+        result.set("notices", notices);
+      }
+      if (converted.lod) {
+        result.set("lod", ComparisonOf(*converted.lod));
+      } else if (conversion_.checks.lod) {
+        val error = val::object();
+        error.set("error", converted.lodError);
+        result.set("lod", error);
       }
     } catch (const std::bad_alloc&) {
+      result = val::object();
       result.set("reason", kOutOfMemory);
     }
     return result;
   }
 
-  // The mask as the setup dialog shows it: vertex marks on a colour mask,
-  // then 128 x 128.
+  // The setup dialog's preview of the stamp, as RGBA.
   val Preview() const {
     val result = val::object();
     try {
-      Raster copy = snapshot_.mask->AsPicture();
-      if (mesh_) ui::DrawVertexMarks(copy, tgaSize_);
-      if (copy.Width() != kPreviewSide || copy.Height() != kPreviewSide) {
-        copy = ResampleLanczos3(copy, kPreviewSide, kPreviewSide);
-      }
+      const Raster picture = StampPreview(*conversion_.stamp, conversion_.options, kPreviewSide);
       std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kPreviewSide) * kPreviewSide * 4);
       std::size_t at = 0;
       for (int y = 0; y < kPreviewSide; ++y) {
-        const std::uint8_t* row = copy.Row(y);
+        const std::uint8_t* row = picture.Row(y);
         for (int x = 0; x < kPreviewSide; ++x, row += Raster::kBytesPerPixel) {
           rgba[at++] = row[0];
           rgba[at++] = row[1];
@@ -121,29 +184,30 @@ class Setup {
   }
 
  private:
-  ConversionSnapshot snapshot_;
-  int tgaSize_;
-  bool mesh_;
+  Conversion conversion_;
 };
 
-// {setup} for these choices, or {error} when the stamp picture cannot be read.
-val MakeSetup(int size, int method, const std::string& stampName, const val& stampBytes,
-              bool keepLod) {
+// {setup, options} for the page's options object ({size, method, keepLod,
+// lodCheck ...}; `options` as the engine brought them into range), or {error}
+// for an option word it does not know or a stamp picture it cannot read.
+val MakeSetup(const val& options, const std::string& stampName, const val& stampBytes) {
   val result = val::object();
   try {
+    Options chosen;
+    std::string error;
+    if (!OptionsOf(options, chosen, error)) {
+      result.set("error", error);
+      return result;
+    }
     std::vector<std::uint8_t> stamp;
     if (!stampBytes.isNull() && !stampBytes.isUndefined()) stamp = BytesOf(stampBytes);
-    const int tgaSize = size < 0 || size > 2 ? 1 : size;
-    const bool mesh = tgaSize != 0 && method == 1;
-    const OutputSize outputSize = SizeOf(tgaSize);
-    const Protection protection = MethodOf(mesh ? 1 : 0);
-    auto mask = std::make_shared<const ProtectionMask>(
-        MakeMaskFromBytes(outputSize, protection, stampName, stamp));
-    ConversionSnapshot snapshot = MakeSnapshot(outputSize, protection, std::move(mask));
+    Conversion conversion = MakeConversion(chosen, stampName, stamp);
     // Without wasm threads the resample runs on the worker's own thread.
-    snapshot.threadsPerFile = 1;
-    snapshot.keepLod = keepLod;
-    result.set("setup", Setup(std::move(snapshot), tgaSize, mesh));
+    conversion.threads = 1;
+    conversion.checks.lod =
+        !options.isNull() && !options.isUndefined() && options["lodCheck"].as<bool>();
+    result.set("options", JsOf(conversion.options));
+    result.set("setup", Setup(std::move(conversion)));
   } catch (const Error& e) {
     result.set("error", std::string(e.what()));
   } catch (const std::bad_alloc&) {
@@ -152,9 +216,60 @@ val MakeSetup(int size, int method, const std::string& stampName, const val& sta
   return result;
 }
 
-// The same without "Keep every level of detail", for callers from before it.
-val MakeSetupDefault(int size, int method, const std::string& stampName, const val& stampBytes) {
-  return MakeSetup(size, method, stampName, stampBytes, false);
+// [{name, choices: [{word, caption}]}]: every option the engine knows.
+val Choices() {
+  val options = val::array();
+  for (const OptionInfo& info : OptionTable()) {
+    val choices = val::array();
+    for (const Choice& choice : info.choices) {
+      val entry = val::object();
+      entry.set("word", choice.word);
+      entry.set("caption", choice.caption);
+      choices.call<void>("push", entry);
+    }
+    val option = val::object();
+    option.set("name", info.name);
+    option.set("choices", choices);
+    options.call<void>("push", option);
+  }
+  return options;
+}
+
+// {options}: these options over the defaults, brought into range by the
+// engine; or {error} for a word it does not know.
+val Normalize(const val& js) {
+  val result = val::object();
+  Options options;
+  std::string error;
+  if (OptionsOf(js, options, error)) {
+    result.set("options", JsOf(options.InRange()));
+  } else {
+    result.set("error", error);
+  }
+  return result;
+}
+
+// [{given, options}]: every combination of the options' choices with what
+// the engine brings it to, so that the page can bring its choices into range
+// as they change without waiting for its worker.
+val InRangeTable() {
+  const std::vector<OptionInfo>& table = OptionTable();
+  std::vector<std::size_t> at(table.size(), 0);
+  val entries = val::array();
+  for (;;) {
+    Options options;
+    std::string error;
+    for (std::size_t k = 0; k < table.size(); ++k) {
+      SetOption(options, table[k].name, table[k].choices[at[k]].word, error);
+    }
+    val entry = val::object();
+    entry.set("given", JsOf(options));
+    entry.set("options", JsOf(options.InRange()));
+    entries.call<void>("push", entry);
+    std::size_t k = 0;
+    while (k < table.size() && ++at[k] == table[k].choices.size()) at[k++] = 0;
+    if (k == table.size()) return entries;
+  }
 }
 
 std::string UniqueName(const std::string& stem, const std::string& ext, const val& taken) {
@@ -167,11 +282,11 @@ std::string Version() {
 }
 
 double MaxInputBytes() {
-  return static_cast<double>(FileBytes::kMaxFileBytes);
+  return static_cast<double>(kMaxInputBytes);
 }
 
 std::string TooLargeReason() {
-  return kTooLarge;
+  return kInputTooLarge;
 }
 
 }  // namespace
@@ -184,7 +299,9 @@ EMSCRIPTEN_BINDINGS(zorel) {
       .function("convert", &Setup::Convert)
       .function("preview", &Setup::Preview);
   emscripten::function("makeSetup", &MakeSetup);
-  emscripten::function("makeSetup", &MakeSetupDefault);
+  emscripten::function("choices", &Choices);
+  emscripten::function("normalize", &Normalize);
+  emscripten::function("inRangeTable", &InRangeTable);
   emscripten::function("uniqueName", &UniqueName);
   emscripten::function("version", &Version);
   emscripten::function("maxInputBytes", &MaxInputBytes);

@@ -23,6 +23,3 @@ export function findCli() {
     .filter(Boolean).map((p) => (p.startsWith('/') ? p : join(projectRoot, p)));
   return candidates.find((p) => existsSync(p)) || null;
 }
-
-export const sizeIndex = { original: 0, 64: 1, 128: 2 };
-export const methodIndex = { alpha: 0, mesh: 1 };

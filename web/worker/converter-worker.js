@@ -1,4 +1,4 @@
-// The converter worker: one instance of the core (createZorelModule, built
+// The converter worker: one instance of the engine (createZorelModule, built
 // from web/binding), asked for products and previews one at a time.
 'use strict';
 (function () {
@@ -32,18 +32,23 @@
     loading = null;
   }
 
-  function setupFor(instance, choices) {
+  // The Setup for these choices (the options' values and stampId): the one
+  // kept from the last request when they are the same. The LOD check is made
+  // with the product, so it is part of the setup; a preview takes any.
+  function setupFor(instance, choices, lodCheck) {
     const stampId = choices.stampId || 0;
-    const keepLod = Boolean(choices.keepLod);
-    const key = choices.size + '|' + choices.method + '|' + stampId + '|' + keepLod;
-    if (cachedSetup && cachedSetup.key === key) return { setup: cachedSetup.setup };
+    const key = JSON.stringify(choices);
+    if (lodCheck === undefined) lodCheck = cachedSetup ? cachedSetup.lodCheck : false;
+    if (cachedSetup && cachedSetup.key === key && cachedSetup.lodCheck === lodCheck) {
+      return { setup: cachedSetup.setup };
+    }
     const stamp = stampId ? stamps.get(stampId) : null;
     if (stampId && !stamp) throw new Error('unknown stamp ' + stampId);
-    const made = instance.makeSetup(choices.size, choices.method, stamp ? stamp.name : '',
-      stamp ? stamp.bytes : null, keepLod);
+    const options = Object.assign({}, choices, { lodCheck });
+    const made = instance.makeSetup(options, stamp ? stamp.name : '', stamp ? stamp.bytes : null);
     if (made.error !== undefined) return { error: made.error };
     if (cachedSetup) cachedSetup.setup.delete();
-    cachedSetup = { key, setup: made.setup };
+    cachedSetup = { key, lodCheck, setup: made.setup };
     return { setup: made.setup };
   }
 
@@ -92,7 +97,7 @@
     }
     let result;
     try {
-      const made = setupFor(instance, request.choices);
+      const made = setupFor(instance, request.choices, Boolean(request.lodCheck));
       if (made.error !== undefined) return { answer: { reason: made.error } };
       result = made.setup.convert(request.name, bytes, request.date || null);
     } catch (error) {
@@ -103,11 +108,12 @@
     if (result.reason !== undefined) return { answer: { reason: result.reason } };
     const product = giveName(instance, request, result.product);
     const answer = { product, bytes: result.bytes };
-    if (request.lodCheck) answer.lod = lodCall(() => instance.checkLod(request.name, bytes, result.bytes));
+    if (result.lod !== undefined) answer.lod = result.lod;
+    if (result.notices !== undefined) answer.notices = result.notices;
     return { answer, transfer: [result.bytes.buffer] };
   }
 
-  // The core's answer, or {error} when the engine broke on it.
+  // The engine's answer, or {error} when it broke on it.
   function lodCall(call) {
     try {
       return call();
@@ -152,7 +158,10 @@
     switch (request.type) {
       case 'hello': {
         const instance = await loadCore();
-        return { answer: { version: instance.version() } };
+        // With the options' vocabulary, and what the engine brings each
+        // combination of choices to, for the page to use as they change.
+        return { answer: { version: instance.version(), choices: instance.choices(),
+          defaults: instance.normalize({}).options, inRange: instance.inRangeTable() } };
       }
       case 'stamp':
         stamps.set(request.stampId, { name: request.name, bytes: await inputBytes(request.bytes) });

@@ -1,8 +1,11 @@
 // window.zorel: the page's own way to the converter, and a small API for
 // anyone scripting the page (documented in web/README.md).
 //
-//   await zorel.ready;                 // resolves once the core has loaded
+//   await zorel.ready;                 // resolves once the engine has loaded
 //   zorel.version                      // "1.1.5.135"
+//   zorel.choices()                    -> the engine's options: [{name, choices:
+//                                         [{word, caption}]}]
+//   zorel.normalize(options)           -> the options as the engine takes them
 //   zorel.convert(name, bytes, options) -> Promise of {product, bytes} or {reason}
 //   zorel.lodSurfaces(name, bytes, productBytes)
 //                                      -> Promise of the viewer's surfaces or {error}
@@ -13,8 +16,10 @@
 (function () {
   const { WorkerLink, WorkerStopped } = window.ZorelWorkerLink;
   const converter = new WorkerLink(ZorelWorkerSources.converter, 'ZOREL converter');
-  const sizes = ['original', '64', '128'];
-  const methods = ['alpha', 'mesh'];
+  // From the engine once it is ready: {options: [{name, choices: [{word,
+  // caption}]}], defaults, inRange: Map of every combination of choices to
+  // what the engine brings it to}.
+  let vocabulary = null;
 
   // Each stamp is sent to a worker once and then named by its id.
   const stampIds = new WeakMap();
@@ -22,16 +27,38 @@
   const stampsSent = new Set(); // "generation:id"
   let nextBatch = 1;
 
+  // An option whose words are "0" and "1" is a switch, given as true or false.
+  function isSwitch(option) {
+    const words = option.choices.map((c) => c.word);
+    return words.length === 2 && words[0] === '0' && words[1] === '1';
+  }
+
+  // `value` as the engine takes it for `option`; a TypeError naming its
+  // words when it knows no such word.
+  function valueOf(option, value) {
+    if (isSwitch(option)) return Boolean(value);
+    const word = String(value);
+    if (option.choices.some((c) => c.word === word)) return word;
+    const words = option.choices.map((c) => '"' + c.word + '"');
+    const last = words.pop();
+    throw new TypeError(option.name + ' must be ' + (words.length ? words.join(', ') + ' or ' : '') + last);
+  }
+
+  // The engine's options that `options` gives, as it takes them.
   function checkChoices(options) {
     const o = options || {};
-    const size = sizes.indexOf(String(o.size === undefined ? '64' : o.size));
-    const method = methods.indexOf(String(o.method === undefined ? 'alpha' : o.method));
-    if (size < 0) throw new TypeError('size must be "original", "64" or "128"');
-    if (method < 0) throw new TypeError('method must be "alpha" or "mesh"');
+    const choices = {};
+    for (const option of vocabulary.options) {
+      if (o[option.name] !== undefined) choices[option.name] = valueOf(option, o[option.name]);
+    }
     if (o.stamp && (typeof o.stamp.name !== 'string' || !o.stamp.bytes)) {
       throw new TypeError('stamp must be {name, bytes}');
     }
-    return { size, method, keepLod: Boolean(o.keepLod) };
+    return choices;
+  }
+
+  function keyOf(values) {
+    return vocabulary.options.map((option) => String(values[option.name])).join('|');
   }
 
   async function sendStamp(stamp) {
@@ -74,15 +101,37 @@
     version: null,
     ready: null,
 
-    // `bytes`: a File, Blob, ArrayBuffer or Uint8Array. `options`: {size:
-    // "original" | "64" | "128", method: "alpha" | "mesh", stamp?: {name,
-    // bytes}, keepLod?: keep what the viewer reads at every level of detail,
-    // lodCheck?: answer also {lod}, what the viewer reads differently from
+    // The engine's options, each with its choices: the word a script gives
+    // and the caption the setup shows. Known once `ready` resolves.
+    choices() {
+      if (!vocabulary) throw new Error('zorel.choices() is known once zorel.ready resolves');
+      return structuredClone(vocabulary.options);
+    },
+
+    // `options` ({size, method, keepLod ...}) as the engine takes them: every
+    // option, those left out at their defaults, brought into range by the
+    // engine's rules. A TypeError for a word it does not know. Known once
+    // `ready` resolves; answered at once, without asking the worker.
+    normalize(options) {
+      if (!vocabulary) throw new Error('zorel.normalize() is known once zorel.ready resolves');
+      const given = Object.assign({}, vocabulary.defaults, checkChoices(options));
+      return Object.assign({}, vocabulary.inRange.get(keyOf(given)));
+    },
+
+    // `bytes`: a File, Blob, ArrayBuffer or Uint8Array. `options`: each
+    // option of choices() by a word of it (size: "64", method: "mesh"; those
+    // left out at their defaults), keepLod?: keep what the viewer reads at
+    // every level of detail, stamp?: {name, bytes}, lodCheck?: answer also {lod}, what the viewer reads differently from
     // the map at each level of detail, batch?: from newBatch(), date?: [year,
     // month, day, hour, minute, second] written into the product instead of
     // today at 00:00:00}.
     async convert(name, bytes, options) {
       checkBytes(bytes);
+      try {
+        await zorel.ready;
+      } catch (error) {
+        return { reason: stopped(error) };
+      }
       const choices = checkChoices(options);
       const request = { type: 'convert', name: String(name), input: bytes, choices };
       const batch = options && options.batch;
@@ -106,6 +155,11 @@
     // with the vertex marks for "Mesh transparent"; {error} when the stamp
     // picture cannot be read.
     async preview(options) {
+      try {
+        await zorel.ready;
+      } catch (error) {
+        return { error: stopped(error) };
+      }
       const choices = checkChoices(options);
       try {
         choices.stampId = await sendStamp(options && options.stamp);
@@ -138,6 +192,8 @@
   };
 
   zorel.ready = converter.ask({ type: 'hello' }).then((hello) => {
+    vocabulary = { options: hello.choices, defaults: hello.defaults, inRange: new Map() };
+    for (const entry of hello.inRange) vocabulary.inRange.set(keyOf(entry.given), entry.options);
     zorel.version = hello.version;
     window.dispatchEvent(new Event('zorel-ready'));
     return zorel;

@@ -19,9 +19,15 @@
       if (!this.batch) this.batch = window.zorel.newBatch();
       const batch = this.batch;
       this.results.added(files.length);
-      // Each file keeps the choices made when it was given.
-      const options = Object.assign(this.choices.options(), { batch, lodCheck: true });
-      this.queue = this.queue.then(() => this.run(files, options));
+      // Each file keeps the choices made when it was given; before the engine
+      // is ready none can have been made, and the remembered ones are known
+      // once it is.
+      const given = window.zorel.version ? this.choices.options() : null;
+      this.queue = this.queue.then(async () => {
+        await window.zorel.ready.catch(() => {});
+        const options = Object.assign(given || this.choices.options(), { batch, lodCheck: true });
+        return this.run(files, options);
+      });
     }
 
     async run(files, options) {
@@ -29,7 +35,10 @@
       const report = async () => {
         const { file, answer } = await inFlight.shift();
         if (answer.reason !== undefined) this.results.skipped(file.name, answer.reason);
-        else this.results.converted(file.name, answer.product, answer.bytes, file, answer.lod);
+        else {
+          this.results.converted(file.name, answer.product, answer.bytes, file, answer.lod,
+                                 answer.notices);
+        }
       };
       for (const file of files) {
         const answer = window.zorel.convert(file.name, file, options);

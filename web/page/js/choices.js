@@ -1,6 +1,6 @@
-// The setup choices: output size, protect method, stamp and "Keep every
-// level of detail", kept in
-// localStorage so that the page opens as it was left.
+// The setup choices: the engine's options (output size, protect method, "Keep
+// every level of detail") and the stamp, kept in localStorage so that the
+// page opens as it was left.
 'use strict';
 (function () {
   const kKey = 'ZOREL Setup';
@@ -25,17 +25,18 @@
 
   class Choices {
     constructor() {
-      this.size = '64';
-      this.method = 'alpha';
+      // Each option's value as zorel.normalize gives them ({size, method,
+      // keepLod}); empty, the engine's defaults, until settle().
+      this.values = {};
       this.stamp = null; // { name, bytes } or null for the built-in stamp
-      this.keepLod = false;
+      this.stored = {};
       this.listeners = [];
     }
 
-    // The output size "original" always goes with "Alpha blend".
+    // The engine brings the choices into range as they change.
     set(changes) {
-      Object.assign(this, changes);
-      if (this.size === 'original') this.method = 'alpha';
+      if ('stamp' in changes) this.stamp = changes.stamp;
+      this.values = window.zorel.normalize(Object.assign({}, this.values, changes));
       this.save();
       for (const listener of this.listeners) listener(this);
     }
@@ -45,34 +46,48 @@
     }
 
     options() {
-      const options = { size: this.size, method: this.method };
-      if (this.keepLod) options.keepLod = true;
+      const options = Object.assign({}, this.values);
       if (this.stamp) options.stamp = this.stamp;
       return options;
     }
 
+    // Reads what was remembered: the stamp at once, the options once the
+    // engine can check them (settle).
     load() {
-      let stored;
       try {
-        stored = JSON.parse(localStorage.getItem(kKey) || '{}');
+        this.stored = JSON.parse(localStorage.getItem(kKey) || '{}') || {};
       } catch (error) {
-        stored = {};
+        this.stored = {};
       }
-      if (['original', '64', '128'].includes(stored.size)) this.size = stored.size;
-      if (['alpha', 'mesh'].includes(stored.method)) this.method = stored.method;
-      if (this.size === 'original') this.method = 'alpha';
-      this.keepLod = stored.keepLod === true;
-      if (stored.stamp && typeof stored.stamp.name === 'string') {
+      const stamp = this.stored.stamp;
+      if (stamp && typeof stamp.name === 'string') {
         try {
-          this.stamp = { name: stored.stamp.name, bytes: fromBase64(stored.stamp.base64) };
+          this.stamp = { name: stamp.name, bytes: fromBase64(stamp.base64) };
         } catch (error) {
           this.stamp = null;
         }
       }
     }
 
+    // Once zorel is ready: each remembered option the engine knows, brought
+    // into range; the others at its defaults.
+    settle() {
+      const values = {};
+      for (const option of window.zorel.choices()) {
+        const value = this.stored[option.name];
+        if (value === undefined) continue;
+        try {
+          window.zorel.normalize({ [option.name]: value });
+          values[option.name] = value;
+        } catch (error) {
+          // A word the engine does not know (any more).
+        }
+      }
+      this.values = window.zorel.normalize(values);
+    }
+
     save() {
-      const stored = { size: this.size, method: this.method, keepLod: this.keepLod };
+      const stored = Object.assign({}, this.values);
       if (this.stamp && this.stamp.bytes.length <= kMaxRememberedStamp) {
         stored.stamp = { name: this.stamp.name, base64: toBase64(this.stamp.bytes) };
       }

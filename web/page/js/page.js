@@ -21,20 +21,45 @@
     group: $('mask-group'), input: $('stamp-input'), builtinButton: $('stamp-builtin'),
     nameLabel: $('stamp-name'), errorLabel: $('stamp-error'), choices, preview,
   });
-  const size = $('size');
-  const method = $('method');
+  // The lists of the engine's options, by option name; filled from it.
+  const lists = { size: $('size'), method: $('method') };
+  const method = lists.method;
   const keepLod = $('keep-lod');
   const downloadAll = $('download-all');
   const clear = $('clear');
   const mapsInput = $('maps');
 
+  let options = []; // zorel.choices(), once the engine is ready
+
+  // Each list's choices: the engine's words as values, its captions as text.
+  function fillLists() {
+    for (const option of options) {
+      const list = lists[option.name];
+      if (!list) continue;
+      list.replaceChildren(...option.choices.map((c) => new Option(c.caption, c.word)));
+      list.addEventListener('change', () => choices.set({ [option.name]: list.value }));
+    }
+  }
+
+  // True when the engine brings every choice of `option` to one, given the
+  // other options as they are: then there is nothing to choose.
+  function fixed(option) {
+    const values = new Set(option.choices.map((c) =>
+      window.zorel.normalize(Object.assign({}, choices.values, { [option.name]: c.word }))[option.name]));
+    return values.size === 1;
+  }
+
   function showChoices() {
-    size.value = choices.size;
-    method.value = choices.method;
-    method.disabled = choices.size === 'original';
-    // Original-size products keep every pixel the viewer reads already.
-    keepLod.checked = choices.keepLod;
-    keepLod.disabled = choices.size === 'original';
+    for (const option of options) {
+      const list = lists[option.name];
+      if (!list) continue;
+      list.value = choices.values[option.name];
+      list.disabled = fixed(option);
+    }
+    keepLod.checked = choices.values.keepLod;
+    // The engine fixes the method for the original size alone, and that is
+    // never rebuilt: there is nothing to keep either.
+    keepLod.disabled = method.disabled;
     stamp.showName();
   }
 
@@ -44,8 +69,6 @@
     clear.disabled = !idle || results.list.children.length === 0;
   }
 
-  size.addEventListener('change', () => choices.set({ size: size.value }));
-  method.addEventListener('change', () => choices.set({ method: method.value }));
   keepLod.addEventListener('change', () => choices.set({ keepLod: keepLod.checked }));
   choices.onChange(() => {
     showChoices();
@@ -94,10 +117,14 @@
     mapsInput.focus();
   });
 
-  showChoices();
+  stamp.showName();
   showActions();
   window.zorel.ready.then(async (zorel) => {
     $('version').textContent = 'Ver.' + zorel.version;
+    options = zorel.choices();
+    fillLists();
+    choices.settle();
+    showChoices();
     const picture = await preview.show(choices.options());
     if (picture.error !== undefined && choices.stamp) {
       // The remembered stamp no longer reads: back to the built-in one.

@@ -19,8 +19,10 @@
       this.showProgress();
     }
 
-    // `source` is the input's bytes; `lod` the core's check of the product.
-    converted(input, product, bytes, source, lod) {
+    // `source` is the input's bytes; `lod` the core's check of the product;
+    // `notices` what the core says of it besides (an input that is itself a
+    // product of ours).
+    converted(input, product, bytes, source, lod, notices) {
       const blob = new Blob([bytes], { type: 'image/x-tga' });
       const url = URL.createObjectURL(blob);
       this.products.push({ name: product, blob, url });
@@ -31,6 +33,12 @@
       link.download = product;
       link.textContent = product;
       item.append(input + ' \u2192 ', link);
+      for (const notice of notices || []) {
+        const said = document.createElement('div');
+        said.className = 'notice warning';
+        said.textContent = 'warning: ' + input + ' ' + notice;
+        item.append(said);
+      }
       if (lod) item.append(this.lodCheck(input, bytes, source, lod));
       this.list.append(item);
       this.step();

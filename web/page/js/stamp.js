@@ -49,7 +49,7 @@
 
     // Tries the stamp in the preview first; only a readable one is kept.
     async use(stamp) {
-      const options = { size: this.choices.size, method: this.choices.method };
+      const options = Object.assign({}, this.choices.values);
       if (stamp) options.stamp = stamp;
       const picture = await this.preview.show(options);
       if (picture.error !== undefined) {

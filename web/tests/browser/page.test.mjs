@@ -147,6 +147,17 @@ test('maps given to the page give zorel-cli\'s products, a reason for a bad file
 test('the preview shows the mask with its vertex marks, a bad stamp is refused, choices stay',
   { skip }, async () => {
     const { page, errors } = await openPage();
+    // The lists show the engine's choices: its words as values, its captions.
+    const core = await loadCore();
+    const shown = await page.evaluate(() => ({
+      choices: window.zorel.choices(),
+      size: Array.from(document.querySelectorAll('#size option'), (o) => [o.value, o.textContent]),
+      method: Array.from(document.querySelectorAll('#method option'), (o) => [o.value, o.textContent]),
+    }));
+    assert.deepEqual(shown.choices, core.choices());
+    for (const option of core.choices().filter((o) => o.name in shown)) {
+      assert.deepEqual(shown[option.name], option.choices.map((c) => [c.word, c.caption]));
+    }
     await page.select('#size', '128');
     await page.select('#method', 'mesh');
     const pixel = (x, y) => page.evaluate(([px, py]) => Array.from(document.getElementById('preview')
@@ -163,6 +174,10 @@ test('the preview shows the mask with its vertex marks, a bad stamp is refused, 
     await page.select('#size', 'original');
     assert.equal(await page.$eval('#method', (m) => m.value), 'alpha');
     assert.equal(await page.$eval('#method', (m) => m.disabled), true);
+    // As the engine says, and the page's zorel.normalize with it.
+    const mesh = { size: 'original', method: 'mesh', keepLod: true };
+    assert.deepEqual(await page.evaluate((o) => window.zorel.normalize(o), mesh),
+      core.normalize(mesh).options);
 
     const broken = join(work, 'broken.png');
     writeFileSync(broken, Buffer.from('89504e470d0a1a0a0000', 'hex'));
@@ -208,7 +223,7 @@ test('window.zorel: convert with every kind of bytes, a date, a stamp, and refus
     const stamp = readFileSync(join(projectRoot, 'resources', 'ZOREL064M.bmp'));
     const date = [2026, 1, 2, 3, 4, 5];
     const core = await loadCore();
-    const made = core.makeSetup(2, 0, 'stamp.bmp', stamp);
+    const made = core.makeSetup({ size: '128', method: 'alpha' }, 'stamp.bmp', stamp);
     const expected = Buffer.from(made.setup.convert('sphere_64x64.tga', sphere, date).bytes);
     made.setup.delete();
     const got = await page.evaluate(async (base64, stampBase64, date) => {

@@ -25,7 +25,7 @@ const sphere = readFileSync(join(projectRoot, 'examples', 'sphere_64x64.tga'));
 
 test('hostile headers and oversized files give reasons without taking memory', async () => {
   const core = await loadCore();
-  const { setup } = core.makeSetup(0, 0, '', null);
+  const { setup } = core.makeSetup({ size: 'original', method: 'alpha' }, '', null);
   const before = core.HEAPU8.length;
   const cases = [
     ['huge.tga', tga(65535, 65535, 64), 'picture too large'],
@@ -57,7 +57,7 @@ test('hostile headers and oversized files give reasons without taking memory', a
 
 test('running out of the module\'s memory is a reason, and the module goes on', async () => {
   const core = await loadCore();
-  const { setup } = core.makeSetup(0, 0, '', null);
+  const { setup } = core.makeSetup({ size: 'original', method: 'alpha' }, '', null);
   // Take all of the 2 GiB, then give back 16 MB: room for the 2048² file's
   // bytes, not for its decoded picture as well.
   const hogs = [];

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { test } from 'node:test';
-import { findCli, loadCore, methodIndex, sizeIndex, testdata } from '../core-module.mjs';
+import { findCli, loadCore, testdata } from '../core-module.mjs';
 import { productDate, runCli } from '../cli-run.mjs';
 
 const cli = findCli();
@@ -42,7 +42,7 @@ const cases = [
   { size: '128', method: 'alpha', stamp: 'stamps/stamp_64.bmp' },
   { size: '64', method: 'alpha', stamp: 'stamps/stamp_300x200.png' },
   { size: '128', method: 'mesh', stamp: 'stamps/stamp_300x200.png' },
-  // With "Keep every level of detail", and the core's LOD check of each
+  // With "Keep every level of detail", and the engine's LOD check of each
   // product against zorel-cli --check-lod's.
   { size: '64', method: 'mesh', keepLod: true, checkLod: true },
   { size: '128', method: 'alpha', keepLod: true, stamp: 'stamps/stamp_64.bmp' },
@@ -57,9 +57,10 @@ for (const choice of cases) {
     const files = corpus();
     const stampPath = choice.stamp && join(testdata, choice.stamp);
     const { outcome } = runCli(cli, files, { ...choice, stamp: stampPath });
-    const made = core.makeSetup(sizeIndex[choice.size], methodIndex[choice.method],
-      stampPath ? basename(stampPath) : '', stampPath ? readFileSync(stampPath) : null,
-      Boolean(choice.keepLod));
+    const options = { size: choice.size, method: choice.method, keepLod: Boolean(choice.keepLod),
+      lodCheck: Boolean(choice.checkLod) };
+    const made = core.makeSetup(options, stampPath ? basename(stampPath) : '',
+      stampPath ? readFileSync(stampPath) : null);
     assert.equal(made.error, undefined);
     const name = namer(core);
     let products = 0;
@@ -81,8 +82,12 @@ for (const choice of cases) {
       assert.equal(name(got.product), basename(expected.product), file);
       assert.ok(Buffer.from(got.bytes).equals(expected.bytes), `${file}: the products differ`);
       products += 1;
-      if (!choice.checkLod) continue;
-      const check = core.checkLod(basename(file), input, got.bytes);
+      if (!choice.checkLod) {
+        assert.equal(got.lod, undefined, file);
+        continue;
+      }
+      // The check comes from the conversion that made the product.
+      const check = got.lod;
       assert.deepEqual(check.lines, expected.lod, file);
       assert.equal(check.readsStamp, check.lods.some((lod) => lod.stampReads > 0), file);
       if (check.readsStamp) stampReads += 1;

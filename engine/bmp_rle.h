@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "engine/bmp_header.h"
+#include "engine/raster.h"
+
+namespace zorel {
+
+// Decodes RLE8 (`bits` 8) or RLE4 (`bits` 4) data, rows stored bottom-up,
+// into `out`, which already has the picture's size. Runs are clipped at the
+// row end, a move that leaves the picture ends the decoding, and every pixel
+// the data does not write takes colour-table entry 0.
+void DecodeBmpRle(std::span<const std::uint8_t> rle, int bits, const BmpPalette& palette,
+                  Raster& out);
+
+}  // namespace zorel

@@ -1,0 +1,136 @@
+#include "engine/convert.h"
+
+#include <exception>
+#include <new>
+#include <utility>
+
+#include "base/error.h"
+#include "engine/image_loader.h"
+#include "engine/product_check.h"
+#include "engine/product_mark.h"
+#include "engine/product_name.h"
+#include "engine/protected_product.h"
+
+namespace zorel {
+
+namespace {
+
+// Writes the drawn product to `sink`, or into `result.tga` without one. A
+// rebuilt product is small: it is written to memory first and checked there,
+// so that a product that fails its check never reaches the sink.
+void WriteProduct(const DrawnProduct& drawn, const Conversion& conversion, const std::string& stem,
+                  ByteSink* sink, const TgaDate& date, Result& result) {
+  const bool check = drawn.grid && conversion.checks.readBack;
+  VectorSink memory;
+  ByteSink& first = sink != nullptr && !check ? *sink : memory;
+  // A writer's or a sink's failure is said with the product's name.
+  const auto write = [&](const auto& body) {
+    try {
+      body();
+    } catch (const std::bad_alloc&) {
+      result.writeError = "out of memory";
+    } catch (const std::exception& e) {
+      result.writeError = e.what();
+    }
+    if (!result.writeError.empty()) {
+      throw Error("cannot write " + stem + kProductExtension + ": " + result.writeError);
+    }
+  };
+  write([&] { WriteProductTga(first, drawn.picture, drawn.alpha, stem, date); });
+  if (check) CheckProductBytes(memory.bytes, *drawn.grid, stem + kProductExtension);
+  if (&first == sink) return;
+  if (sink == nullptr) {
+    result.tga = std::move(memory.bytes);
+    return;
+  }
+  write([&] { sink->Write(memory.bytes.data(), memory.bytes.size()); });
+}
+
+// What the viewer reads from the product against the map; a comparison that
+// cannot be made is said, and the product stays.
+void CheckLods(const Raster& product, const Raster& source, Result& result) {
+  try {
+    result.lod = CompareLods(product, source);
+  } catch (const std::bad_alloc&) {
+    result.lodError = "out of memory";
+  } catch (const std::exception& e) {
+    result.lodError = e.what();
+  }
+}
+
+}  // namespace
+
+Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
+               const TgaDate& date) {
+  Result result;
+  const std::string stem = input.productStem.empty() ? ProductStem(input.name) : input.productStem;
+  try {
+    RequireStamp(conversion);
+    // Before decoding: the bytes' owner may let go of them as the reader passes.
+    result.isOwnProduct = !input.ends && IsProtectedProduct(input.bytes);
+    const FileEnds ends = input.ends ? *input.ends : EndsOf(input.bytes);
+    Raster picture;
+    RequirePicture(DecodePicture(input.name, input.bytes, picture, ends, input.progress), picture);
+    // The input is not read again: its owner may let go of it while the
+    // product is drawn and written.
+    if (input.progress) input.progress(input.bytes.size());
+    std::optional<Raster> source;
+    if (conversion.checks.lod || conversion.checks.pictures) source = picture;
+    const DrawnProduct drawn = DrawProduct(std::move(picture), conversion);
+    WriteProduct(drawn, conversion, stem, sink, date, result);
+    if (conversion.checks.lod) CheckLods(drawn.picture, *source, result);
+    if (conversion.checks.pictures) {
+      result.mapPicture = std::move(source);
+      result.productPicture = drawn.picture;
+    }
+    result.product = FileNameOf(stem) + kProductExtension;
+    if (result.isOwnProduct) result.notices.emplace_back(kOwnProductNotice);
+  } catch (const std::bad_alloc&) {
+    const std::string writeError = result.writeError;
+    result = Result{};
+    result.writeError = writeError;
+    result.reason = "out of memory";
+  } catch (const std::exception& e) {
+    const std::string writeError = result.writeError;
+    result = Result{};
+    result.writeError = writeError;
+    result.reason = e.what();
+  }
+  return result;
+}
+
+std::vector<int> Result::StampLods() const {
+  std::vector<int> lods;
+  if (!lod) return lods;
+  for (std::size_t n = 0; n < lod->lods.size(); ++n) {
+    if (lod->lods[n].stampReads > 0) lods.push_back(static_cast<int>(n) + 1);
+  }
+  return lods;
+}
+
+ProtectionMask MakeStamp(const Options& options, const std::string& stampName,
+                         std::span<const std::uint8_t> stampBytes) {
+  const int side = MaskSide(TgaSizeOf(options.size));
+  const bool colour = options.method == Protection::kMeshTransparent;
+  if (stampName.empty() && stampBytes.empty()) {
+    return MaskFromPicture(BuiltInStamp(side, colour), side, colour);
+  }
+  Raster stamp;
+  try {
+    RequirePicture(DecodePicture(stampName, stampBytes, stamp), stamp);
+  } catch (const Error& e) {
+    throw Error("Cannot read the stamp picture \"" + stampName + "\": " + e.what());
+  }
+  return MaskFromPicture(std::move(stamp), side, colour);
+}
+
+Conversion MakeConversion(const Options& options, const std::string& stampName,
+                          std::span<const std::uint8_t> stampBytes) {
+  Conversion conversion;
+  conversion.options = options.InRange();
+  conversion.stamp =
+      std::make_shared<const ProtectionMask>(MakeStamp(conversion.options, stampName, stampBytes));
+  return conversion;
+}
+
+}  // namespace zorel

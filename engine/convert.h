@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/byte_sink.h"
+#include "engine/lod_compare.h"
+#include "engine/mask.h"
+#include "engine/options.h"
+#include "engine/picture_kind.h"
+#include "engine/readers.h"
+#include "engine/tga_writer.h"
+
+namespace zorel {
+
+// The conversion at the centre of every front end: one input's bytes in, its
+// product (or the reason there is none) and what the readers make of it out.
+// No file is opened and no setting read; the file batch, the CLI, the
+// desktop program and the browser edition all convert through Convert.
+
+// What is checked of each product.
+struct Checks {
+  // A rebuilt product is read back as a sculpt map and refused unless it
+  // gives back its source's vertex grid.
+  bool readBack = true;
+  // What the viewer reads at each level of detail, against the map.
+  bool lod = false;
+  // The map and the product as pictures, for a preview of both.
+  bool pictures = false;
+};
+
+// Everything a conversion depends on besides its input, fixed when a batch
+// starts, so any number of threads may share one.
+struct Conversion {
+  Options options;
+  // The stamp; a missing or empty one makes every conversion fail with a reason.
+  std::shared_ptr<const ProtectionMask> stamp;
+  Checks checks;
+  // Threads one conversion may use for its resample; 0: one per core.
+  int threads = 0;
+};
+
+// The conversion for `options` (brought into range) with the stamp picture
+// `stampName` held in memory (see MakeStamp).
+Conversion MakeConversion(const Options& options, const std::string& stampName = {},
+                          std::span<const std::uint8_t> stampBytes = {});
+
+struct Input {
+  Input() = default;
+  Input(std::string fileName, std::span<const std::uint8_t> fileBytes)
+      : name(std::move(fileName)), bytes(fileBytes) {}
+
+  // The input's file name or path: its extension chooses the reader.
+  std::string name;
+  std::span<const std::uint8_t> bytes;
+  // The product's path or name without extension and before numbering, as
+  // messages name it; empty for ProductStem(name).
+  std::string productStem;
+  // Told how far the reader has come, so that the bytes' owner may let go
+  // of what lies before (see readers.h).
+  ReadProgress progress;
+  // The file's ends, when `bytes` does not hold the whole file.
+  std::optional<FileEnds> ends;
+};
+
+struct Result {
+  // The product's file name, e.g. "dome_Protected.tga" (not numbered); empty
+  // when there is no product.
+  std::string product;
+  std::vector<std::uint8_t> tga;  // the product, unless it went to a sink
+  // Why there is no product, for a person.
+  std::string reason;
+  // When writing the product failed: the writer's own words (the reason says
+  // it with the product's name).
+  std::string writeError;
+  // The input is itself a product of ours (its TGA names our author).
+  bool isOwnProduct = false;
+  // Things a person should hear of a product that was made.
+  std::vector<std::string> notices;
+  // With Checks::lod: what the viewer reads from the product at each LOD.
+  std::optional<LodComparison> lod;
+  // Why the levels of detail could not be compared.
+  std::string lodError;
+  // With Checks::pictures: the map as decoded, and the product's colours.
+  std::optional<Raster> mapPicture;
+  std::optional<Raster> productPicture;
+
+  // With Checks::lod: the LODs (1 to 4) at which the viewer reads a stamp pixel.
+  std::vector<int> StampLods() const;
+
+  bool Converted() const { return reason.empty(); }
+};
+
+// Converts one input. The product's bytes go to `sink` when one is given
+// (written as they are made; a rebuilt product only once it passed its
+// check), else into Result::tga. Never throws.
+Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink = nullptr,
+               const TgaDate& date = TgaDate::Today());
+
+// The stamp for a size and method from a stamp picture held in memory,
+// chosen by `stampName`'s extension; an empty name and no bytes give the
+// built-in picture. Throws zorel::Error "Cannot read the stamp picture
+// \"<name>\": <reason>" when the stamp gives no picture.
+ProtectionMask MakeStamp(const Options& options, const std::string& stampName,
+                         std::span<const std::uint8_t> stampBytes);
+
+// Said of an input that is itself one of our products.
+inline constexpr char kOwnProductNotice[] =
+    "is itself a product of zorel (its TGA names our author); it was protected again";
+
+}  // namespace zorel

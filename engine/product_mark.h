@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace zorel {
+
+// The author every product names in its TGA extension area.
+inline constexpr char kProductAuthor[] = "MERODIN WORKS Ver.4.0";
+
+// True when `file` is a TGA whose extension area names our author: a product
+// of ours, which protecting again would only nest.
+bool IsProtectedProduct(std::span<const std::uint8_t> file);
+
+}  // namespace zorel

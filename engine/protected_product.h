@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/byte_sink.h"
+#include "engine/convert.h"
+#include "engine/load_status.h"
+#include "engine/raster.h"
+#include "engine/sculpt_grid.h"
+#include "engine/tga_writer.h"
+
+namespace zorel {
+
+// One input's picture drawn as its product, before any byte of it is
+// written: the in-memory conversion and the file batch both start here, so
+// they give the same bytes.
+struct DrawnProduct {
+  Raster picture;                  // the product's colours, at the product's size
+  GrayRaster alpha;                // its alpha plane, at the product's size
+  std::optional<SculptGrid> grid;  // a rebuilt map's vertex grid, to check the product by
+};
+
+// Each of these throws zorel::Error with the reason a person reads when the
+// input gives no product; the batch reports it as the file's reason.
+
+// Without a stamp a product would carry no protection at all.
+void RequireStamp(const Conversion& conversion);
+
+// A load that gave no picture to convert.
+void RequirePicture(const LoadStatus& status, const Raster& picture);
+
+// Draws the product of a decoded input picture as `conversion` says: kept at
+// its size with the stamp as alpha, or rebuilt from its vertex grid.
+// `picture` is released as soon as it is no longer needed.
+DrawnProduct DrawProduct(Raster picture, const Conversion& conversion);
+
+// Writes the product's bytes: `picture` with `alphaPlane` (the same size) as
+// the 32-bit TGA every product is, its image name the file name of `stem`
+// (the product's path or name without extension, before any numbering).
+void WriteProductTga(ByteSink& sink, const Raster& picture, const GrayRaster& alphaPlane,
+                     const std::string& stem, const TgaDate& date);
+
+}  // namespace zorel

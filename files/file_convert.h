@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "engine/byte_sink.h"
+#include "engine/convert.h"
+
+namespace zorel {
+
+// Reads the file at `path` and converts it with Convert, giving a file's
+// reasons as the batch words them ("no such file", "is a folder, not a
+// picture", the loader's). The product goes to `sink` when one is given, else
+// into the Result; `productStem` names it as Input::productStem does. A file
+// whose extension no reader takes is not read, only its ends looked at.
+// Never throws.
+Result ConvertFile(const std::string& path, const Conversion& conversion,
+                   const std::string& productStem = {}, ByteSink* sink = nullptr);
+
+}  // namespace zorel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "engine/load_status.h"
+#include "engine/picture_kind.h"
+#include "engine/raster.h"
+#include "engine/sculpt_grid.h"
+
+namespace zorel {
+
+// Reads the picture at `path` with the reader its extension selects, as
+// DecodePicture decodes bytes. A file whose extension no reader takes is not
+// read, only its ends looked at.
+LoadStatus LoadPicture(const std::string& path, Raster& raster);
+
+// The loader's plain contract: 0 with the picture (or a 0 x 0 raster when the
+// file gives none), -1 when loading raised an error.
+int LoadImageFile(const std::string& path, Raster& raster);
+
+// Loads the picture at `path` and fills `grid`; 0 or -1.
+int ReadSculptMap(SculptGrid& grid, const std::string& path);
+
+// The first and last bytes of the file at `path`; empty when it cannot be read.
+FileEnds EndsOfFile(const std::string& path);
+
+}  // namespace zorel

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/convert.h"
+#include "files/batch.h"
+#include "files/protected_output.h"
+
+namespace zorel {
+
+// The file batch: reads each input file, converts it with Convert and
+// publishes the product under a free name.
+
+// What a front end gives the batch: messages, and what it hears about each
+// file.
+class JobHost : public Notifier {
+ public:
+  // A product was published as `product`; `result` holds what the checks
+  // found and any notices.
+  virtual void Converted(const std::string& input, const std::string& product,
+                         const Result& result) {
+    (void)input;
+    (void)product;
+    (void)result;
+  }
+  // A file that was not converted, and why.
+  virtual void Skipped(const std::string& input, const std::string& reason) {
+    (void)input;
+    (void)reason;
+  }
+};
+
+// Converts every path in order; failures are reported to host.Skipped,
+// never thrown.
+void Execute(const std::vector<std::string>& files, const BatchPlan& plan, JobHost& host);
+// ConvertOne followed by PublishOne.
+void ExecuteOne(const std::string& fn, const BatchPlan& plan, JobHost& host);
+
+// What converting one file gave before anything is told or published.
+struct FileOutcome {
+  FileOutcome();
+  ~FileOutcome();
+  FileOutcome(FileOutcome&&) noexcept;
+  FileOutcome& operator=(FileOutcome&&) noexcept;
+
+  std::string skipped;                     // why, when there is no product
+  std::optional<PreparedProduct> product;  // written, not yet named
+  Result result;                           // the checks' findings and notices
+};
+
+// The part of ExecuteOne that tells the host nothing and depends on `fn` and
+// the plan alone: safe to run for several files at once. Never throws. With
+// FlushTiming::kLater the product awaits its flush.
+FileOutcome ConvertOne(const std::string& fn, const BatchPlan& plan,
+                       FlushTiming flush = FlushTiming::kNow);
+// Names and publishes the product and tells the host, as ExecuteOne does.
+void PublishOne(const std::string& fn, FileOutcome& outcome, JobHost& host);
+
+// Execute with up to `jobs` files converted at once, on worker threads and
+// the calling thread. The calling thread publishes them in list order and
+// alone talks to the host, so products, names and messages are those of
+// Execute. Products are flushed to disk in groups before they are named. At
+// most 32 x jobs files (4 x jobs without the flush) are between conversion
+// and publishing.
+void ExecuteInParallel(const std::vector<std::string>& files, const BatchPlan& plan, JobHost& host,
+                       int jobs);
+
+}  // namespace zorel

@@ -1,0 +1,28 @@
+#include "settings/settings_plan.h"
+
+#include <utility>
+
+#include "files/desktop_folder.h"
+#include "settings/mask_image.h"
+
+namespace zorel {
+
+BatchPlan PlanFromSettings(const Settings& settings, std::shared_ptr<const ProtectionMask> stamp) {
+  Settings s = settings;
+  s.Clamp();
+  const auto destination = static_cast<Destination>(s.SaveType);
+  std::string folder;
+  if (destination == Destination::kDesktop) folder = DesktopFolder();
+  // Stored with its trailing "/" and used as it stands.
+  if (destination == Destination::kChosenFolder) folder = s.SaveFolder;
+  Conversion conversion;
+  conversion.options = s.ToOptions();
+  conversion.stamp = std::move(stamp);
+  return MakeBatchPlan(std::move(conversion), destination, folder);
+}
+
+BatchPlan TakeBatchPlan() {
+  return PlanFromSettings(GlobalSettings(), std::make_shared<const ProtectionMask>(MaskImage));
+}
+
+}  // namespace zorel

@@ -1,0 +1,51 @@
+// The engine's options as the module gives them to the page: their words and
+// captions, the range the engine brings them into, and the table of every
+// combination that lets the page do so without asking its worker.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { loadCore } from '../core-module.mjs';
+
+test('choices() is the engine\'s option table, words and captions', async () => {
+  const core = await loadCore();
+  const words = (option) => option.choices.map((c) => [c.word, c.caption]);
+  const table = Object.fromEntries(core.choices().map((option) => [option.name, words(option)]));
+  assert.deepEqual(table, {
+    size: [['original', 'TGA:Original size'], ['64', 'TGA:64x64'], ['128', 'TGA:128x128']],
+    method: [['alpha', 'Alpha blend'], ['mesh', 'Mesh transparent']],
+    keepLod: [['0', 'As designed'], ['1', 'Keep every level of detail']],
+  });
+});
+
+test('normalize() and makeSetup() bring options into range as the engine does', async () => {
+  const core = await loadCore();
+  const cases = [
+    [{}, { size: '64', method: 'alpha', keepLod: false }],
+    [{ size: 'original', method: 'mesh', keepLod: true }, { size: 'original', method: 'alpha', keepLod: true }],
+    [{ size: '128', method: 'mesh' }, { size: '128', method: 'mesh', keepLod: false }],
+    // Numbers and words alike; what is no option is left alone.
+    [{ size: 64, keepLod: '1', stamp: {}, batch: 3 }, { size: '64', method: 'alpha', keepLod: true }],
+  ];
+  for (const [given, expected] of cases) {
+    assert.deepEqual(core.normalize(given), { options: expected }, JSON.stringify(given));
+    const made = core.makeSetup(given, '', null);
+    assert.deepEqual(made.options, expected, JSON.stringify(given));
+    made.setup.delete();
+  }
+  const refused = [
+    [{ size: '32' }, "unknown size '32' (original, 64, 128)"],
+    [{ method: 'x' }, "unknown method 'x' (alpha, mesh)"],
+  ];
+  for (const [given, error] of refused) {
+    assert.deepEqual(core.normalize(given), { error });
+    assert.deepEqual(core.makeSetup(given, '', null), { error });
+  }
+});
+
+test('inRangeTable() holds every combination of choices once, as normalize() brings it', async () => {
+  const core = await loadCore();
+  const table = core.inRangeTable();
+  const combinations = core.choices().reduce((n, option) => n * option.choices.length, 1);
+  assert.equal(table.length, combinations);
+  assert.equal(new Set(table.map((e) => JSON.stringify(e.given))).size, combinations);
+  for (const { given, options } of table) assert.deepEqual(core.normalize(given), { options });
+});
