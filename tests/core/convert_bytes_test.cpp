@@ -13,6 +13,7 @@
 #include "conversion/convert_bytes.h"
 #include "conversion/job.h"
 #include "conversion/output_file.h"
+#include "support/corpus.h"
 #include "support/plain_tga.h"
 #include "support/scratch_dir.h"
 
@@ -91,7 +92,7 @@ TEST(ConvertBytes, GivesTheFileBatchsBytesForEverySizeAndMethod) {
 TEST(ConvertBytes, GivesTheFileBatchsBytesForTheRealMaps) {
   const std::string data = ZOREL_TESTDATA;
   const std::string table = data + "/sculpts/expected-products.tsv";
-  if (!std::filesystem::is_regular_file(table)) GTEST_SKIP() << "no " << table;
+  if (!std::filesystem::is_regular_file(table)) return testing::MissingTestdata("no " + table);
   std::ifstream rows(table);
   std::string line;
   std::getline(rows, line);  // header
