@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Everything CI checks: a normal build and a sanitizer build with their tests,
-# and the formatting check. Run from anywhere; builds land in build-ci*/.
+# Everything CI checks: the formatting, a normal build and a clang sanitizer
+# build with their tests, the browser edition with its tests, and the fuzz
+# targets. Run from anywhere; builds land in build-ci*/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,8 +29,20 @@ report_times() {
 }
 trap report_times EXIT
 
+# A test that needs ../shared/testdata fails, rather than skips, when the
+# folder is there but the test cannot use it.
+export ZOREL_REQUIRE_TESTDATA=1
+
 phase "install packages"
-bash scripts/install-deps.sh
+# clang for the sanitizer build, which also builds the fuzz targets.
+bash scripts/install-deps.sh clang-14 libclang-rt-14-dev
+
+# First, so that a formatting slip fails in seconds.
+phase "clang-format"
+files=$(git ls-files '*.cpp' '*.h')
+if [ -n "$files" ]; then
+  clang-format --dry-run --Werror $files
+fi
 
 jobs=2
 phase "build (warnings as errors)"
@@ -38,9 +51,11 @@ cmake --build build-ci -j"$jobs"
 phase "tests"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-ci --output-on-failure -j"$jobs"
 
-phase "build with AddressSanitizer + UndefinedBehaviorSanitizer"
-cmake -S . -B build-ci-asan -DCMAKE_BUILD_TYPE=Debug -DZOREL_SANITIZE=ON -DZOREL_WERROR=ON \
-  -DZOREL_BUILD_GUI=OFF >/dev/null
+# One clang build serves the tests under the sanitizers and the fuzz targets.
+phase "build with AddressSanitizer + UndefinedBehaviorSanitizer, and the fuzz targets"
+cmake -S . -B build-ci-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DZOREL_SANITIZE=ON -DZOREL_BUILD_FUZZ=ON -DZOREL_WERROR=ON -DZOREL_BUILD_GUI=OFF >/dev/null
 cmake --build build-ci-asan -j"$jobs"
 phase "tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -51,13 +66,7 @@ bash scripts/build-web.sh
 phase "browser edition: tests (node and headless Chromium)"
 (cd web && ZOREL_CLI="$PWD/../build-ci/cli/zorel-cli" node --test tests/)
 
-phase "fuzz targets, 60 s each on their seeds"
-bash fuzz/run.sh 60
-
-phase "clang-format"
-files=$(git ls-files '*.cpp' '*.h')
-if [ -n "$files" ]; then
-  clang-format --dry-run --Werror $files
-fi
+phase "fuzz targets, 60 s each on their seeds, two at a time"
+ZOREL_FUZZ_BUILD=build-ci-asan bash fuzz/run.sh 60
 end_phase
 echo "all checks passed"
