@@ -46,7 +46,11 @@ fi
 
 jobs=2
 phase "build (warnings as errors)"
-cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOREL_WERROR=ON >/dev/null
+# RelWithDebInfo's -O2 (and so GCC's warnings at -O2) without the debug
+# information, which CI never reads and which costs a quarter of a test
+# file's compile.
+cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DZOREL_WERROR=ON >/dev/null
 cmake --build build-ci -j"$jobs"
 phase "tests"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-ci --output-on-failure -j"$jobs"
