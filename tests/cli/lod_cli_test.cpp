@@ -14,6 +14,7 @@
 #include "engine/keep_lod.h"
 #include "files/file_loader.h"
 #include "support/cli_process.h"
+#include "support/corpus.h"
 #include "support/plain_tga.h"
 #include "support/scratch_dir.h"
 
@@ -121,7 +122,11 @@ std::vector<std::string> Maps() {
 // --check-lod where the designed "Mesh transparent" one fails.
 TEST(CliLod, KeepLodChangesOnlyThePixelsReadBetweenTheVertices) {
   const std::vector<std::string> maps = Maps();
-  if (maps.size() == 3) std::printf("(the shared real maps are absent: the examples only)\n");
+  if (maps.size() == 3) {
+    EXPECT_FALSE(testing::TestdataRequired())
+        << "the shared real maps are missing from " << kSculpts;
+    std::printf("(the shared real maps are absent: the examples only)\n");
+  }
   ScratchDir dir;
   const std::string stamp = Stamp(dir);
   int compared = 0;

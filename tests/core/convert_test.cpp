@@ -15,6 +15,7 @@
 #include "files/job.h"
 #include "files/output_file.h"
 #include "files/stamp_file.h"
+#include "support/corpus.h"
 #include "support/plain_tga.h"
 #include "support/plans.h"
 #include "support/scratch_dir.h"
@@ -96,7 +97,7 @@ TEST(Convert, GivesTheFileBatchsBytesForEverySizeAndMethod) {
 TEST(Convert, GivesTheFileBatchsBytesForTheRealMaps) {
   const std::string data = ZOREL_TESTDATA;
   const std::string table = data + "/sculpts/expected-products.tsv";
-  if (!std::filesystem::is_regular_file(table)) GTEST_SKIP() << "no " << table;
+  if (!std::filesystem::is_regular_file(table)) return testing::MissingTestdata("no " + table);
   std::ifstream rows(table);
   std::string line;
   std::getline(rows, line);  // header

@@ -11,6 +11,7 @@
 #include "files/job.h"
 #include "files/stamp_file.h"
 #include "settings/settings_plan.h"
+#include "support/corpus.h"
 #include "support/md5.h"
 #include "support/scratch_dir.h"
 
@@ -59,7 +60,7 @@ std::string Md5WithoutDate(std::vector<std::uint8_t> bytes) {
 TEST(ConversionProducts, MatchTheRecordedProducts) {
   const std::string data = ZOREL_TESTDATA;
   const std::string table = data + "/sculpts/expected-products.tsv";
-  if (!std::filesystem::is_regular_file(table)) GTEST_SKIP() << "no " << table;
+  if (!std::filesystem::is_regular_file(table)) return testing::MissingTestdata("no " + table);
   const std::vector<ProductRow> rows = ProductRows(table);
   ASSERT_FALSE(rows.empty());
   for (const ProductRow& r : rows) {

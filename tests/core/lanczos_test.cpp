@@ -47,7 +47,7 @@ Raster RgbPicture(int w, int h) {
 TEST(Lanczos3, MatchesTheResampleTable) {
   const std::string dir = testing::TestdataDir();
   std::ifstream in(dir + "/resample.tsv");
-  if (dir.empty() || !in) GTEST_SKIP() << "resample.tsv not available";
+  if (dir.empty() || !in) return testing::MissingTestdata("resample.tsv not available");
   std::string line;
   std::getline(in, line);  // header
   int rows = 0;

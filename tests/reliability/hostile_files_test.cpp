@@ -200,7 +200,7 @@ TEST_F(HostileFiles, BmpFilesGiveCleanOutcomes) {
 // The broken files of the shared corpus: everything not read as a picture,
 // and the files kept there because they broke other readers.
 TEST_F(HostileFiles, SharedBadFilesGiveCleanOutcomes) {
-  if (TestdataDir().empty()) GTEST_SKIP() << "shared test data not found";
+  if (TestdataDir().empty()) return MissingTestdata("shared test data not found");
   Tally tally;
   std::vector<std::string> paths;
   std::vector<Expect> expects;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,27 @@ std::string TestdataDir() {
   const std::string dir = ZOREL_TESTDATA;
   std::error_code ec;
   return std::filesystem::is_regular_file(dir + "/expected.tsv", ec) ? dir : std::string();
+}
+
+bool TestdataRequired() {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' && std::string(value) != "0" &&
+           std::string(value) != "false";
+  };
+  std::error_code ec;
+  return (set("CI") || set("ZOREL_REQUIRE_TESTDATA")) &&
+         std::filesystem::is_directory(ZOREL_TESTDATA, ec);
+}
+
+void MissingTestdata(const std::string& what) {
+  if (TestdataRequired()) {
+    ADD_FAILURE() << what << ", yet " << ZOREL_TESTDATA
+                  << " is there and this run requires the shared data ($CI or "
+                     "$ZOREL_REQUIRE_TESTDATA)";
+    return;
+  }
+  GTEST_SKIP() << what;
 }
 
 std::vector<CorpusRow> CorpusRows(const std::string& format) {
@@ -42,7 +64,7 @@ std::vector<CorpusRow> CorpusRows(const std::string& format) {
 
 void CheckCorpus(const std::string& format) {
   const std::vector<CorpusRow> rows = CorpusRows(format);
-  if (rows.empty()) GTEST_SKIP() << "shared test data not found";
+  if (rows.empty()) return MissingTestdata("shared test data not found");
   for (const CorpusRow& row : rows) {
     SCOPED_TRACE(row.file + " (" + row.notes + ")");
     Raster raster;

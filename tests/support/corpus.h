@@ -8,6 +8,15 @@ namespace zorel::testing {
 // The shared conformance images' folder, or empty when it is not there.
 std::string TestdataDir();
 
+// Whether a test that needs the shared data must fail rather than skip
+// without it: the shared folder is there and $CI or $ZOREL_REQUIRE_TESTDATA
+// is set (scripts/run-tests.sh sets it), so a skip would hide a broken path.
+bool TestdataRequired();
+
+// Skips the calling test for want of `what` from the shared data, or fails it
+// when TestdataRequired(). Call it as `return MissingTestdata(...);`.
+void MissingTestdata(const std::string& what);
+
 struct CorpusRow {
   std::string format;   // tga, bmp, png, jpeg
   std::string file;     // relative to TestdataDir()

@@ -11,6 +11,17 @@ export const modulePath = process.env.ZOREL_CORE_MODULE ||
   join(projectRoot, 'build-web', 'module', 'zorel-core.js');
 export const testdata = join(projectRoot, '..', 'shared', 'testdata');
 
+// A test's reason to skip, or false. With the shared data there and $CI or
+// $ZOREL_REQUIRE_TESTDATA set (the rule of the C++ tests' MissingTestdata), a
+// skip would hide a broken path: it throws instead.
+export function skipUnlessRequired(reason) {
+  const set = (name) => !['', '0', 'false'].includes(process.env[name] ?? '');
+  if (reason && existsSync(testdata) && (set('CI') || set('ZOREL_REQUIRE_TESTDATA'))) {
+    throw new Error(`${reason}, yet ${testdata} is there and this run requires the shared data`);
+  }
+  return reason;
+}
+
 export async function loadCore() {
   if (!existsSync(modulePath)) throw new Error(`${modulePath} is missing: run scripts/build-web.sh`);
   const createZorelModule = createRequire(import.meta.url)(modulePath);

@@ -5,11 +5,12 @@ import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { test } from 'node:test';
-import { findCli, loadCore, testdata } from '../core-module.mjs';
+import { findCli, loadCore, skipUnlessRequired, testdata } from '../core-module.mjs';
 import { productDate, runCli } from '../cli-run.mjs';
 
 const cli = findCli();
-const skip = !existsSync(testdata) ? 'no ../shared/testdata' : !cli ? 'no zorel-cli built' : false;
+const skip = skipUnlessRequired(
+  !existsSync(testdata) ? 'no ../shared/testdata' : !cli ? 'no zorel-cli built' : false);
 
 function corpus() {
   const files = [];
