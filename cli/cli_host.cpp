@@ -1,6 +1,10 @@
 #include "cli/cli_host.h"
 
+#include <cerrno>
+#include <csignal>
+
 #include "engine/lod_compare.h"
+#include "files/interruption.h"
 
 namespace zorel::cli {
 
@@ -21,8 +25,12 @@ void CliHost::Line(std::FILE* stream, const std::string& text) {
   ClearProgress();
   // The other stream's lines are out already: the two keep the batch's order.
   std::fflush(stream == stdout ? stderr : stdout);
+  errno = 0;
   std::fprintf(stream, "%s\n", text.c_str());
   std::fflush(stream);
+  // A reader that went away (`| head -1`) ends the batch as SIGPIPE would,
+  // without leaving temporary files.
+  if (std::ferror(stream) && errno == EPIPE) EndByInterruption(SIGPIPE);
 }
 
 void CliHost::Advance() {
@@ -37,8 +45,9 @@ void CliHost::Advance() {
   progressShown_ = true;
 }
 
+// Standard output holds only the products' lines, which scripts read.
 void CliHost::RenameWarning(const std::string& text) {
-  Line(stdout, text);
+  Line(stderr, "zorel-cli: " + text);
 }
 
 void CliHost::Converted(const std::string& input, const std::string& product,

@@ -10,8 +10,8 @@
 namespace zorel::cli {
 
 // Prints what the batch does, a whole line at a time as it happens: products
-// and rename warnings on standard output, every file that was not converted
-// on standard error. With `progress` (standard error is a terminal) a
+// on standard output; rename warnings, every file that was not converted and
+// every other notice on standard error. With `progress` (standard error is a terminal) a
 // progress line stands at the bottom of standard error meanwhile.
 class CliHost final : public JobHost {
  public:

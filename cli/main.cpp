@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
+#include "files/interruption.h"
 #include "files/job.h"
 #include "files/stamp_file.h"
 #include "settings/settings.h"
@@ -140,6 +141,8 @@ int Run(const CliOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread starts: an interrupted batch leaves no temporary file.
+  zorel::RemoveTemporaryFilesOnSignals();
   // Whole lines as they happen, also into a pipe or a file: a batch that is
   // killed leaves a log that ends with a whole line.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <random>
 
+#include "files/interruption.h"
+
 namespace zorel {
 
 namespace {
@@ -68,21 +70,27 @@ PendingFile::PendingFile(const std::string& folder, const std::string& stem, boo
   const std::string shortStem = stem.substr(0, kMaxStemBytes);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = folder + "." + shortStem + "." + RandomSuffix() + ".tmp";
-    // 0666 and the umask, as for any file the user creates.
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      fd_ = fd;
+    int err = 0;
+    const bool created = CreateTemporaryFile(candidate, [&] {
+      // 0666 and the umask, as for any file the user creates.
+      fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      err = errno;
+      return fd_ >= 0;
+    });
+    if (created) {
       tempPath_ = std::move(candidate);
       return;
     }
-    if (errno != EEXIST) ThrowErrno(errno);
+    if (err != EEXIST) ThrowErrno(err);
   }
   ThrowErrno(EEXIST);
 }
 
 PendingFile::~PendingFile() {
   CloseQuietly();
-  if (!published_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+  if (tempPath_.empty()) return;
+  if (!published_) ::unlink(tempPath_.c_str());
+  ForgetTemporaryFile(tempPath_);
 }
 
 void PendingFile::CloseQuietly() {

@@ -65,9 +65,13 @@ TEST(CliMessages, ABatchEndsWithASummaryAndNoProgressInAPipe) {
       Cli(dir, {"--stamp", stamp, "--out", dir.Path(), kSphere, dir / "missing.tga", kSphere});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.err, "zorel-cli: " + dir / "missing.tga" + ": no such file\n" +
-                       "zorel-cli: 2 converted, 1 not converted\n");
+                       "zorel-cli: FileName is Renamed to \"" +
+                       dir /
+                           "sphere_64x64_Protected_001.tga\".\n"
+                           "zorel-cli: 2 converted, 1 not converted\n");
   // One file: its own line says it all.
-  o = Cli(dir, {"--stamp", stamp, "--out", dir.Path(), kSphere});
+  std::filesystem::create_directories(dir / "one");
+  o = Cli(dir, {"--stamp", stamp, "--out", dir / "one/", kSphere});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.err, "");
 }

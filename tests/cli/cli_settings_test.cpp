@@ -155,7 +155,7 @@ TEST(CliSettings, StoredSettingsThatNoLongerWorkAreSaidOnce) {
   const std::string stamp = dir / "stamp.tga";
   testing::WriteWholeFile(stamp, testing::PlainTga(testing::NoisePicture(64, 64, 4)));
   o = Cli(dir, {"--stamp", stamp, "--same-folder", a});
-  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.err, "zorel-cli: FileName is Renamed to \"" + dir / "in/a_Protected_001.tga\".\n");
 
   // Values out of range, as a hand-edited file may hold.
   const std::string store = DefaultStore(dir);

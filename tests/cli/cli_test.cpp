@@ -108,8 +108,9 @@ TEST(Cli, ConvertsAndNumbersTheSecondProduct) {
       dir, {"--size=128", "--method=mesh", "--stamp=" + Stamp(dir), "--out=" + out, kSphere});
   EXPECT_EQ(second.status, 0) << second.err;
   const std::string product = out + "sphere_64x64_Protected_001.tga";
-  EXPECT_EQ(second.out,
-            "FileName is Renamed to \"" + product + "\".\n" + kSphere + " -> " + product + "\n");
+  // Standard output holds the products' lines alone, for scripts.
+  EXPECT_EQ(second.out, kSphere + " -> " + product + "\n");
+  EXPECT_EQ(second.err, "zorel-cli: FileName is Renamed to \"" + product + "\".\n");
   EXPECT_EQ(std::filesystem::file_size(product), 66076u);
 }
 

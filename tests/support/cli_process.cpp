@@ -63,6 +63,7 @@ CliResult CliProcess::Wait() {
   while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   r.out = ReadText(outPath_);
   r.err = ReadText(errPath_);
   ::unlink(outPath_.c_str());

@@ -9,6 +9,7 @@ namespace zorel::testing {
 
 struct CliResult {
   int status = -1;  // exit code, or -1 when killed
+  int signal = 0;   // the signal that ended it
   std::string out, err;
 };
 
