@@ -43,7 +43,7 @@ void Rebuild(Raster picture, const Conversion& conversion, DrawnProduct& out) {
   SculptGrid& grid = out.grid.emplace();
   if (ReadSculptGrid(picture, grid) != 0) {
     throw Error(std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) +
-                " is not a supported sculpt-map size");
+                " is not a supported sculpt-map size (" + SupportedSculptSizes() + ")");
   }
   // Keeping the levels of detail reads the map again after drawing.
   if (!options.keepLod) picture.Clear();

@@ -1,5 +1,7 @@
 #include "engine/sculpt_grid.h"
 
+#include <string>
+
 #include "engine/image_loader.h"
 
 namespace zorel {
@@ -56,6 +58,18 @@ Color VertexColor(const SculptVertex& vertex) {
 
 int SculptStep(int width, int height) {
   return LayoutFor(width, height).step;
+}
+
+std::string SupportedSculptSizes() {
+  std::string sizes;
+  for (const SculptShape& shape : kShapes) {
+    const int rows = kCells / (shape.columns - 1);
+    for (int step : kSteps) {
+      if (!sizes.empty()) sizes += ", ";
+      sizes += std::to_string((shape.columns - 1) * step) + "x" + std::to_string(rows * step);
+    }
+  }
+  return sizes;
 }
 
 int SculptColumns(int width, int height) {

@@ -42,6 +42,10 @@ Color VertexColor(const SculptVertex& vertex);
 // Sampling step (2, 4, 8 or 16) for an accepted sculpt-map size, else 0.
 int SculptStep(int width, int height);
 
+// Every size a sculpt map may have, for a person: "64x64, 128x128, ...",
+// square ones first.
+std::string SupportedSculptSizes();
+
 // Vertex columns for an accepted sculpt-map size (5 ... 257), else 0.
 int SculptColumns(int width, int height);
 

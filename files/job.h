@@ -61,9 +61,9 @@ void PublishOne(const std::string& fn, FileOutcome& outcome, JobHost& host);
 // Execute with up to `jobs` files converted at once, on worker threads and
 // the calling thread. The calling thread publishes them in list order and
 // alone talks to the host, so products, names and messages are those of
-// Execute. Products are flushed to disk in groups before they are named. At
-// most 32 x jobs files (4 x jobs without the flush) are between conversion
-// and publishing.
+// Execute. Products are flushed to disk in groups before they are named, with
+// one job too. At most 32 x jobs files (4 x jobs without the flush) are
+// between conversion and publishing.
 void ExecuteInParallel(const std::vector<std::string>& files, const BatchPlan& plan, JobHost& host,
                        int jobs);
 

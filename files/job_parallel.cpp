@@ -131,17 +131,20 @@ class Pipeline {
 
 void ExecuteInParallel(const std::vector<std::string>& files, const BatchPlan& plan, JobHost& host,
                        int jobs) {
-  if (jobs <= 1 || files.size() <= 1) return Execute(files, plan, host);
+  // One file at a time still goes through the pipeline when products are
+  // flushed: their flushes are shared as in a parallel batch.
+  if (files.size() <= 1 || (jobs <= 1 && !plan.flushProducts)) return Execute(files, plan, host);
 
   // The publishing thread converts too, so jobs - 1 workers give `jobs` at once.
-  const std::size_t converters = std::min(static_cast<std::size_t>(jobs), files.size());
+  const std::size_t converters =
+      std::min(static_cast<std::size_t>(std::max(jobs, 1)), files.size());
   // Products flushed to disk are flushed in groups: a longer window makes the
   // groups larger. Each waiting product holds an open file and a grid.
   const FlushTiming flush = plan.flushProducts ? FlushTiming::kLater : FlushTiming::kNow;
   const std::size_t window = (plan.flushProducts ? 32 : 4) * converters;
-  // The files already keep the cores busy: none starts threads of its own.
+  // Several files already keep the cores busy: none starts threads of its own.
   BatchPlan perFile = plan;
-  perFile.conversion.threads = 1;
+  if (converters > 1) perFile.conversion.threads = 1;
   Pipeline pipeline(files, perFile, window, flush);
   std::vector<std::thread> threads;
   for (std::size_t w = 1; w < converters; ++w) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/sculpt_grid.h"
 #include "support/cli_process.h"
 #include "support/plain_tga.h"
 #include "support/scratch_dir.h"
@@ -138,7 +139,8 @@ TEST(Cli, ReportsEveryFileItCouldNotConvert) {
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, kSphere + " -> " + out + "sphere_64x64_Protected.tga\n");
   EXPECT_EQ(o.err, "zorel-cli: " + dir / "missing.png" + ": no such file\n" +
-                       "zorel-cli: " + small + ": 32x32 is not a supported sculpt-map size\n" +
+                       "zorel-cli: " + small + ": 32x32 is not a supported sculpt-map size (" +
+                       SupportedSculptSizes() + ")\n" +
                        "zorel-cli: 1 converted, 2 not converted\n");
   EXPECT_EQ(testing::ScratchDir::ListOf(out),
             std::vector<std::string>{"sphere_64x64_Protected.tga"});

@@ -118,7 +118,8 @@ TEST_F(Batch, SkipsWhatItCannotConvertAndGoesOn) {
   ASSERT_EQ(host.skipped.size(), 4u);
   EXPECT_EQ(host.skipped[0], in / "missing.tga: no such file");
   EXPECT_EQ(host.skipped[1], in.Path() + ": is a folder, not a picture");
-  EXPECT_EQ(host.skipped[2], small + ": 32x32 is not a supported sculpt-map size");
+  EXPECT_EQ(host.skipped[2],
+            small + ": 32x32 is not a supported sculpt-map size (" + SupportedSculptSizes() + ")");
   EXPECT_EQ(host.skipped[3].rfind(in / "odd.gif: not a supported picture type", 0), 0u)
       << host.skipped[3];
   EXPECT_EQ(out.List(), std::vector<std::string>{"good_Protected.tga"});

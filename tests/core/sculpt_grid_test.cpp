@@ -1,12 +1,14 @@
 #include "engine/sculpt_grid.h"
-#include "files/file_loader.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
+#include "files/file_loader.h"
 #include "support/plain_tga.h"
 
 namespace zorel {
@@ -146,6 +148,23 @@ TEST(SculptGrid, MapThatCannotBeLoadedIsRefused) {
   auto grid = std::make_unique<SculptGrid>();
   EXPECT_EQ(ReadSculptMap(*grid, "/nonexistent/dome.png"), -1);
   EXPECT_EQ(ReadSculptMap(*grid, "/nonexistent/dome.gif"), -1);
+}
+
+// The list a person reads names exactly the sizes the grid reader takes.
+TEST(SculptGrid, SupportedSizesAreTheAcceptedOnes) {
+  std::set<std::pair<int, int>> listed;
+  std::istringstream words(SupportedSculptSizes());
+  std::string size;
+  while (std::getline(words >> std::ws, size, ',')) {
+    const std::size_t x = size.find('x');
+    listed.insert({std::stoi(size.substr(0, x)), std::stoi(size.substr(x + 1))});
+  }
+  EXPECT_EQ(listed.size(), 28u);
+  for (int w = 8; w <= 4096; w += 8) {
+    for (int h = 8; h <= 4096; h += 8) {
+      ASSERT_EQ(SculptStep(w, h) != 0, listed.count({w, h}) == 1) << w << "x" << h;
+    }
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "app/main_window.h"
 #include "engine/convert.h"
+#include "engine/sculpt_grid.h"
 #include "gui_test_support.h"
 #include "settings/settings.h"
 #include "ui/about_box.h"
@@ -25,6 +26,15 @@
 
 using namespace zorel;
 using zorel::test::FakeDialogs;
+
+namespace {
+
+// What the reason of a map of another size ends with.
+QString Sizes() {
+  return " (" + QString::fromStdString(SupportedSculptSizes()) + ")";
+}
+
+}  // namespace
 
 class BatchOutcomeTest : public QObject {
   Q_OBJECT
@@ -80,10 +90,11 @@ void BatchOutcomeTest::OneReportOfEveryFileNotConverted() {
            QStringList({"warning: FileName is Renamed to \"" + Map("a_Protected_001.tga") + "\".",
                         "report: 3 of 5 files were not converted:"}));
   QCOMPARE(dialogs.reports.size(), 1);
-  QCOMPARE(dialogs.reports[0].mid(1),
-           QStringList({Map("photo.tga") + ": 100x37 is not a supported sculpt-map size",
-                        Map("nosuch.png") + ": no such file",
-                        Map("toolbuy.BMP") + ": 32x32 is not a supported sculpt-map size"}));
+  QCOMPARE(
+      dialogs.reports[0].mid(1),
+      QStringList({Map("photo.tga") + ": 100x37 is not a supported sculpt-map size" + Sizes(),
+                   Map("nosuch.png") + ": no such file",
+                   Map("toolbuy.BMP") + ": 32x32 is not a supported sculpt-map size" + Sizes()}));
   QVERIFY(Panel(mainFrm)->text().contains("2 products written to"));
   QVERIFY(Panel(mainFrm)->text().contains("3 files not converted"));
   QVERIFY(dialogs.errors.isEmpty());

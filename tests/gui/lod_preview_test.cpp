@@ -15,6 +15,7 @@
 
 #include "app/main_window.h"
 #include "engine/convert.h"
+#include "engine/sculpt_grid.h"
 #include "files/file_loader.h"
 #include "gui_test_support.h"
 #include "settings/mask_image.h"
@@ -270,7 +271,8 @@ void LodPreviewTest::MainWindowCommand() {
   dialogs.openFileAnswers.push_back(small);
   action->trigger();
   QCOMPARE(dialogs.modalCount, 2);
-  QCOMPARE(dialogs.errors, QStringList({small + ": 32x32 is not a supported sculpt-map size"}));
+  QCOMPARE(dialogs.errors, QStringList({small + ": 32x32 is not a supported sculpt-map size (" +
+                                        QString::fromStdString(SupportedSculptSizes()) + ")"}));
 
   action->trigger();  // cancelled: nothing happens
   QCOMPARE(dialogs.modalCount, 2);
