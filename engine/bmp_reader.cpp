@@ -122,7 +122,7 @@ LoadStatus ReadBmp(std::span<const std::uint8_t> data, Raster& out, const ReadPr
   if (h.width == 0 || h.height == 0) {
     return LoadStatus::Rejected(LoadProblem::kMalformed, "width or height is 0");
   }
-  if (PictureTooLarge(h.width, h.height)) return TooLargeStatus();
+  if (PictureTooLarge(h.width, h.height)) return TooLargeStatus(h.width, h.height);
 
   const BmpPalette palette = ReadBmpPalette(data, h);
   Raster picture(static_cast<int>(h.width), static_cast<int>(h.height), h.bits == 32 ? 32 : 24);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "engine/image_format.h"
 #include "engine/image_loader.h"
 #include "engine/product_check.h"
 #include "engine/product_mark.h"
@@ -69,6 +70,9 @@ Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
     // Before decoding: the bytes' owner may let go of them as the reader passes.
     result.isOwnProduct = !input.ends && IsProtectedProduct(input.bytes);
     const FileEnds ends = input.ends ? *input.ends : EndsOf(input.bytes);
+    if (!input.ends && input.bytes.empty() && FormatForPath(input.name) != ImageFormat::kNone) {
+      throw Error("the file is empty");
+    }
     Raster picture;
     RequirePicture(DecodePicture(input.name, input.bytes, picture, ends, input.progress), picture);
     // The input is not read again: its owner may let go of it while the

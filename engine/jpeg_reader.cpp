@@ -198,7 +198,9 @@ LoadStatus ReadJpeg(std::span<const std::uint8_t> data, Raster& out) {
     return LoadStatus::Rejected(LoadProblem::kNotSupported,
                                 "JPEG: " + std::to_string(components) + " components");
   }
-  if (PictureTooLarge(cinfo->image_width, cinfo->image_height)) return TooLargeStatus();
+  if (PictureTooLarge(cinfo->image_width, cinfo->image_height)) {
+    return TooLargeStatus(cinfo->image_width, cinfo->image_height);
+  }
   const bool cmyk = components == 4;
   cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   cinfo->dct_method = JDCT_ISLOW;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/load_status.h"
 
@@ -19,8 +20,13 @@ inline bool PictureTooLarge(std::int64_t width, std::int64_t height) {
   return width > kMaxSide || height > kMaxSide || width * height > kMaxPixels;
 }
 
-inline LoadStatus TooLargeStatus() {
-  return LoadStatus::Error(LoadProblem::kTooLarge, "picture too large");
+// "picture too large: 70000x20 pixels (at most 65535 a side and 67108864 in all)"
+inline LoadStatus TooLargeStatus(std::int64_t width, std::int64_t height) {
+  return LoadStatus::Error(LoadProblem::kTooLarge, "picture too large: " + std::to_string(width) +
+                                                       "x" + std::to_string(height) +
+                                                       " pixels (at most " +
+                                                       std::to_string(kMaxSide) + " a side and " +
+                                                       std::to_string(kMaxPixels) + " in all)");
 }
 
 }  // namespace zorel

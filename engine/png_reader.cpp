@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/limits.h"
@@ -95,11 +96,11 @@ bool ReadPngPixels(png_structp png, png_infop info, png_bytepp rows, std::size_t
 
 // Where libpng refused the header, says whether it declared a picture over our
 // limits, so that the reason given is the size and not libpng's wording.
-bool DeclaresTooLarge(std::span<const std::uint8_t> data) {
+std::optional<LoadStatus> DeclaresTooLarge(std::span<const std::uint8_t> data) {
   constexpr std::size_t kWidthAt = 16;  // signature 8, length 4, "IHDR" 4
   if (data.size() < kWidthAt + 8 || png_sig_cmp(data.data(), 0, 8) != 0 ||
       std::memcmp(data.data() + 12, "IHDR", 4) != 0) {
-    return false;
+    return std::nullopt;
   }
   auto be32 = [&](std::size_t at) {
     return (std::int64_t{data[at]} << 24) | (std::int64_t{data[at + 1]} << 16) |
@@ -107,7 +108,8 @@ bool DeclaresTooLarge(std::span<const std::uint8_t> data) {
   };
   const std::int64_t width = be32(kWidthAt);
   const std::int64_t height = be32(kWidthAt + 4);
-  return width > 0 && height > 0 && PictureTooLarge(width, height);
+  if (width <= 0 || height <= 0 || !PictureTooLarge(width, height)) return std::nullopt;
+  return TooLargeStatus(width, height);
 }
 
 // libpng allocates and clears a text or palette-suggestion chunk at its
@@ -139,16 +141,18 @@ LoadStatus ReadPng(std::span<const std::uint8_t> data, Raster& out) {
   if (!state.Created()) return LoadStatus::Error(LoadProblem::kDecoderError, "out of memory");
 
   if (ChunkRunsPastEnd(data)) {
-    if (DeclaresTooLarge(data)) return TooLargeStatus();
+    if (auto tooLarge = DeclaresTooLarge(data)) return *tooLarge;
     return LoadStatus::Error(LoadProblem::kDecoderError, "PNG: data ends early");
   }
 
   PngHeader header{};
   if (!ReadPngHeader(state.Png(), state.Info(), &input, &header)) {
-    if (DeclaresTooLarge(data)) return TooLargeStatus();
+    if (auto tooLarge = DeclaresTooLarge(data)) return *tooLarge;
     return PngFailure(input);
   }
-  if (PictureTooLarge(header.width, header.height)) return TooLargeStatus();
+  if (PictureTooLarge(header.width, header.height)) {
+    return TooLargeStatus(header.width, header.height);
+  }
 
   const int width = static_cast<int>(header.width);
   const int height = static_cast<int>(header.height);

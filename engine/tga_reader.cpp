@@ -250,7 +250,7 @@ LoadStatus ReadTga(std::span<const std::uint8_t> data, Raster& out, const ReadPr
   if (h.width == 0 || h.height == 0) {
     return LoadStatus::Rejected(LoadProblem::kMalformed, "width or height 0");
   }
-  if (PictureTooLarge(h.width, h.height)) return TooLargeStatus();
+  if (PictureTooLarge(h.width, h.height)) return TooLargeStatus(h.width, h.height);
 
   ByteReader in(data, kTgaHeaderSize);
   in.TakeUpTo(h.idLength);

@@ -79,7 +79,7 @@ TEST(BmpBadInput, RefusedHeaders) {
     EXPECT_EQ(status.raised, c.raised) << status.detail;
     if (c.raised) {
       EXPECT_EQ(status.problem, LoadProblem::kTooLarge);
-      EXPECT_EQ(status.detail, "picture too large");
+      EXPECT_EQ(status.detail.rfind("picture too large: ", 0), 0u) << status.detail;
     }
     EXPECT_TRUE(r.SamePixels(Sentinel()));
   }

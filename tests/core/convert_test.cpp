@@ -173,6 +173,7 @@ TEST(Convert, MisnamedPicturesGetTheFileBatchsReason) {
       {"tga.png", tga, "; the file looks like a TGA picture"},
       {"tga.gif", tga, "; the file looks like a TGA picture"},
       {"readme.txt", {text.begin(), text.end()}, "(TGA, BMP, PNG or JPEG by extension)"},
+      {"empty.png", {}, "the file is empty"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -108,7 +108,7 @@ TEST(ReadJpeg, HostileHeader) {
     const LoadStatus status = ReadJpeg(WithSize(tiny, c.width, c.height), raster);
     EXPECT_LT(probe.Bytes(), std::size_t{1} << 20);
     EXPECT_EQ(status.raised, c.tooLarge);
-    EXPECT_EQ(status.detail == "picture too large", c.tooLarge) << status.detail;
+    EXPECT_EQ(status.detail.rfind("picture too large: ", 0) == 0, c.tooLarge) << status.detail;
     EXPECT_TRUE(raster.Empty());
   }
 }
@@ -139,7 +139,7 @@ TEST(ReadJpeg, TruncationAndByteFlipSweep) {
       Raster raster;
       const LoadStatus status = ReadJpeg(damaged, raster);
       if (status.raised) {
-        EXPECT_EQ(status.detail, "picture too large") << "byte " << at;
+        EXPECT_EQ(status.detail.rfind("picture too large: ", 0), 0u) << "byte " << at;
       }
     }
   }

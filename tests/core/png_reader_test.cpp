@@ -169,10 +169,12 @@ TEST(ReadPng, HostileHeader) {
     const LoadStatus status = ReadPng(png, raster);
     EXPECT_TRUE(status.raised);
     if (c.tooLarge) {
-      EXPECT_EQ(status.detail, "picture too large");
+      EXPECT_EQ(status.detail, "picture too large: " + std::to_string(c.width) + "x" +
+                                   std::to_string(c.height) +
+                                   " pixels (at most 65535 a side and 67108864 in all)");
       EXPECT_LT(probe.Bytes(), std::size_t{1} << 20);
     } else {
-      EXPECT_NE(status.detail, "picture too large");
+      EXPECT_NE(status.detail.rfind("picture too large", 0), 0u) << status.detail;
     }
   }
 }

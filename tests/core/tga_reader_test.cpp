@@ -300,7 +300,7 @@ TEST(TgaReader, RefusesWhatItDoesNotRead) {
     EXPECT_EQ(status.raised, c.raised) << status.detail;
     EXPECT_EQ(status.problem, c.problem) << status.detail;
     if (c.raised) {
-      EXPECT_EQ(status.detail, "picture too large");
+      EXPECT_EQ(status.detail.rfind("picture too large: ", 0), 0u) << status.detail;
     }
     EXPECT_TRUE(out.SamePixels(before));
   }

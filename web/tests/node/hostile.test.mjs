@@ -28,8 +28,9 @@ test('hostile headers and oversized files give reasons without taking memory', a
   const { setup } = core.makeSetup({ size: 'original', method: 'alpha' }, '', null);
   const before = core.HEAPU8.length;
   const cases = [
-    ['huge.tga', tga(65535, 65535, 64), 'picture too large'],
-    ['empty.png', new Uint8Array(0), undefined],
+    ['huge.tga', tga(65535, 65535, 64),
+      'picture too large: 65535x65535 pixels (at most 65535 a side and 67108864 in all)'],
+    ['empty.png', new Uint8Array(0), 'the file is empty'],
     ['header.bmp', new Uint8Array([0x42, 0x4d, 1, 2, 3]), undefined],
   ];
   for (const [name, bytes, reason] of cases) {
