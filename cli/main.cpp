@@ -94,12 +94,27 @@ int DefaultJobs() {
   return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
+// "SaveType=0", "SaveFolder=", ... in the stored order.
+std::vector<std::string> SettingsLines(const zorel::Settings& s) {
+  const auto yes = [](bool b) { return std::string(b ? "true" : "false"); };
+  return {"SaveType=" + std::to_string(s.SaveType),
+          "SaveFolder=" + s.SaveFolder,
+          "AlphaImage=" + s.AlphaImage,
+          "TgaSize=" + std::to_string(s.TgaSize),
+          "ProtectMethod=" + std::to_string(s.ProtectMethod),
+          "isDispSetupDlg=" + yes(s.isDispSetupDlg),
+          "KeepLod=" + yes(s.KeepLod)};
+}
+
 void ShowSettings(const zorel::Settings& s) {
-  std::printf(
-      "SaveType=%d\nSaveFolder=%s\nAlphaImage=%s\nTgaSize=%d\nProtectMethod=%d\n"
-      "isDispSetupDlg=%s\nKeepLod=%s\n",
-      s.SaveType, s.SaveFolder.c_str(), s.AlphaImage.c_str(), s.TgaSize, s.ProtectMethod,
-      s.isDispSetupDlg ? "true" : "false", s.KeepLod ? "true" : "false");
+  for (const std::string& line : SettingsLines(s)) std::printf("%s\n", line.c_str());
+}
+
+// What was stored and where, on standard error with the other notices.
+void SaidSaved(const zorel::Settings& s) {
+  std::string values;
+  for (const std::string& line : SettingsLines(s)) values += (values.empty() ? "" : ", ") + line;
+  Warn("settings saved to " + zorel::SettingsFilePath() + ": " + values);
 }
 
 int Run(const CliOptions& o) {
@@ -112,6 +127,7 @@ int Run(const CliOptions& o) {
     try {
       zorel::SaveSettings(settings);
       WarnSettingsNotes(o);
+      SaidSaved(settings);
     } catch (const std::exception& e) {
       Warn(std::string("cannot store the settings: ") + e.what());
       return kSomeNotConverted;

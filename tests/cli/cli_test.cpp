@@ -161,6 +161,14 @@ TEST(Cli, StoresAndShowsSettings) {
       dir, {"--save-settings", "--size", "original", "--method", "mesh", "--out", dir.Path()});
   EXPECT_EQ(save.status, 0) << save.err;
   EXPECT_EQ(save.out, "");
+  // What was stored, and where, is said.
+  EXPECT_EQ(save.err,
+            "zorel-cli: warning: the original size is always protected by \"Alpha blend\"\n"
+            "zorel-cli: settings saved to " +
+                dir / "home/.config/MERODIN WORKS/ZOREL/settings.reg" +
+                ": SaveType=2, SaveFolder=" + dir.Path() +
+                ", AlphaImage=, TgaSize=0, ProtectMethod=0, isDispSetupDlg=true, "
+                "KeepLod=false\n");
   const Outcome show = RunCli(dir, {"--show-settings"});
   EXPECT_EQ(show.status, 0) << show.err;
   EXPECT_EQ(show.out, SettingsText(2, dir.Path(), 0, 0));
