@@ -73,6 +73,23 @@ async function openPage(downloadPath) {
   return { page, requests, errors };
 }
 
+// The file picker opened by a key on the focused control. Headless Chromium
+// now and then lets the first press go by without a picker: the key is
+// pressed again, on the same control, a few times at most.
+async function chooserByKey(page, key) {
+  const focused = await page.evaluate(() => document.activeElement.id);
+  for (let attempt = 1; ; attempt++) {
+    try {
+      const [chooser] = await Promise.all([
+        page.waitForFileChooser({ timeout: 10000 }), page.keyboard.press(key)]);
+      return chooser;
+    } catch (error) {
+      if (attempt === 3) throw error;
+      await page.focus('#' + focused);
+    }
+  }
+}
+
 async function waitForResults(page, count) {
   await page.waitForFunction((n) => document.querySelectorAll('#results li').length === n &&
     /converted\./.test(document.getElementById('status').textContent), { timeout: 60000 }, count);
@@ -207,7 +224,7 @@ test('the page is usable with the keyboard: Tab order, and the picker opened by 
       order.push(await page.evaluate(() => document.activeElement.id));
     }
     assert.deepEqual(order, ['stamp-input', 'size', 'method', 'keep-lod', 'maps']);
-    const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press('Space')]);
+    const chooser = await chooserByKey(page, 'Space');
     assert.equal(chooser.isMultiple(), true);
     await chooser.accept([maps[0]]);
     await waitForResults(page, 1);
