@@ -59,6 +59,14 @@ void CheckLods(const Raster& product, const Raster& source, Result& result) {
   }
 }
 
+// No product, and why; a write that failed keeps its own words.
+Result NotConverted(std::string reason, std::string writeError) {
+  Result result;
+  result.reason = std::move(reason);
+  result.writeError = std::move(writeError);
+  return result;
+}
+
 }  // namespace
 
 Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
@@ -90,15 +98,9 @@ Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
     result.product = FileNameOf(stem) + kProductExtension;
     if (result.isOwnProduct) result.notices.emplace_back(kOwnProductNotice);
   } catch (const std::bad_alloc&) {
-    const std::string writeError = result.writeError;
-    result = Result{};
-    result.writeError = writeError;
-    result.reason = "out of memory";
+    return NotConverted("out of memory", std::move(result.writeError));
   } catch (const std::exception& e) {
-    const std::string writeError = result.writeError;
-    result = Result{};
-    result.writeError = writeError;
-    result.reason = e.what();
+    return NotConverted(e.what(), std::move(result.writeError));
   }
   return result;
 }

@@ -6,9 +6,7 @@
 #include <new>
 
 #include "base/error.h"
-#include "engine/image_format.h"
 #include "engine/protected_product.h"
-#include "files/file_bytes.h"
 #include "files/file_loader.h"
 
 namespace zorel {
@@ -38,15 +36,11 @@ Result ConvertFile(const std::string& path, const Conversion& conversion,
     input.name = path;
     input.productStem = productStem;
     FileBytes file;
-    if (FormatForPath(path) == ImageFormat::kNone) {
-      input.ends = EndsOfFile(path);
-    } else {
-      const LoadStatus opened = file.Open(path);
-      if (!opened.Ok()) throw Error(opened.detail);
-      input.bytes = file.Bytes();
-      // The file's bytes are given back as the reader leaves them behind.
-      input.progress = [&file](std::size_t offset) { file.ReleaseBefore(offset); };
-    }
+    const LoadStatus opened = OpenForReader(path, file, input.ends);
+    if (!opened.Ok()) throw Error(opened.detail);
+    input.bytes = file.Bytes();
+    // The file's bytes are given back as the reader leaves them behind.
+    input.progress = [&file](std::size_t offset) { file.ReleaseBefore(offset); };
     return Convert(input, conversion, sink);
   } catch (const std::bad_alloc&) {
     return NotConverted("out of memory");

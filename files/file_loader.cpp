@@ -5,20 +5,25 @@
 #include "engine/image_format.h"
 #include "engine/image_loader.h"
 #include "engine/tga_header.h"
-#include "files/file_bytes.h"
 
 namespace zorel {
 
-LoadStatus LoadPicture(const std::string& path, Raster& raster) {
+LoadStatus OpenForReader(const std::string& path, FileBytes& file, std::optional<FileEnds>& ends) {
   // The extension is judged before the file is opened.
   if (FormatForPath(path) == ImageFormat::kNone) {
-    return DecodePicture(path, {}, raster, EndsOfFile(path), {});
+    ends = EndsOfFile(path);
+    return LoadStatus::Picture();
   }
+  return file.Open(path);
+}
+
+LoadStatus LoadPicture(const std::string& path, Raster& raster) {
   FileBytes file;
-  const LoadStatus status = file.Open(path);
+  std::optional<FileEnds> ends;
+  const LoadStatus status = OpenForReader(path, file, ends);
   if (!status.Ok()) return status;
   // The file's bytes are given back as the reader leaves them behind.
-  return DecodePicture(path, file.Bytes(), raster, EndsOf(file.Bytes()),
+  return DecodePicture(path, file.Bytes(), raster, ends ? *ends : EndsOf(file.Bytes()),
                        [&file](std::size_t offset) { file.ReleaseBefore(offset); });
 }
 

@@ -1,13 +1,20 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/load_status.h"
 #include "engine/picture_kind.h"
 #include "engine/raster.h"
 #include "engine/sculpt_grid.h"
+#include "files/file_bytes.h"
 
 namespace zorel {
+
+// Reads `path` for a reader into `file`, whole; for an extension no reader
+// takes only its ends are read, into `ends`. A file that cannot be read gives
+// its status (kCannotOpen, kTooLarge).
+LoadStatus OpenForReader(const std::string& path, FileBytes& file, std::optional<FileEnds>& ends);
 
 // Reads the picture at `path` with the reader its extension selects, as
 // DecodePicture decodes bytes. A file whose extension no reader takes is not

@@ -8,15 +8,13 @@
 namespace zorel {
 
 BatchPlan PlanFromSettings(const Settings& settings, std::shared_ptr<const ProtectionMask> stamp) {
-  Settings s = settings;
-  s.Clamp();
-  const auto destination = static_cast<Destination>(s.SaveType);
+  const Destination destination = DestinationInRange(settings.SaveType);
   std::string folder;
   if (destination == Destination::kDesktop) folder = DesktopFolder();
   // Stored with its trailing "/" and used as it stands.
-  if (destination == Destination::kChosenFolder) folder = s.SaveFolder;
+  if (destination == Destination::kChosenFolder) folder = settings.SaveFolder;
   Conversion conversion;
-  conversion.options = s.ToOptions();
+  conversion.options = settings.ToOptions();
   conversion.stamp = std::move(stamp);
   return MakeBatchPlan(std::move(conversion), destination, folder);
 }
