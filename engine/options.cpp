@@ -11,10 +11,6 @@ Enum Clamped(std::int32_t value, Enum last) {
   return static_cast<Enum>(std::clamp(value, std::int32_t{0}, static_cast<std::int32_t>(last)));
 }
 
-const OptionInfo& Info(std::size_t index) {
-  return OptionTable()[index];
-}
-
 // The index of `word` among the choices, or -1.
 int IndexOf(const OptionInfo& info, std::string_view word) {
   for (std::size_t i = 0; i < info.choices.size(); ++i) {
@@ -56,6 +52,37 @@ const std::vector<OptionInfo>& OptionTable() {
   return table;
 }
 
+namespace {
+
+// The one place that ties a row of OptionTable() to its field: the index of
+// the field's choice.
+int ChoiceIndex(const Options& options, std::size_t row) {
+  switch (row) {
+    case 0:
+      return static_cast<int>(options.size);
+    case 1:
+      return static_cast<int>(options.method);
+    default:
+      return options.keepLod ? 1 : 0;
+  }
+}
+
+void SetChoice(Options& options, std::size_t row, int index) {
+  switch (row) {
+    case 0:
+      options.size = static_cast<OutputSize>(index);
+      break;
+    case 1:
+      options.method = static_cast<Protection>(index);
+      break;
+    default:
+      options.keepLod = index == 1;
+      break;
+  }
+}
+
+}  // namespace
+
 bool SetOption(Options& options, std::string_view name, std::string_view word, std::string& error) {
   const std::vector<OptionInfo>& table = OptionTable();
   for (std::size_t k = 0; k < table.size(); ++k) {
@@ -66,29 +93,22 @@ bool SetOption(Options& options, std::string_view name, std::string_view word, s
           "unknown " + std::string(name) + " '" + std::string(word) + "' (" + Words(table[k]) + ")";
       return false;
     }
-    switch (k) {
-      case 0:
-        options.size = static_cast<OutputSize>(index);
-        break;
-      case 1:
-        options.method = static_cast<Protection>(index);
-        break;
-      default:
-        options.keepLod = index == 1;
-        break;
-    }
+    SetChoice(options, k, index);
     return true;
   }
   error = "unknown option '" + std::string(name) + "'";
   return false;
 }
 
-std::string_view WordOf(OutputSize size) {
-  return Info(0).choices[static_cast<std::size_t>(size)].word;
-}
-
-std::string_view WordOf(Protection method) {
-  return Info(1).choices[static_cast<std::size_t>(method)].word;
+std::string_view WordOf(const Options& options, std::string_view name) {
+  const std::vector<OptionInfo>& table = OptionTable();
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    if (table[k].name != name) continue;
+    const auto index = static_cast<std::size_t>(ChoiceIndex(options, k));
+    return index < table[k].choices.size() ? std::string_view(table[k].choices[index].word)
+                                           : std::string_view();
+  }
+  return {};
 }
 
 }  // namespace zorel

@@ -65,8 +65,8 @@ const std::vector<OptionInfo>& OptionTable();
 // known. The result is not brought into range: call InRange when all are set.
 bool SetOption(Options& options, std::string_view name, std::string_view word, std::string& error);
 
-// The word of each option's current choice, in OptionTable order.
-std::string_view WordOf(OutputSize size);
-std::string_view WordOf(Protection method);
+// The word of option `name`'s choice in `options` ("size" -> "64"); empty
+// for a name that is no option.
+std::string_view WordOf(const Options& options, std::string_view name);
 
 }  // namespace zorel

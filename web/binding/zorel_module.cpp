@@ -66,21 +66,15 @@ bool OptionsOf(const val& js, Options& options, std::string& error) {
   return true;
 }
 
-// {size: "64", method: "mesh", keepLod: true ...}: each option's word is the
-// one that sets it to what `options` holds, so that no option needs a line here.
+// {size: "64", method: "mesh", keepLod: true ...}: each option by its word.
 val JsOf(const Options& options) {
   val js = val::object();
   for (const OptionInfo& info : OptionTable()) {
-    for (const Choice& choice : info.choices) {
-      Options set = options;
-      std::string error;
-      if (!SetOption(set, info.name, choice.word, error) || set != options) continue;
-      if (IsSwitch(info)) {
-        js.set(info.name, choice.word == "1");
-      } else {
-        js.set(info.name, choice.word);
-      }
-      break;
+    const std::string word(WordOf(options, info.name));
+    if (IsSwitch(info)) {
+      js.set(info.name, word == "1");
+    } else {
+      js.set(info.name, word);
     }
   }
   return js;
