@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -158,7 +159,14 @@ int Run(const CliOptions& o) {
 
 int main(int argc, char** argv) {
   // Before any thread starts: an interrupted batch leaves no temporary file.
-  zorel::RemoveTemporaryFilesOnSignals();
+  zorel::RemoveTemporaryFilesOnSignals([](int signal) {
+    std::fflush(stdout);
+    // The progress line, on a terminal, gives way to it.
+    std::fprintf(stderr,
+                 "%szorel-cli: stopped by %s: the files after the last product line were not "
+                 "converted; no unfinished product is left\n",
+                 ::isatty(STDERR_FILENO) == 1 ? "\r\033[K" : "", strsignal(signal));
+  });
   // Whole lines as they happen, also into a pipe or a file: a batch that is
   // killed leaves a log that ends with a whole line.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);

@@ -32,18 +32,18 @@ sigset_t EndingSignals() {
 
 }  // namespace
 
-void RemoveTemporaryFilesOnSignals() {
+void RemoveTemporaryFilesOnSignals(std::function<void(int signal)> said) {
   sigset_t held = EndingSignals();
   sigaddset(&held, SIGPIPE);
   // Threads started later inherit the mask: only the waiting thread takes
   // these signals, where it may lock and remove files.
   pthread_sigmask(SIG_BLOCK, &held, nullptr);
-  std::thread([] {
+  std::thread([said = std::move(said)] {
     const sigset_t wanted = EndingSignals();
     int signal = 0;
     while (sigwait(&wanted, &signal) != 0) {
     }
-    EndByInterruption(signal);
+    EndByInterruption(signal, said);
   }).detach();
 }
 
@@ -62,11 +62,12 @@ void ForgetTemporaryFile(const std::string& path) {
   known.paths.erase(path);
 }
 
-void EndByInterruption(int signal) {
+void EndByInterruption(int signal, const std::function<void(int signal)>& said) {
   TemporaryFiles& known = Known();
   // Held to the end: no temporary file is created after the clean-up.
   known.mutex.lock();
   for (const std::string& path : known.paths) ::unlink(path.c_str());
+  if (said) said(signal);
   std::signal(signal, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);

@@ -72,6 +72,9 @@ TEST(Interrupted, BySignalLeavesNoTemporaryFile) {
     ASSERT_EQ(::kill(run.Pid(), signal), 0);
     const testing::CliResult result = run.Wait();
     EXPECT_EQ(result.signal, signal) << "exit status " << result.status << "\n" << result.err;
+    EXPECT_NE(result.err.find(std::string("zorel-cli: stopped by ") + strsignal(signal)),
+              std::string::npos)
+        << result.err;
     ExpectOnlyWholeProducts(dir / "out");
   }
 }
