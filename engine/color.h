@@ -20,4 +20,13 @@ constexpr std::uint8_t BlueOf(Color c) {
   return static_cast<std::uint8_t>((c >> 16) & 0xFF);
 }
 
+// The largest difference of one channel, 0..255.
+constexpr int ChannelDifference(Color a, Color b) {
+  const auto apart = [](int x, int y) { return x > y ? x - y : y - x; };
+  const int r = apart(RedOf(a), RedOf(b));
+  const int g = apart(GreenOf(a), GreenOf(b));
+  const int bl = apart(BlueOf(a), BlueOf(b));
+  return r > g ? (r > bl ? r : bl) : (g > bl ? g : bl);
+}
+
 }  // namespace zorel

@@ -7,10 +7,12 @@
 #include "base/error.h"
 #include "engine/image_format.h"
 #include "engine/image_loader.h"
+#include "engine/physics_compare.h"
 #include "engine/product_check.h"
 #include "engine/product_mark.h"
 #include "engine/product_name.h"
 #include "engine/protected_product.h"
+#include "engine/upload.h"
 
 namespace zorel {
 
@@ -47,11 +49,12 @@ void WriteProduct(const DrawnProduct& drawn, const Conversion& conversion, const
   write([&] { sink->Write(memory.bytes.data(), memory.bytes.size()); });
 }
 
-// What the viewer reads from the product against the map; a comparison that
+// What the readers make of the product against the map; a comparison that
 // cannot be made is said, and the product stays.
-void CheckLods(const Raster& product, const Raster& source, Result& result) {
+void CheckReaders(const Raster& product, const Raster& source, Result& result) {
   try {
     result.lod = CompareLods(product, source);
+    result.physics = ComparePhysics(product, source);
   } catch (const std::bad_alloc&) {
     result.lodError = "out of memory";
   } catch (const std::exception& e) {
@@ -90,7 +93,9 @@ Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
     if (conversion.checks.lod || conversion.checks.pictures) source = picture;
     const DrawnProduct drawn = DrawProduct(std::move(picture), conversion);
     WriteProduct(drawn, conversion, stem, sink, date, result);
-    if (conversion.checks.lod) CheckLods(drawn.picture, *source, result);
+    if (conversion.checks.lod) CheckReaders(drawn.picture, *source, result);
+    result.productWidth = drawn.picture.Width();
+    result.productHeight = drawn.picture.Height();
     if (conversion.checks.pictures) {
       result.mapPicture = std::move(source);
       result.productPicture = drawn.picture;
@@ -112,6 +117,14 @@ std::vector<int> Result::StampLods() const {
     if (lod->lods[n].stampReads > 0) lods.push_back(static_cast<int>(n) + 1);
   }
   return lods;
+}
+
+bool Result::ReadersFail() const {
+  return (lod && lod->ReadsStamp()) || (physics && physics->productOff > 0);
+}
+
+bool Result::StoredLossy() const {
+  return UploadedLossy(productWidth, productHeight);
 }
 
 ProtectionMask MakeStamp(const Options& options, const std::string& stampName,

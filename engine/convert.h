@@ -12,6 +12,7 @@
 #include "engine/lod_compare.h"
 #include "engine/mask.h"
 #include "engine/options.h"
+#include "engine/physics_compare.h"
 #include "engine/picture_kind.h"
 #include "engine/readers.h"
 #include "engine/tga_writer.h"
@@ -28,7 +29,8 @@ struct Checks {
   // A rebuilt product is read back as a sculpt map and refused unless it
   // gives back its source's vertex grid.
   bool readBack = true;
-  // What the viewer reads at each level of detail, against the map.
+  // What every reader makes of the product against the map: the viewer at
+  // each level of detail, OpenSim's physics mesher, and the upload.
   bool lod = false;
   // The map and the product as pictures, for a preview of both.
   bool pictures = false;
@@ -84,14 +86,26 @@ struct Result {
   std::vector<std::string> notices;
   // With Checks::lod: what the viewer reads from the product at each LOD.
   std::optional<LodComparison> lod;
-  // Why the levels of detail could not be compared.
+  // With Checks::lod: what OpenSim's physics mesher reads from the product.
+  std::optional<PhysicsPointsOff> physics;
+  // Why the readers could not be compared.
   std::string lodError;
+  // The product's size; Second Life stores an upload over 128 x 128 lossy.
+  int productWidth = 0;
+  int productHeight = 0;
   // With Checks::pictures: the map as decoded, and the product's colours.
   std::optional<Raster> mapPicture;
   std::optional<Raster> productPicture;
 
   // With Checks::lod: the LODs (1 to 4) at which the viewer reads a stamp pixel.
   std::vector<int> StampLods() const;
+
+  // With Checks::lod: some reader builds a shape the map does not give, a
+  // stamp pixel at some LOD or a physics point off its vertex by the
+  // product's doing.
+  bool ReadersFail() const;
+  // Stored lossy when uploaded to Second Life.
+  bool StoredLossy() const;
 
   bool Converted() const { return reason.empty(); }
 };

@@ -21,10 +21,20 @@ struct LodClaim {
 std::vector<LodClaim> LodPixelClaims(int productWidth, int productHeight, int sourceWidth,
                                      int sourceHeight);
 
-// Gives every claimed pixel of the drawn `product` the colour of its map
-// pixel in `source`; with an `alpha` plane ("Mesh transparent") it also
-// becomes fully transparent, as the vertex pixels are. Vertex pixels and all
-// other pixels stay as drawn.
-void KeepLodPixels(Raster& product, GrayRaster* alpha, const Raster& source);
+// A pixel of a rebuilt product that OpenSim's physics mesher reads and that
+// is no vertex pixel, and the vertex pixel whose grid point it is read as.
+struct PhysicsClaim {
+  PixelPos product;
+  PixelPos vertex;
+};
+std::vector<PhysicsClaim> PhysicsPixelClaims(int productWidth, int productHeight);
+
+// Keeps the shape every reader builds from the drawn `product`: each pixel
+// the physics mesher reads takes the colour of its vertex, then each pixel
+// the viewer reads at a lower LOD that is still free takes the colour of its
+// map pixel in `source`. With an `alpha` plane ("Mesh transparent") these
+// pixels also become fully transparent, as the vertex pixels are. Vertex
+// pixels and all other pixels stay as drawn.
+void KeepShapePixels(Raster& product, GrayRaster* alpha, const Raster& source);
 
 }  // namespace zorel

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,11 +30,6 @@ class ColourSet {
   std::vector<std::uint64_t> bits_;
 };
 
-int Difference(Color a, Color b) {
-  return std::max({std::abs(RedOf(a) - RedOf(b)), std::abs(GreenOf(a) - GreenOf(b)),
-                   std::abs(BlueOf(a) - BlueOf(b))});
-}
-
 }  // namespace
 
 bool LodComparison::ReadsStamp() const {
@@ -60,7 +54,7 @@ LodComparison CompareLods(const Raster& product, const Raster& source) {
           const PixelPos p = LodSamplePixel(productMesh, type, i, k);
           const PixelPos s = LodSamplePixel(sourceMesh, type, i, k);
           const Color read = product.Pixel(p.x, p.y);
-          const int difference = Difference(read, source.Pixel(s.x, s.y));
+          const int difference = ChannelDifference(read, source.Pixel(s.x, s.y));
           ++off.points;
           if (difference > 0) {
             ++off.differing;

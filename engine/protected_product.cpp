@@ -53,12 +53,12 @@ void Rebuild(Raster picture, const Conversion& conversion, DrawnProduct& out) {
   Raster raster((grid.columns - 1) * d, (grid.rows - 1) * d, 24);
   if (options.method == Protection::kAlphaBlend) {
     RenderAlphaBlend(raster, grid, tgaSize);
-    if (options.keepLod) KeepLodPixels(raster, nullptr, picture);
+    if (options.keepLod) KeepShapePixels(raster, nullptr, picture);
     out.alpha = MaskAlpha(*conversion.stamp, raster, conversion.threads);
   } else {
     GrayRaster alpha(raster.Width(), raster.Height());
     RenderMeshTransparent(raster, alpha, grid, tgaSize, *conversion.stamp, conversion.threads);
-    if (options.keepLod) KeepLodPixels(raster, &alpha, picture);
+    if (options.keepLod) KeepShapePixels(raster, &alpha, picture);
     out.alpha = std::move(alpha);
   }
   out.picture = std::move(raster);

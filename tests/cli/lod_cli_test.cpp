@@ -161,10 +161,16 @@ TEST(CliLod, KeepLodChangesOnlyThePixelsReadBetweenTheVertices) {
         ASSERT_GT(design.width, 0);
         ASSERT_EQ(kept.width, design.width);
         ASSERT_EQ(kept.height, design.height);
-        std::map<std::pair<int, int>, PixelPos> claimed;
+        // Physics pixels take their vertex's colour, then free LOD pixels their map pixel's.
+        std::map<std::pair<int, int>, Color> claimed;
+        for (const PhysicsClaim& c : PhysicsPixelClaims(design.width, design.height)) {
+          const std::uint8_t* v = design.At(c.vertex.x, c.vertex.y);
+          claimed[{c.product.x, c.product.y}] = MakeColor(v[2], v[1], v[0]);
+        }
         for (const LodClaim& c :
              LodPixelClaims(design.width, design.height, source.Width(), source.Height()))
-          claimed[{c.product.x, c.product.y}] = c.source;
+          claimed.emplace(std::make_pair(c.product.x, c.product.y),
+                          source.Pixel(c.source.x, c.source.y));
         ASSERT_FALSE(claimed.empty());
         for (int y = 0; y < design.height; ++y) {
           for (int x = 0; x < design.width; ++x) {
@@ -175,7 +181,7 @@ TEST(CliLod, KeepLodChangesOnlyThePixelsReadBetweenTheVertices) {
               ASSERT_TRUE(std::equal(a, a + 4, b)) << x << "," << y;
               continue;
             }
-            const Color want = source.Pixel(it->second.x, it->second.y);
+            const Color want = it->second;
             ASSERT_EQ(b[2], RedOf(want)) << x << "," << y;
             ASSERT_EQ(b[1], GreenOf(want)) << x << "," << y;
             ASSERT_EQ(b[0], BlueOf(want)) << x << "," << y;

@@ -10,6 +10,7 @@
 #include "engine/convert.h"
 #include "engine/image_loader.h"
 #include "engine/lod_compare.h"
+#include "engine/physics_compare.h"
 #include "engine/renderers.h"
 #include "engine/sculpt_grid.h"
 #include "support/masks.h"
@@ -80,7 +81,10 @@ TEST(LodPixelClaims, EveryPixelHasOneMapPixel) {
   }
 }
 
-TEST(KeepLod, OnlyTheClaimedPixelsTakeTheMapsColour) {
+// Physics pixels take their vertex's colour first, then the LOD pixels
+// still free take their map pixel's; nothing else changes, and afterwards
+// no reader builds anything the map does not give.
+TEST(KeepShape, OnlyTheClaimedPixelsChange) {
   const Color stamp = MakeColor(10, 200, 30);  // no colour of the map
   for (const int columns : {33, 65, 9}) {
     for (const int tgaSize : {1, 2}) {
@@ -108,15 +112,21 @@ TEST(KeepLod, OnlyTheClaimedPixelsTakeTheMapsColour) {
         for (int lod = 2; lod <= kLodCount; ++lod) {
           EXPECT_EQ(before.lods[static_cast<std::size_t>(lod - 1)].differing, 0) << lod;
         }
+        const PhysicsPointsOff physicsBefore = ComparePhysics(drawn, map);
+        // Alpha blend's blocks cover the row below each vertex.
+        EXPECT_EQ(physicsBefore.productOff > 0, method == 1);
 
         Raster kept = drawn;
         GrayRaster keptAlpha = drawnAlpha;
-        KeepLodPixels(kept, method == 1 ? &keptAlpha : nullptr, map);
+        KeepShapePixels(kept, method == 1 ? &keptAlpha : nullptr, map);
 
-        std::map<std::pair<int, int>, PixelPos> claimed;
-        for (const LodClaim& c : LodPixelClaims(pw, ph, map.Width(), map.Height()))
-          claimed[{c.product.x, c.product.y}] = c.source;
+        std::map<std::pair<int, int>, Color> claimed;
+        for (const PhysicsClaim& c : PhysicsPixelClaims(pw, ph))
+          claimed[{c.product.x, c.product.y}] = drawn.Pixel(c.vertex.x, c.vertex.y);
         ASSERT_FALSE(claimed.empty());
+        for (const LodClaim& c : LodPixelClaims(pw, ph, map.Width(), map.Height()))
+          claimed.emplace(std::make_pair(c.product.x, c.product.y),
+                          map.Pixel(c.source.x, c.source.y));
         for (int y = 0; y < ph; ++y) {
           for (int x = 0; x < pw; ++x) {
             const auto it = claimed.find({x, y});
@@ -124,7 +134,7 @@ TEST(KeepLod, OnlyTheClaimedPixelsTakeTheMapsColour) {
               ASSERT_EQ(kept.Pixel(x, y), drawn.Pixel(x, y)) << x << "," << y;
               ASSERT_EQ(keptAlpha.Pixel(x, y), drawnAlpha.Pixel(x, y)) << x << "," << y;
             } else {
-              ASSERT_EQ(kept.Pixel(x, y), map.Pixel(it->second.x, it->second.y)) << x << "," << y;
+              ASSERT_EQ(kept.Pixel(x, y), it->second) << x << "," << y;
               ASSERT_EQ(keptAlpha.Pixel(x, y), method == 1 ? 0 : 255) << x << "," << y;
             }
           }
@@ -132,10 +142,14 @@ TEST(KeepLod, OnlyTheClaimedPixelsTakeTheMapsColour) {
 
         const LodComparison after = CompareLods(kept, map);
         EXPECT_FALSE(after.ReadsStamp());
-        EXPECT_LT(after.lods[0].differing, before.lods[0].differing);
+        // Where a LOD pixel is also a physics pixel, the physics mesher has it.
+        EXPECT_LE(after.lods[0].differing, before.lods[0].differing);
         for (int lod = 2; lod <= kLodCount; ++lod) {
           EXPECT_EQ(after.lods[static_cast<std::size_t>(lod - 1)].differing, 0) << lod;
         }
+        const PhysicsPointsOff physicsAfter = ComparePhysics(kept, map);
+        EXPECT_EQ(physicsAfter.differing, 0);
+        EXPECT_EQ(physicsAfter.points, columns * rows);
         auto back = std::make_unique<SculptGrid>();
         ASSERT_EQ(ReadSculptGrid(kept, *back), 0);
         EXPECT_TRUE(SameGrid(*back, *grid));
@@ -199,6 +213,31 @@ TEST(CompareLods, ReportLines) {
             "LOD 1: 136 of 196 points differ (sphere 32, torus 34, plane 36, cylinder 34), "
             "largest difference 255; 130 read stamp pixels");
   EXPECT_EQ(lines[1], "LOD 2: 0 of 324 points differ");
+}
+
+TEST(ComparePhysics, TheMapsOwnDifferencesAreNotTheProducts) {
+  // The mesher reads one row below each vertex row: green differs by 4 or 5.
+  const Raster map = SmoothMap(64, 64);
+  const PhysicsPointsOff same = ComparePhysics(map, map);
+  EXPECT_EQ(same.points, 33 * 33);
+  EXPECT_EQ(same.differing, 33 * 31);  // all but the top and bottom rows
+  EXPECT_EQ(same.largest, 5);
+  EXPECT_EQ(same.productOff, 0);
+  EXPECT_EQ(PhysicsReportLine(same),
+            "Physics (OpenSim): 1023 of 1089 points differ from the map's vertices, largest "
+            "difference 5, as the map itself reads");
+
+  Raster changed = map;
+  changed.SetPixel(2, 2, MakeColor(0, 0, 200));
+  const PhysicsPointsOff one = ComparePhysics(changed, map);
+  EXPECT_EQ(one.productOff, 1);
+  EXPECT_EQ(one.largest, 200 - 7);
+  EXPECT_EQ(PhysicsReportLine(one),
+            "Physics (OpenSim): 1023 of 1089 points differ from the map's vertices, largest "
+            "difference 193");
+  EXPECT_EQ(PhysicsReportLine(PhysicsPointsOff{1089, 0, 0, 0}),
+            "Physics (OpenSim): 0 of 1089 points differ from the map's vertices");
+  EXPECT_THROW(ComparePhysics(SmoothMap(128, 32), SmoothMap(64, 64)), std::exception);
 }
 
 TEST(CompareLods, DifferentShapesAreAnError) {
