@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "engine/lod_compare.h"
+#include "engine/reader_report.h"
 #include "files/interruption.h"
 
 namespace zorel::cli {
@@ -62,22 +62,31 @@ void CliHost::Converted(const std::string& input, const std::string& product,
 
 void CliHost::ReportLod(const std::string& input, const std::string& product,
                         const Result& result) {
-  if (result.lod) {
-    for (const std::string& line : LodReportLines(*result.lod)) Line(stdout, "  " + line);
-  }
-  if (!result.lod) {
+  for (const std::string& line : ReaderReportLines(result)) Line(stdout, "  " + line);
+  Line(stdout, "  Verdict: " + ReaderVerdict(result));
+  if (!result.lod || !result.physics) {
     ++lodFailures_;
-    Line(stderr, "zorel-cli: " + input + ": the levels of detail of " + product +
+    Line(stderr, "zorel-cli: " + input + ": the readers of " + product +
                      " were not checked: " + result.lodError);
     return;
   }
-  const std::vector<int> stampLods = result.StampLods();
-  if (stampLods.empty()) return;
+  if (!result.ReadersFail()) return;
   ++lodFailures_;
-  std::string lods;
-  for (const int lod : stampLods) lods += (lods.empty() ? "" : ", ") + std::to_string(lod);
-  Line(stderr,
-       "zorel-cli: " + input + ": the viewer reads stamp pixels of " + product + " at LOD " + lods);
+  const std::vector<int> stampLods = result.StampLods();
+  if (!stampLods.empty()) {
+    std::string lods;
+    for (const int lod : stampLods) lods += (lods.empty() ? "" : ", ") + std::to_string(lod);
+    Line(stderr, "zorel-cli: " + input + ": the viewer reads stamp pixels of " + product +
+                     " at LOD " + lods);
+  }
+  if (result.physics->productOff > 0) {
+    Line(stderr, "zorel-cli: " + input + ": OpenSim's physics mesher reads " +
+                     std::to_string(result.physics->productOff) + " points of " + product +
+                     " off their vertices");
+  }
+  if (!keepShape_) {
+    Line(stderr, "zorel-cli: " + input + ": " + kKeepShapeRemedy + ": add --keep-shape");
+  }
 }
 
 void CliHost::Skipped(const std::string& input, const std::string& reason) {

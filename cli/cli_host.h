@@ -15,11 +15,12 @@ namespace zorel::cli {
 // progress line stands at the bottom of standard error meanwhile.
 class CliHost final : public JobHost {
  public:
-  CliHost(std::size_t total, bool progress, bool checkLod = false)
-      : total_(total), progress_(progress), checkLod_(checkLod) {}
+  // `keepShape`: the products already keep the shape, so there is no remedy to offer.
+  CliHost(std::size_t total, bool progress, bool checkLod = false, bool keepShape = false)
+      : total_(total), progress_(progress), checkLod_(checkLod), keepShape_(keepShape) {}
 
   void RenameWarning(const std::string& text) override;
-  // With --check-lod, followed by what the viewer reads at every LOD.
+  // With --check, followed by what every reader makes of the product.
   void Converted(const std::string& input, const std::string& product,
                  const Result& result) override;
   void Skipped(const std::string& input, const std::string& reason) override;
@@ -29,8 +30,8 @@ class CliHost final : public JobHost {
   void Finish();
 
   int Failures() const { return failures_; }
-  // With --check-lod: products at whose levels of detail the viewer reads
-  // stamp pixels, or that could not be checked.
+  // With --check: products some reader builds wrongly (a stamp pixel at some
+  // LOD, a physics point off), or that could not be checked.
   int LodFailures() const { return lodFailures_; }
 
  private:
@@ -42,6 +43,7 @@ class CliHost final : public JobHost {
   std::size_t total_;
   bool progress_;
   bool checkLod_;
+  bool keepShape_;
   std::size_t done_ = 0;
   int failures_ = 0;
   int lodFailures_ = 0;

@@ -121,6 +121,19 @@ const OptionRow kOptions[] = {
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::verify, false, o); }},
     {"--no-sync", false,
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::sync, false, o); }},
+    {"--keep-shape", false,
+     [](CliOptions& o, const std::string&) -> std::string {
+       o.keepLod = true;
+       return {};
+     }},
+    {"--no-keep-shape", false,
+     [](CliOptions& o, const std::string&) -> std::string {
+       o.keepLod = false;
+       return {};
+     }},
+    {"--check", false,
+     [](CliOptions& o, const std::string&) { return Flag(&CliOptions::checkLod, true, o); }},
+    // The first names of --keep-shape, --no-keep-shape and --check.
     {"--keep-lod", false,
      [](CliOptions& o, const std::string&) -> std::string {
        o.keepLod = true;
@@ -232,12 +245,17 @@ std::string UsageText() {
          "  --out DIR               write the products into DIR\n"
          "  --desktop               write them on the desktop\n"
          "  --same-folder           write each next to its input\n"
-         "  --keep-lod              rebuilt maps also keep the pixels the viewer reads\n"
-         "                          at its lower levels of detail (LOD); with \"Mesh\n"
+         "  --keep-shape            rebuilt maps also keep the pixels OpenSim's physics\n"
+         "                          mesher reads and those the viewer reads at its\n"
+         "                          lower levels of detail (LOD); with \"Mesh\n"
          "                          transparent\" they become transparent too\n"
-         "  --no-keep-lod           rebuilt maps as designed (the default)\n"
-         "  --check-lod             compare what the viewer reads from each product and\n"
-         "                          from its map at every LOD and stitch type\n"
+         "                          (--keep-lod is the same)\n"
+         "  --no-keep-shape         rebuilt maps as designed (the default;\n"
+         "                          --no-keep-lod is the same)\n"
+         "  --check                 say what every reader makes of each product: the\n"
+         "                          viewer at every LOD and stitch type, OpenSim's\n"
+         "                          physics mesher, the upload (--check-lod is the\n"
+         "                          same)\n"
          "  --no-verify             do not read rebuilt products back to check them\n"
          "  --no-sync               do not wait for the products to reach the disk\n"
          "                          before naming them (faster for many files; a\n"
@@ -256,8 +274,9 @@ std::string UsageText() {
          "standard error (with a progress line when that is a terminal).\n"
          "\n"
          "Exit status: 0 when every file was converted, 1 when any was not (or, with\n"
-         "--check-lod, when the viewer reads a stamp pixel of any product at any LOD),\n"
-         "2 for a usage error.\n";
+         "--check, when the viewer reads a stamp pixel of any product at any LOD or\n"
+         "the physics mesher reads a colour the product put off its vertex), 2 for a\n"
+         "usage error.\n";
 }
 
 }  // namespace zorel::cli

@@ -12,6 +12,7 @@
 
 #include "engine/image_loader.h"
 #include "engine/keep_lod.h"
+#include "engine/physics_compare.h"
 #include "files/file_loader.h"
 #include "support/cli_process.h"
 #include "support/corpus.h"
@@ -64,21 +65,46 @@ int CountLines(const std::string& text, const std::string& start) {
   return n;
 }
 
-TEST(CliLod, CheckLodFailsOnlyWhereAStampPixelIsRead) {
+// Only the lines of `text` that start with `start`, joined.
+std::string Lines(const std::string& text, const std::string& start) {
+  std::string found;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (text.compare(at, start.size(), start) == 0) found += text.substr(at, end + 1 - at);
+    at = end + 1;
+  }
+  return found;
+}
+
+TEST(CliLod, CheckFailsWhereAReaderBuildsWhatTheMapDoesNotGive) {
   ScratchDir dir;
   const std::string stamp = Stamp(dir);
   const std::string sphere = kExamples + "sphere_64x64.tga";
   struct Case {
     std::vector<std::string> options;
     int status;
+    const char* physics;
+    const char* verdict;
   };
+  const char* kExact = "  Physics (OpenSim): 0 of 1089 points differ from the map's vertices\n";
   const Case cases[] = {
-      {{"--size", "64", "--method", "mesh"}, 1},
-      {{"--size", "128", "--method", "mesh"}, 1},
-      {{"--size", "64", "--method", "alpha"}, 0},
-      {{"--size", "original"}, 0},
-      {{"--size", "64", "--method", "mesh", "--keep-lod"}, 0},
-      {{"--size", "128", "--method", "mesh", "--keep-lod"}, 0},
+      {{"--check-lod", "--size", "64", "--method", "mesh"},
+       1,
+       nullptr,
+       "  Verdict: from far away it breaks up; in OpenSim it collides as a blob\n"},
+      {{"--check", "--size", "128", "--method", "mesh"},
+       1,
+       nullptr,
+       "  Verdict: from far away it breaks up; in OpenSim it collides as a blob\n"},
+      {{"--check", "--size", "64", "--method", "alpha"}, 0, kExact, "  Verdict: fine\n"},
+      {{"--check", "--size", "128", "--method", "alpha"}, 0, kExact, "  Verdict: fine\n"},
+      {{"--check", "--size", "original"}, 0, nullptr, "  Verdict: fine\n"},
+      {{"--check", "--size", "64", "--method", "mesh", "--keep-lod"}, 0, kExact, "  Verdict: fine\n"},
+      {{"--check", "--size", "128", "--method", "mesh", "--keep-shape"},
+       0,
+       kExact,
+       "  Verdict: fine\n"},
   };
   int run = 0;
   for (const Case& c : cases) {
@@ -87,23 +113,52 @@ TEST(CliLod, CheckLodFailsOnlyWhereAStampPixelIsRead) {
     SCOPED_TRACE(name);
     const std::string out = dir / ("out" + std::to_string(run++) + "/");
     fs::create_directories(out);
-    std::vector<std::string> args = {"--check-lod", "--stamp", stamp, "--out", out};
+    std::vector<std::string> args = {"--stamp", stamp, "--out", out};
     args.insert(args.end(), c.options.begin(), c.options.end());
     args.push_back(sphere);
     const CliResult r = testing::RunCli(dir.Path(), args);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(CountLines(r.out, "  LOD "), 4) << r.out;
+    EXPECT_EQ(CountLines(r.out, "  Physics (OpenSim): "), 1) << r.out;
+    if (c.physics != nullptr) {
+      EXPECT_EQ(Lines(r.out, "  Physics"), c.physics);
+    }
+    EXPECT_EQ(Lines(r.out, "  Verdict: "), c.verdict);
+    EXPECT_EQ(Lines(r.out, "  Upload: "), "");
     if (c.status == 0) {
       EXPECT_EQ(r.err, "");
-    } else {
-      EXPECT_EQ(r.err, "zorel-cli: " + sphere + ": the viewer reads stamp pixels of " + out +
-                           "sphere_64x64_Protected.tga at LOD 1\n");
+      continue;
     }
+    const std::string product = out + "sphere_64x64_Protected.tga";
+    const std::string physics = Lines(r.out, "  Physics");
+    EXPECT_NE(physics.find("largest difference"), std::string::npos) << physics;
+    EXPECT_EQ(physics.find("as the map itself reads"), std::string::npos) << physics;
+    const std::size_t off = r.err.find("OpenSim's physics mesher reads ");
+    ASSERT_NE(off, std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "zorel-cli: " + sphere + ": the viewer reads stamp pixels of " + product +
+                         " at LOD 1\n" + "zorel-cli: " + sphere + ": " +
+                         r.err.substr(off, r.err.find('\n', off) + 1 - off) + "zorel-cli: " +
+                         sphere + ": Convert again keeping the shape: add --keep-shape\n");
   }
-  // The original size reads back exactly the map.
-  const CliResult same = testing::RunCli(dir.Path(), {"--check-lod", "--stamp", stamp, "--out",
-                                                      dir / "out3/", "--size=original", sphere});
+  // The original size reads back exactly the map, also for physics.
+  fs::create_directories(dir / "out-same");
+  fs::create_directories(dir / "out-big");
+  const CliResult same = testing::RunCli(
+      dir.Path(), {"--check", "--stamp", stamp, "--out", dir / "out-same/", "--size=original",
+                   sphere});
   EXPECT_NE(same.out.find("  LOD 1: 0 of 196 points differ\n"), std::string::npos) << same.out;
+  EXPECT_NE(same.out.find("as the map itself reads\n"), std::string::npos) << same.out;
+
+  // Over 128 x 128 the upload is lossy: said, and no failure.
+  const std::string big = dir / "big_512x512.tga";
+  testing::WriteWholeFile(big, testing::PlainTga(testing::NoisePicture(512, 512, 3)));
+  const CliResult lossy = testing::RunCli(
+      dir.Path(), {"--check", "--stamp", stamp, "--out", dir / "out-big/", "--size=original", big});
+  EXPECT_EQ(lossy.status, 0) << lossy.err;
+  EXPECT_EQ(Lines(lossy.out, "  Upload: "),
+            "  Upload: 512x512 is over 128x128, so Second Life stores it lossy and its vertex "
+            "colours drift; a size of 64 or 128 keeps it exact\n");
+  EXPECT_EQ(Lines(lossy.out, "  Verdict: "), "  Verdict: after upload its shape drifts a little\n");
 }
 
 // The maps to try: the examples always, the shared real maps when present.
