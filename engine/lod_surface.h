@@ -25,4 +25,9 @@ struct LodSurface {
 // An empty surface for an empty picture.
 LodSurface LodSurfaceOf(const Raster& map, int lod, StitchType type);
 
+// The surface OpenSim's physics mesher builds (see physics_samples.h), in the
+// same form, row 0 at the map's bottom edge; the stitching changes which of
+// its points are joined, not where they are. Empty when it builds none.
+LodSurface PhysicsSurfaceOf(const Raster& map);
+
 }  // namespace zorel

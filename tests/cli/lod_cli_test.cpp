@@ -100,7 +100,10 @@ TEST(CliLod, CheckFailsWhereAReaderBuildsWhatTheMapDoesNotGive) {
       {{"--check", "--size", "64", "--method", "alpha"}, 0, kExact, "  Verdict: fine\n"},
       {{"--check", "--size", "128", "--method", "alpha"}, 0, kExact, "  Verdict: fine\n"},
       {{"--check", "--size", "original"}, 0, nullptr, "  Verdict: fine\n"},
-      {{"--check", "--size", "64", "--method", "mesh", "--keep-lod"}, 0, kExact, "  Verdict: fine\n"},
+      {{"--check", "--size", "64", "--method", "mesh", "--keep-lod"},
+       0,
+       kExact,
+       "  Verdict: fine\n"},
       {{"--check", "--size", "128", "--method", "mesh", "--keep-shape"},
        0,
        kExact,
@@ -144,8 +147,8 @@ TEST(CliLod, CheckFailsWhereAReaderBuildsWhatTheMapDoesNotGive) {
   fs::create_directories(dir / "out-same");
   fs::create_directories(dir / "out-big");
   const CliResult same = testing::RunCli(
-      dir.Path(), {"--check", "--stamp", stamp, "--out", dir / "out-same/", "--size=original",
-                   sphere});
+      dir.Path(),
+      {"--check", "--stamp", stamp, "--out", dir / "out-same/", "--size=original", sphere});
   EXPECT_NE(same.out.find("  LOD 1: 0 of 196 points differ\n"), std::string::npos) << same.out;
   EXPECT_NE(same.out.find("as the map itself reads\n"), std::string::npos) << same.out;
 

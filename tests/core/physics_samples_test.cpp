@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/lod_surface.h"
 #include "engine/sculpt_grid.h"
 
 namespace zorel {
@@ -88,6 +89,19 @@ TEST(PhysicsMesh, OddScalesPickInsideThePictureAndThinOnesHaveNoMesh) {
   EXPECT_EQ(PhysicsMeshFor(1, 65535).Points(), 0);
   EXPECT_EQ(PhysicsMeshFor(4095, 3).Points(), 0);
   EXPECT_EQ(PhysicsMeshFor(0, 64).Points(), 0);
+}
+
+TEST(PhysicsSurface, ReadsTheMeshBottomRowFirst) {
+  Raster map(64, 64);
+  map.SetPixel(0, 63, MakeColor(255, 0, 0));  // bottom left
+  map.SetPixel(2, 0, MakeColor(0, 255, 0));   // top, second column
+  const LodSurface surface = PhysicsSurfaceOf(map);
+  ASSERT_EQ(surface.Rows(), 33);
+  ASSERT_EQ(surface.Columns(), 33);
+  EXPECT_EQ(surface.Point(0, 0)[0], 0.5f);
+  EXPECT_EQ(surface.Point(32, 1)[1], 0.5f);
+  EXPECT_EQ(surface.Point(32, 0)[1], -0.5f);
+  EXPECT_EQ(PhysicsSurfaceOf(Raster(4095, 3)).xyz.size(), 0u);
 }
 
 }  // namespace
