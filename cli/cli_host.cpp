@@ -55,6 +55,11 @@ void CliHost::Converted(const std::string& input, const std::string& product,
   for (const std::string& notice : result.notices) {
     Line(stderr, "zorel-cli: warning: " + input + " " + notice);
   }
+  // Converted, but not cleanly: the exit status says so too.
+  if (!result.damage.empty()) {
+    ++damaged_;
+    Line(stderr, "zorel-cli: " + input + ": " + result.damage);
+  }
   Line(stdout, input + " -> " + product);
   if (checkLod_) ReportLod(input, product, result);
   Advance();
@@ -99,7 +104,12 @@ void CliHost::Finish() {
   ClearProgress();
   if (total_ <= 1) return;
   const std::size_t failed = static_cast<std::size_t>(failures_);
-  Line(stderr, "zorel-cli: " + std::to_string(done_ - failed) + " converted, " +
+  std::string damaged;
+  if (damaged_ > 0) {
+    damaged = " (" + std::to_string(damaged_) + " from " +
+              (damaged_ == 1 ? "a damaged file" : "damaged files") + ")";
+  }
+  Line(stderr, "zorel-cli: " + std::to_string(done_ - failed) + " converted" + damaged + ", " +
                    std::to_string(failed) + " not converted");
 }
 

@@ -30,6 +30,8 @@ class CliHost final : public JobHost {
   void Finish();
 
   int Failures() const { return failures_; }
+  // Products made from files that hold less than their whole picture.
+  int Damaged() const { return damaged_; }
   // With --check: products some reader builds wrongly (a stamp pixel at some
   // LOD, a physics point off), or that could not be checked.
   int LodFailures() const { return lodFailures_; }
@@ -47,6 +49,7 @@ class CliHost final : public JobHost {
   std::size_t done_ = 0;
   int failures_ = 0;
   int lodFailures_ = 0;
+  int damaged_ = 0;
   bool progressShown_ = false;
   std::chrono::steady_clock::time_point lastDrawn_{};
 };

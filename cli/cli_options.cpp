@@ -273,9 +273,11 @@ std::string UsageText() {
          "not converted, warnings and, after more than one file, a summary go to\n"
          "standard error (with a progress line when that is a terminal).\n"
          "\n"
-         "Exit status: 0 when every file was converted, 1 when any was not (or, with\n"
-         "--check, when the viewer reads a stamp pixel of any product at any LOD or\n"
-         "the physics mesher reads a colour the product put off its vertex), 2 for a\n"
+         "Exit status: 0 when every file was converted cleanly; 1 when any was not\n"
+         "converted, or was converted from a file that ends early (its product is\n"
+         "written and the missing part of its shape is invented), or, with --check,\n"
+         "when the viewer reads a stamp pixel of any product at any LOD or the\n"
+         "physics mesher reads a colour the product put off its vertex; 2 for a\n"
          "usage error.\n";
 }
 

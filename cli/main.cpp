@@ -153,7 +153,8 @@ int Run(const CliOptions& o) {
                            settings.KeepLod);
   zorel::ExecuteInParallel(o.files, plan, host, o.jobs > 0 ? o.jobs : DefaultJobs());
   host.Finish();
-  return host.Failures() == 0 && host.LodFailures() == 0 ? kAllConverted : kSomeNotConverted;
+  const bool clean = host.Failures() == 0 && host.Damaged() == 0 && host.LodFailures() == 0;
+  return clean ? kAllConverted : kSomeNotConverted;
 }
 
 }  // namespace

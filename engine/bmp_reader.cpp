@@ -58,13 +58,15 @@ Channels ChannelsFor(const BmpHeader& h) {
 }
 
 // Uncompressed rows, each padded to 4 bytes. Pixels the file does not hold
-// stay black, whatever the colour table says.
-void DecodeRows(std::span<const std::uint8_t> data, const BmpHeader& h, const BmpPalette& palette,
-                Raster& out, const ReadProgress& progress) {
+// stay black, whatever the colour table says. Gives the number of whole rows
+// the file holds.
+int DecodeRows(std::span<const std::uint8_t> data, const BmpHeader& h, const BmpPalette& palette,
+               Raster& out, const ReadProgress& progress) {
   const auto bits = static_cast<std::uint64_t>(h.bits);
   const std::uint64_t stride = (static_cast<std::uint64_t>(h.width) * bits + 31) / 32 * 4;
   const Channels channels = ChannelsFor(h);
   const bool masked = h.bits == 16 || (h.bits == 32 && h.compression == kBmpBitFields);
+  int whole = 0;
   for (std::int64_t row = 0; row < h.height; ++row) {
     const std::uint64_t start = h.pixelStart + static_cast<std::uint64_t>(row) * stride;
     if (start >= data.size()) break;
@@ -101,7 +103,10 @@ void DecodeRows(std::span<const std::uint8_t> data, const BmpHeader& h, const Bm
         break;
     }
     if (progress) progress(static_cast<std::size_t>(start + held));
+    if (count < static_cast<int>(h.width)) break;
+    ++whole;
   }
+  return whole;
 }
 
 // The run-length data runs to the file size the file header states (or, when
@@ -126,12 +131,17 @@ LoadStatus ReadBmp(std::span<const std::uint8_t> data, Raster& out, const ReadPr
 
   const BmpPalette palette = ReadBmpPalette(data, h);
   Raster picture(static_cast<int>(h.width), static_cast<int>(h.height), h.bits == 32 ? 32 : 24);
+  const int height = static_cast<int>(h.height);
+  int rows = 0;
+  bool fromTop = h.topDown;
   if (h.compression == kBmpRle8 || h.compression == kBmpRle4) {
-    DecodeBmpRle(RleData(data, h), h.bits, palette, picture);
+    rows = DecodeBmpRle(RleData(data, h), h.bits, palette, picture);
+    fromTop = false;
   } else {
-    DecodeRows(data, h, palette, picture, progress);
+    rows = DecodeRows(data, h, palette, picture, progress);
   }
   out = std::move(picture);
+  if (rows < height) return PartialPicture(PictureEndsEarly(rows, height, fromTop));
   return LoadStatus::Picture();
 }
 

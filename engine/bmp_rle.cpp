@@ -15,6 +15,8 @@ class RleCursor {
       : palette_(palette), out_(out), width_(out.Width()), height_(out.Height()) {}
 
   bool Inside() const { return y_ < height_; }
+  // Stored rows the data ran through to their end.
+  int RowsDone() const { return y_ + (x_ == width_ ? 1 : 0); }
 
   // `count` pixels alternating between the indices `a` and `b` (RLE8 passes
   // the same index twice), clipped at the row end. The cursor stops at the
@@ -74,8 +76,8 @@ bool AbsoluteRun(ByteReader& r, int bits, int count, RleCursor& cursor) {
 
 }  // namespace
 
-void DecodeBmpRle(std::span<const std::uint8_t> rle, int bits, const BmpPalette& palette,
-                  Raster& out) {
+int DecodeBmpRle(std::span<const std::uint8_t> rle, int bits, const BmpPalette& palette,
+                 Raster& out) {
   const auto& background = palette[0];
   out.FillRect(0, 0, out.Width(), out.Height(),
                MakeColor(background[0], background[1], background[2]));
@@ -85,7 +87,7 @@ void DecodeBmpRle(std::span<const std::uint8_t> rle, int bits, const BmpPalette&
   while (cursor.Inside()) {
     const auto count = r.U8();
     const auto value = r.U8();
-    if (!count || !value) return;
+    if (!count || !value) return cursor.RowsDone();
     if (*count > 0) {
       if (bits == 8) {
         cursor.Run(*value, *value, *count);
@@ -99,18 +101,20 @@ void DecodeBmpRle(std::span<const std::uint8_t> rle, int bits, const BmpPalette&
         cursor.EndOfRow();
         break;
       case 1:
-        return;
+        return out.Height();
       case 2: {
         const auto dx = r.U8();
         const auto dy = r.U8();
-        if (!dx || !dy || !cursor.Move(*dx, *dy)) return;
+        if (!dx || !dy) return cursor.RowsDone();
+        if (!cursor.Move(*dx, *dy)) return out.Height();
         break;
       }
       default:
-        if (!AbsoluteRun(r, bits, *value, cursor)) return;
+        if (!AbsoluteRun(r, bits, *value, cursor)) return cursor.RowsDone();
         break;
     }
   }
+  return out.Height();
 }
 
 }  // namespace zorel

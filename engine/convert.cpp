@@ -85,7 +85,9 @@ Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
       throw Error("the file is empty");
     }
     Raster picture;
-    RequirePicture(DecodePicture(input.name, input.bytes, picture, ends, input.progress), picture);
+    const LoadStatus status = DecodePicture(input.name, input.bytes, picture, ends, input.progress);
+    RequirePicture(status, picture);
+    result.damage = status.invented;
     // The input is not read again: its owner may let go of it while the
     // product is drawn and written.
     if (input.progress) input.progress(input.bytes.size());

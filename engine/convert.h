@@ -84,6 +84,10 @@ struct Result {
   bool isOwnProduct = false;
   // Things a person should hear of a product that was made.
   std::vector<std::string> notices;
+  // The file holds less of the picture than its header promises; the reader
+  // made up the rest, so the product is not a clean conversion: "the picture
+  // ends early (rows 40 of 64 decoded); its shape below is invented".
+  std::string damage;
   // With Checks::lod: what the viewer reads from the product at each LOD.
   std::optional<LodComparison> lod;
   // With Checks::lod: what OpenSim's physics mesher reads from the product.

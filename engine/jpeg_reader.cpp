@@ -35,6 +35,8 @@ struct JpegSession {
   jpeg_source_mgr source;
   jpeg_progress_mgr progress;
   char message[JMSG_LENGTH_MAX];
+  // Rows whose data had been read when the file ran out; -1 while it has not.
+  int rowsAtEnd;
 };
 
 JpegSession* SessionOf(j_common_ptr cinfo) {
@@ -64,6 +66,13 @@ void SourceTerm(j_decompress_ptr) {}
 boolean SourceFill(j_decompress_ptr cinfo) {
   static const JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
   WARNMS(cinfo, JWRN_JPEG_EOF);
+  JpegSession* session = SessionOf(reinterpret_cast<j_common_ptr>(cinfo));
+  if (session->rowsAtEnd < 0) {
+    // Whole iMCU rows read in the scan that was cut; a file that only lacks
+    // its end marker has read them all.
+    const long rows = static_cast<long>(cinfo->input_iMCU_row) * cinfo->max_v_samp_factor * DCTSIZE;
+    session->rowsAtEnd = static_cast<int>(std::min<long>(rows, cinfo->image_height));
+  }
   cinfo->src->next_input_byte = kEndOfImage;
   cinfo->src->bytes_in_buffer = sizeof kEndOfImage;
   return TRUE;
@@ -189,6 +198,7 @@ LoadStatus ReadJpeg(std::span<const std::uint8_t> data, Raster& out) {
   const std::span<const std::uint8_t> jpeg = data.subspan(start);
 
   JpegSession session{};
+  session.rowsAtEnd = -1;
   JpegSessionGuard guard(&session);
   if (!ReadJpegHeader(&session, jpeg.data(), jpeg.size())) return Refused(session);
 
@@ -230,9 +240,22 @@ LoadStatus ReadJpeg(std::span<const std::uint8_t> data, Raster& out) {
     for (int y = done; y < height; ++y) {
       std::fill_n(picture.Row(y), static_cast<std::size_t>(width) * Raster::kBytesPerPixel, 0);
     }
-    status = LoadStatus{
-        LoadProblem::kMalformed, false,
-        "JPEG: rows from " + std::to_string(done) + " on are black (" + session.message + ")"};
+    // Not a rejection: the picture comes with it.
+    status.problem = LoadProblem::kMalformed;
+    status.detail =
+        "JPEG: rows from " + std::to_string(done) + " on are black (" + session.message + ")";
+    status.invented = "the picture is damaged (rows " + std::to_string(done) + " of " +
+                      std::to_string(height) + " decoded: " + session.message +
+                      "); its shape below is invented";
+  } else if (session.rowsAtEnd >= 0 && session.rowsAtEnd < height) {
+    status.invented = PictureEndsEarly(session.rowsAtEnd, height, true);
+    // Earlier scans of a progressive file cover the rest, only coarsely.
+    if (jpeg_has_multiple_scans(cinfo)) {
+      status.invented = "the picture ends early (rows " + std::to_string(session.rowsAtEnd) +
+                        " of " + std::to_string(height) + " decoded in its last scan, scan " +
+                        std::to_string(cinfo->input_scan_number) +
+                        "); its shape below is blurred or invented";
+    }
   }
   out = std::move(picture);
   return status;

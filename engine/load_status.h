@@ -21,15 +21,29 @@ struct LoadStatus {
   // picture and for a file the loader quietly cannot read (0 and a 0 x 0 raster).
   bool raised = false;
   std::string detail;  // for a person: "run-length data ends early"
+  // With a picture: what the reader made up because the file holds less of
+  // it than its header promises (see PictureEndsEarly); empty when nothing.
+  std::string invented;
 
   bool Ok() const { return problem == LoadProblem::kNone; }
 
   static LoadStatus Picture() { return {}; }
   // 0 and a 0 x 0 raster.
-  static LoadStatus Rejected(LoadProblem p, std::string why) { return {p, false, std::move(why)}; }
+  static LoadStatus Rejected(LoadProblem p, std::string why) {
+    return {p, false, std::move(why), {}};
+  }
   // -1.
-  static LoadStatus Error(LoadProblem p, std::string why) { return {p, true, std::move(why)}; }
+  static LoadStatus Error(LoadProblem p, std::string why) { return {p, true, std::move(why), {}}; }
 };
+
+// What a reader says of a picture whose file ends before its last row:
+// "the picture ends early (rows 40 of 64 decoded); its shape below is
+// invented". `fromTop`: the file stores its rows from the top down, so the
+// invented part lies below.
+std::string PictureEndsEarly(int rowsDecoded, int height, bool fromTop);
+
+// A picture with the rows the file holds and the rest made up.
+LoadStatus PartialPicture(std::string invented);
 
 // "map.tga: run-length data ends early"
 std::string DescribeLoad(const std::string& path, const LoadStatus& status);

@@ -73,6 +73,7 @@ class PixelCursor {
   }
 
   bool Done() const { return row_ == height_; }
+  int RowsDone() const { return row_; }
   int Width() const { return width_; }
   int RowLeft() const { return width_ - x_; }
   std::uint8_t* Here() const { return here_; }
@@ -280,6 +281,9 @@ LoadStatus ReadTga(std::span<const std::uint8_t> data, Raster& out, const ReadPr
     default:
       Decode(h, in, cursor, BgrPixel<4>{}, progress);
       break;
+  }
+  if (!cursor.Done()) {
+    return PartialPicture(PictureEndsEarly(cursor.RowsDone(), h.height, h.TopDown()));
   }
   return LoadStatus::Picture();
 }

@@ -146,6 +146,25 @@ TEST(Cli, ReportsEveryFileItCouldNotConvert) {
             std::vector<std::string>{"sphere_64x64_Protected.tga"});
 }
 
+// A map cut short is converted as always, but said, counted and not clean.
+TEST(Cli, AMapThatEndsEarlyIsConvertedAndSaid) {
+  ScratchDir dir;
+  const std::string out = dir / "out/";
+  std::filesystem::create_directories(out);
+  std::vector<std::uint8_t> bytes = testing::PlainTga(testing::NoisePicture(64, 64, 4));
+  bytes.resize(18 + 48 * 64 * 3);
+  const std::string cut = dir / "cut.tga";
+  testing::WriteWholeFile(cut, bytes);
+  const Outcome o = RunCli(dir, {"--stamp", Stamp(dir), "--out", out, cut, kSphere});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, cut + " -> " + out + "cut_Protected.tga\n" + kSphere + " -> " + out +
+                       "sphere_64x64_Protected.tga\n");
+  EXPECT_EQ(o.err, "zorel-cli: " + cut +
+                       ": the picture ends early (rows 48 of 64 decoded); its shape below is "
+                       "invented\n" +
+                       "zorel-cli: 2 converted (1 from a damaged file), 0 not converted\n");
+}
+
 std::string SettingsText(int saveType, const std::string& folder, int size, int method,
                          bool keepLod = false) {
   return "SaveType=" + std::to_string(saveType) + "\nSaveFolder=" + folder +
