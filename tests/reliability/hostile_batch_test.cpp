@@ -43,14 +43,24 @@ void CheckBatch(const std::vector<HostileFile>& files) {
   EXPECT_EQ(r.status, wanted.size() + 1 == args.size() - options ? 0 : 1);
   const std::vector<std::string> present = ScratchDir::ListOf(dir / "out/");
   EXPECT_EQ(std::set<std::string>(present.begin(), present.end()), wanted);
-  // Every file that gave no product was reported, once.
+  // Every file that gave no product was reported, once; products of files
+  // cut short are said too.
   std::istringstream err(r.err);
   std::size_t reports = 0;
-  for (std::string line; std::getline(err, line);)
-    reports += line.rfind("zorel-cli: " + dir / "in/", 0) == 0;
+  std::size_t damaged = 0;
+  for (std::string line; std::getline(err, line);) {
+    if (line.rfind("zorel-cli: " + dir / "in/", 0) != 0) continue;
+    if (line.find(": the picture ends early (") != std::string::npos) {
+      ++damaged;
+    } else {
+      ++reports;
+    }
+  }
   EXPECT_EQ(reports, args.size() - options - wanted.size());
+  EXPECT_LE(damaged, wanted.size());
   std::cout << files.size() << " hostile files through the batch: " << wanted.size()
-            << " products, " << reports << " skipped with a reason\n";
+            << " products (" << damaged << " from files cut short), " << reports
+            << " skipped with a reason\n";
 }
 
 TEST(HostileBatch, TgaProductsOnlyForSculptMaps) {
