@@ -165,7 +165,8 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainFrm::FormDestroy() {
-  SaveSettings();
+  // Settings another program stored meanwhile stay.
+  SaveChangedSettings();
   TgaFiles.clear();
 }
 
@@ -333,7 +334,15 @@ void TMainFrm::ActPreviewExecute() {
 void TMainFrm::ActSetupExecute() {
   MakeForms();
   if (setupDlg_ != nullptr) setupDlg_->Execute();
-  SaveSettings();
+  // Only what was changed here is stored; the rest now follows the store,
+  // which another program may have changed, the stamp included.
+  const Settings before = GlobalSettings();
+  SaveChangedSettings();
+  const Settings& now = GlobalSettings();
+  if (now.AlphaImage != before.AlphaImage || now.TgaSize != before.TgaSize ||
+      now.ProtectMethod != before.ProtectMethod) {
+    BuildMask();
+  }
 }
 
 void TMainFrm::ActAboutExecute() {

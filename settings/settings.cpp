@@ -11,6 +11,9 @@ namespace zorel {
 namespace {
 
 Settings theSettings;
+// The global settings as last read from or written to the store, before any
+// clamping: what differs from them is what this program changed.
+Settings theLoaded;
 
 }  // namespace
 
@@ -28,6 +31,7 @@ bool& KeepLod = theSettings.KeepLod;
 
 void ResetSettings() {
   theSettings = Settings{};
+  theLoaded = Settings{};
 }
 
 void Settings::Clamp() {
@@ -155,8 +159,10 @@ void AddSettingsNote(SettingsNote note) {
   Notes().push_back(std::move(note));
 }
 
-void LoadSettingsFrom(KeyStore& store, Settings& s) {
-  // Each value lands at once, so an error keeps what was read before it.
+namespace {
+
+// Each value lands at once, so an error keeps what was read before it.
+void ReadSettingsFrom(KeyStore& store, Settings& s) {
   s.SaveType = ReadInteger(store, "SaveType", s.SaveType);
   s.SaveFolder = ReadString(store, "SaveFolder", s.SaveFolder);
   s.AlphaImage = ReadString(store, "AlphaImage", s.AlphaImage);
@@ -164,6 +170,16 @@ void LoadSettingsFrom(KeyStore& store, Settings& s) {
   s.ProtectMethod = ReadInteger(store, "ProtectMethod", s.ProtectMethod);
   s.isDispSetupDlg = ReadInteger(store, "isDispSetupDlg", s.isDispSetupDlg ? 1 : 0) != 0;
   s.KeepLod = ReadInteger(store, "KeepLod", s.KeepLod ? 1 : 0) != 0;
+}
+
+}  // namespace
+
+void LoadSettingsFrom(KeyStore& store, Settings& s) {
+  ReadSettingsFrom(store, s);
+  ClampLoadedSettings(s);
+}
+
+void ClampLoadedSettings(Settings& s) {
   const std::int32_t saveType = s.SaveType, tgaSize = s.TgaSize, protectMethod = s.ProtectMethod;
   s.Clamp();
   NoteClamped("SaveType", saveType, s.SaveType, "0..2");
@@ -205,7 +221,16 @@ void SaveSettings(Settings& settings) {
 }
 
 void LoadSettings() {
-  LoadSettings(theSettings);
+  const std::unique_ptr<KeyStore> store = OpenKeyStore(KeyStoreUse::kLoad);
+  try {
+    ReadSettingsFrom(*store, theSettings);
+  } catch (...) {
+    theLoaded = theSettings;
+    throw;
+  }
+  // A value clamped now differs from the stored one, so it is written back.
+  theLoaded = theSettings;
+  ClampLoadedSettings(theSettings);
 }
 
 void PeekSettings() {
@@ -214,6 +239,30 @@ void PeekSettings() {
 
 void SaveSettings() {
   SaveSettings(theSettings);
+  theLoaded = theSettings;
+}
+
+void SaveChangedSettings() {
+  Settings stored = theLoaded;
+  try {
+    const std::unique_ptr<KeyStore> store = OpenKeyStore(KeyStoreUse::kPeek);
+    ReadSettingsFrom(*store, stored);
+  } catch (const Error&) {
+    // Nothing readable to keep: this program's values are all there is.
+    stored = theSettings;
+  }
+  const auto keepChanged = [&](auto Settings::*member) {
+    if (theSettings.*member != theLoaded.*member) stored.*member = theSettings.*member;
+  };
+  keepChanged(&Settings::SaveType);
+  keepChanged(&Settings::SaveFolder);
+  keepChanged(&Settings::AlphaImage);
+  keepChanged(&Settings::TgaSize);
+  keepChanged(&Settings::ProtectMethod);
+  keepChanged(&Settings::isDispSetupDlg);
+  keepChanged(&Settings::KeepLod);
+  theSettings = stored;
+  SaveSettings();
 }
 
 }  // namespace zorel

@@ -60,6 +60,11 @@ void PeekSettings(Settings& settings);
 // values before it are stored, the later ones are not.
 void SaveSettings();
 void SaveSettings(Settings& settings);
+// Stores only the global values this program changed since it last loaded
+// or saved them; the others take what is stored now, so that settings
+// another program saved meanwhile (zorel-cli --save-settings) are kept. A
+// store that cannot be read now gets every value, as SaveSettings gives.
+void SaveChangedSettings();
 
 // What a load or a save did that a person should hear of: a stored value
 // brought into range, an unreadable settings file kept under another name.
@@ -74,6 +79,8 @@ void AddSettingsNote(SettingsNote note);
 
 // The same on a store that is already open.
 void LoadSettingsFrom(KeyStore& store, Settings& settings = GlobalSettings());
+// Brings values just read into range, with a note for each one changed.
+void ClampLoadedSettings(Settings& settings);
 void SaveSettingsTo(KeyStore& store, Settings& settings = GlobalSettings());
 
 // The settings file in use. By default the per-user

@@ -218,6 +218,62 @@ TEST(SettingsStore, SaveThenLoadGivesTheSameSettings) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"settings.reg"});
 }
 
+// The desktop program writes back only what it changed itself, so settings
+// another program stored while it ran survive its exit.
+TEST(SettingsStore, SaveChangedKeepsWhatAnotherProgramStored) {
+  SettingsDir dir;
+  Settings first;
+  first.SaveType = 2;
+  first.SaveFolder = "/home/ann/out/";
+  first.TgaSize = 5;  // out of range: repaired by the next save
+  SaveSettings(first);
+
+  // The desktop program starts; then zorel-cli --save-settings runs.
+  ResetSettings();
+  LoadSettings();
+  Settings cli;
+  PeekSettings(cli);
+  cli.AlphaImage = "/home/ann/stamp.png";
+  cli.ProtectMethod = 1;
+  SaveSettings(cli);
+  // The desktop program changes one thing and exits.
+  KeepLod = true;
+  SaveChangedSettings();
+
+  Settings now;
+  PeekSettings(now);
+  EXPECT_EQ(now.AlphaImage, "/home/ann/stamp.png");
+  EXPECT_EQ(now.ProtectMethod, 1);
+  EXPECT_TRUE(now.KeepLod);
+  EXPECT_EQ(now.SaveType, 2);
+  EXPECT_EQ(now.SaveFolder, "/home/ann/out/");
+  // The running program now holds what is stored.
+  EXPECT_EQ(AlphaImage, "/home/ann/stamp.png");
+
+  // A value changed here and there: the one who saves last wins.
+  SaveType = 0;
+  Settings other;
+  PeekSettings(other);
+  other.SaveType = 1;
+  SaveSettings(other);
+  SaveChangedSettings();
+  PeekSettings(now);
+  EXPECT_EQ(now.SaveType, 0);
+}
+
+TEST(SettingsStore, SaveChangedRepairsWhatLoadBroughtIntoRange) {
+  SettingsDir dir;
+  dir.Write(SetupFile("\"TgaSize\"=dword:00000007\n"));
+  LoadSettings();
+  TakeSettingsNotes();
+  EXPECT_EQ(TgaSize, 2);
+  SaveChangedSettings();
+  Settings now;
+  PeekSettings(now);
+  EXPECT_TRUE(TakeSettingsNotes().empty());
+  EXPECT_EQ(now.TgaSize, 2);
+}
+
 TEST(SettingsStore, SaveWritesWhatTheRegistryEditorExports) {
   SettingsDir dir;
   // A value this program does not own, and "TgaSize" as text.
