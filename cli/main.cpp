@@ -95,14 +95,35 @@ int DefaultJobs() {
   return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
-// "SaveType=0", "SaveFolder=", ... in the stored order.
+// A stored code with what it means: "1 (64x64)".
+std::string CodeInWords(std::int32_t code, const std::string& words) {
+  return std::to_string(code) + " (" + words + ")";
+}
+
+// The caption of an option's choice, without the setup dialog's "TGA:".
+std::string CaptionOf(const std::string& option, std::int32_t code) {
+  for (const zorel::OptionInfo& info : zorel::OptionTable()) {
+    if (info.name != option || code < 0 || static_cast<std::size_t>(code) >= info.choices.size()) {
+      continue;
+    }
+    const std::string& caption = info.choices[static_cast<std::size_t>(code)].caption;
+    return caption.rfind("TGA:", 0) == 0 ? caption.substr(4) : caption;
+  }
+  return "?";
+}
+
+// "SaveType=0 (beside each input)", "SaveFolder=", ... in the stored order.
 std::vector<std::string> SettingsLines(const zorel::Settings& s) {
   const auto yes = [](bool b) { return std::string(b ? "true" : "false"); };
-  return {"SaveType=" + std::to_string(s.SaveType),
+  static const char* const kDestinations[] = {"beside each input", "on the desktop",
+                                              "into SaveFolder"};
+  const std::string destination =
+      s.SaveType >= 0 && s.SaveType <= 2 ? kDestinations[s.SaveType] : "?";
+  return {"SaveType=" + CodeInWords(s.SaveType, destination),
           "SaveFolder=" + s.SaveFolder,
           "AlphaImage=" + s.AlphaImage,
-          "TgaSize=" + std::to_string(s.TgaSize),
-          "ProtectMethod=" + std::to_string(s.ProtectMethod),
+          "TgaSize=" + CodeInWords(s.TgaSize, CaptionOf("size", s.TgaSize)),
+          "ProtectMethod=" + CodeInWords(s.ProtectMethod, CaptionOf("method", s.ProtectMethod)),
           "isDispSetupDlg=" + yes(s.isDispSetupDlg),
           "KeepLod=" + yes(s.KeepLod)};
 }

@@ -87,7 +87,7 @@ TEST(CliSettings, AnUnreadableSettingsFileIsKeptBeforeItIsReplaced) {
     EXPECT_EQ(Text(kept), c.content);
     args = {"--show-settings"};
     if (c.named) args.insert(args.begin(), {"--settings-file", store});
-    EXPECT_NE(Cli(dir, args).out.find("TgaSize=2\n"), std::string::npos);
+    EXPECT_NE(Cli(dir, args).out.find("TgaSize=2 (128x128)\n"), std::string::npos);
   }
 }
 

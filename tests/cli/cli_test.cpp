@@ -165,11 +165,15 @@ TEST(Cli, AMapThatEndsEarlyIsConvertedAndSaid) {
                        "zorel-cli: 2 converted (1 from a damaged file), 0 not converted\n");
 }
 
+// The settings as --show-settings prints them, each code with its meaning.
 std::string SettingsText(int saveType, const std::string& folder, int size, int method,
                          bool keepLod = false) {
-  return "SaveType=" + std::to_string(saveType) + "\nSaveFolder=" + folder +
-         "\nAlphaImage=\nTgaSize=" + std::to_string(size) +
-         "\nProtectMethod=" + std::to_string(method) +
+  const char* destinations[] = {"beside each input", "on the desktop", "into SaveFolder"};
+  const char* sizes[] = {"Original size", "64x64", "128x128"};
+  const char* methods[] = {"Alpha blend", "Mesh transparent"};
+  return "SaveType=" + std::to_string(saveType) + " (" + destinations[saveType] +
+         ")\nSaveFolder=" + folder + "\nAlphaImage=\nTgaSize=" + std::to_string(size) + " (" +
+         sizes[size] + ")\nProtectMethod=" + std::to_string(method) + " (" + methods[method] + ")" +
          "\nisDispSetupDlg=true\nKeepLod=" + (keepLod ? "true" : "false") + "\n";
 }
 
@@ -185,9 +189,9 @@ TEST(Cli, StoresAndShowsSettings) {
             "zorel-cli: warning: the original size is always protected by \"Alpha blend\"\n"
             "zorel-cli: settings saved to " +
                 dir / "home/.config/MERODIN WORKS/ZOREL/settings.reg" +
-                ": SaveType=2, SaveFolder=" + dir.Path() +
-                ", AlphaImage=, TgaSize=0, ProtectMethod=0, isDispSetupDlg=true, "
-                "KeepLod=false\n");
+                ": SaveType=2 (into SaveFolder), SaveFolder=" + dir.Path() +
+                ", AlphaImage=, TgaSize=0 (Original size), ProtectMethod=0 (Alpha blend), "
+                "isDispSetupDlg=true, KeepLod=false\n");
   const Outcome show = RunCli(dir, {"--show-settings"});
   EXPECT_EQ(show.status, 0) << show.err;
   EXPECT_EQ(show.out, SettingsText(2, dir.Path(), 0, 0));
