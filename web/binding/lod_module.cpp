@@ -1,7 +1,7 @@
 // The surfaces the viewer builds from a product and from its map at each
-// level of detail, for the page's 3-D preview. (The comparison of the two
-// comes with the product, from the same conversion.) Errors come back as
-// {error}.
+// level of detail, and OpenSim's physics mesher's, for the page's 3-D
+// preview. (The comparison of the two comes with the product, from the same
+// conversion.) Errors come back as {error}.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -63,6 +63,18 @@ val SurfacesOf(const Raster& map) {
   return lods;
 }
 
+// {rows, columns, points}: the surface OpenSim's physics mesher builds, its
+// points as x, y, z row by row in a Float32Array; the stitching joins them
+// differently but does not move them.
+val PhysicsOf(const Raster& map) {
+  const LodSurface surface = PhysicsSurfaceOf(map);
+  val entry = val::object();
+  entry.set("rows", surface.Rows());
+  entry.set("columns", surface.Columns());
+  entry.set("points", ToJs(std::span<const float>(surface.xyz), "Float32Array"));
+  return entry;
+}
+
 template <typename Body>
 val Answer(Body body) {
   try {
@@ -78,13 +90,18 @@ val Answer(Body body) {
   }
 }
 
-// {product, source}: the surfaces the viewer builds from each.
+// {product, source, physics: {product, source}}: the surfaces the viewer
+// builds from each, and the physics mesher's.
 val LodSurfaces(const std::string& name, const val& sourceBytes, const val& productBytes) {
   return Answer([&] {
     const MapAndProduct pictures = Decode(name, sourceBytes, productBytes);
     val result = val::object();
     result.set("product", SurfacesOf(pictures.product));
     result.set("source", SurfacesOf(pictures.source));
+    val physics = val::object();
+    physics.set("product", PhysicsOf(pictures.product));
+    physics.set("source", PhysicsOf(pictures.source));
+    result.set("physics", physics);
     val names = val::array();
     for (const StitchType type : kStitchTypes)
       names.call<void>("push", std::string(StitchTypeName(type)));

@@ -20,6 +20,7 @@
 #include "engine/lod_compare.h"
 #include "engine/options.h"
 #include "engine/product_name.h"
+#include "engine/reader_report.h"
 #include "engine/vertex_marks.h"
 #include "web/binding/js_bytes.h"
 
@@ -86,8 +87,8 @@ val ArrayOf(const std::array<int, kStitchTypeCount>& numbers) {
   return array;
 }
 
-// The engine's comparison as zorel.convert's `lod` gives it.
-val ComparisonOf(const LodComparison& comparison) {
+// The viewer's reads at each LOD against the map's, as `lod` gives them.
+void SetComparison(val& js, const LodComparison& comparison) {
   val lods = val::array();
   for (const LodPointsOff& off : comparison.lods) {
     val lod = val::object();
@@ -101,19 +102,43 @@ val ComparisonOf(const LodComparison& comparison) {
   }
   val lines = val::array();
   for (const std::string& line : LodReportLines(comparison)) lines.call<void>("push", line);
-  val result = val::object();
-  result.set("lods", lods);
-  result.set("lines", lines);
-  result.set("readsStamp", comparison.ReadsStamp());
-  return result;
+  js.set("lods", lods);
+  js.set("lines", lines);
+  js.set("readsStamp", comparison.ReadsStamp());
+}
+
+val PhysicsOf(const PhysicsPointsOff& physics) {
+  val js = val::object();
+  js.set("points", physics.points);
+  js.set("differing", physics.differing);
+  js.set("largest", physics.largest);
+  js.set("productOff", physics.productOff);
+  return js;
+}
+
+// What every reader makes of the product, as zorel.convert's `lod` gives it:
+// the engine's figures and its words (zorel-cli --check's), never worked out
+// again in JavaScript. {error} too when a reader could not be checked.
+val ReadersOf(const Result& converted) {
+  val js = val::object();
+  if (converted.lod) SetComparison(js, *converted.lod);
+  if (converted.physics) js.set("physics", PhysicsOf(*converted.physics));
+  if (!converted.lod || !converted.physics) js.set("error", converted.lodError);
+  val lines = val::array();
+  for (const std::string& line : ReaderReportLines(converted)) lines.call<void>("push", line);
+  js.set("readerLines", lines);
+  js.set("verdict", ReaderVerdict(converted));
+  js.set("readersFail", converted.ReadersFail());
+  js.set("storedLossy", converted.StoredLossy());
+  return js;
 }
 
 class Setup {
  public:
   explicit Setup(Conversion conversion) : conversion_(std::move(conversion)) {}
 
-  // {product, bytes} and, with the LOD check, {lod} from the same
-  // conversion; or {reason}.
+  // {product, bytes, damage?, notices?} and, with the readers' check, {lod}
+  // from the same conversion; or {reason}.
   val Convert(const std::string& name, const val& bytes, const val& date) const {
     val result = val::object();
     // Refused before a byte is copied in, as the file layer refuses such a file.
@@ -133,18 +158,14 @@ class Setup {
       }
       result.set("product", converted.product);
       result.set("bytes", ToJs(converted.tga));
+      // Converted, but from a file that holds less than its header promises.
+      if (!converted.damage.empty()) result.set("damage", converted.damage);
       if (!converted.notices.empty()) {
         val notices = val::array();
         for (const std::string& notice : converted.notices) notices.call<void>("push", notice);
         result.set("notices", notices);
       }
-      if (converted.lod) {
-        result.set("lod", ComparisonOf(*converted.lod));
-      } else if (conversion_.checks.lod) {
-        val error = val::object();
-        error.set("error", converted.lodError);
-        result.set("lod", error);
-      }
+      if (conversion_.checks.lod) result.set("lod", ReadersOf(converted));
     } catch (const std::bad_alloc&) {
       result = val::object();
       result.set("reason", kOutOfMemory);
@@ -283,6 +304,10 @@ std::string TooLargeReason() {
   return kInputTooLarge;
 }
 
+std::string KeepShapeRemedy() {
+  return kKeepShapeRemedy;
+}
+
 }  // namespace
 
 }  // namespace zorel::web
@@ -300,4 +325,5 @@ EMSCRIPTEN_BINDINGS(zorel) {
   emscripten::function("version", &Version);
   emscripten::function("maxInputBytes", &MaxInputBytes);
   emscripten::function("tooLargeReason", &TooLargeReason);
+  emscripten::function("keepShapeRemedy", &KeepShapeRemedy);
 }

@@ -1,6 +1,6 @@
 // Loads the core module that scripts/build-web.sh built, for tests and
 // benchmarks run in node.
-import { existsSync } from 'node:fs';
+import { existsSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -28,9 +28,12 @@ export async function loadCore() {
   return createZorelModule();
 }
 
-// zorel-cli for the comparisons: $ZOREL_CLI, else the first one built.
+// zorel-cli for the comparisons: $ZOREL_CLI, else the one of build-ci/ and
+// build/ built last (the other may be from before the engine's last change).
 export function findCli() {
-  const candidates = [process.env.ZOREL_CLI, 'build-ci/cli/zorel-cli', 'build/cli/zorel-cli']
-    .filter(Boolean).map((p) => (p.startsWith('/') ? p : join(projectRoot, p)));
-  return candidates.find((p) => existsSync(p)) || null;
+  if (process.env.ZOREL_CLI) return existsSync(process.env.ZOREL_CLI) ? process.env.ZOREL_CLI : null;
+  const built = ['build-ci/cli/zorel-cli', 'build/cli/zorel-cli'].map((p) => join(projectRoot, p))
+    .filter((p) => existsSync(p));
+  built.sort((a, b) => statSync(b).mtimeMs - statSync(a).mtimeMs);
+  return built[0] || null;
 }

@@ -1,6 +1,6 @@
 // Takes the README's pictures of the page's 3-D preview: the bundled sphere
 // converted with "TGA:64x64" and "Mesh transparent", with or without "Keep
-// every level of detail", shown at LOD 1 with sphere stitching.
+// the shape for every reader", shown at LOD 1 with sphere stitching.
 //   node web/tools/lod-screenshot.mjs OUT.png [designed|keep-lod] [light|dark]
 import { join } from 'node:path';
 import { launchChromium } from '../tests/chromium.mjs';

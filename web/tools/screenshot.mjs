@@ -1,17 +1,19 @@
 // Takes the README's picture of the page: out/web opened from file:// in
-// headless Chromium, the bundled examples and one file that is no picture
-// converted with "TGA:128x128" and "Mesh transparent".
-//   node web/tools/screenshot.mjs OUT.png [light|dark]
+// headless Chromium, one batch with bad and fine verdicts: two bundled
+// examples and one file that is no picture converted with "TGA:128x128" and
+// "Mesh transparent", then the third example with "Alpha blend"; the first
+// product's readers' lines open. At 760 px wide or less the whole page.
+//   node web/tools/screenshot.mjs OUT.png [light|dark] [WIDTH]
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchChromium } from '../tests/chromium.mjs';
 import { projectRoot } from '../tests/core-module.mjs';
 
-const [out, scheme = 'light'] = process.argv.slice(2);
+const [out, scheme = 'light', width = '1000'] = process.argv.slice(2);
 const { browser, close } = await launchChromium();
 const page = await browser.newPage();
-await page.setViewport({ width: 1000, height: 620 });
+await page.setViewport({ width: Number(width), height: Number(width) > 760 ? 900 : 800 });
 await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
 await page.goto('file://' + join(projectRoot, 'out', 'web', 'index.html'));
 await page.evaluate(() => localStorage.clear());
@@ -23,9 +25,15 @@ const bad = join(mkdtempSync(join(tmpdir(), 'zorel-shot-')), 'notes.png');
 writeFileSync(bad, 'not a picture\n');
 const maps = ['sphere_64x64.tga', 'torus_128x128.png', 'wavy_plane_128x32.tga']
   .map((f) => join(projectRoot, 'examples', f));
-await (await page.$('#maps')).uploadFile(...maps, bad);
-await page.waitForFunction(() => document.querySelectorAll('#results li').length === 4 &&
-  !document.getElementById('download-all').disabled);
+const idle = (count) => page.waitForFunction((n) => document.querySelectorAll('#results li').length === n &&
+  !document.getElementById('download-all').disabled, {}, count);
+const input = await page.$('#maps');
+await input.uploadFile(maps[0], maps[1], bad);
+await idle(3);
+await page.select('#method', 'alpha');
+await input.uploadFile(maps[2]);
+await idle(4);
+await page.$eval('#results details', (details) => { details.open = true; });
 await new Promise((resolve) => setTimeout(resolve, 300));
-await page.screenshot({ path: out });
+await page.screenshot({ path: out, fullPage: Number(width) <= 760 });
 await close();

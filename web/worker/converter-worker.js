@@ -110,6 +110,7 @@
     const answer = { product, bytes: result.bytes };
     if (result.lod !== undefined) answer.lod = result.lod;
     if (result.notices !== undefined) answer.notices = result.notices;
+    if (result.damage !== undefined) answer.damage = result.damage;
     return { answer, transfer: [result.bytes.buffer] };
   }
 
@@ -123,7 +124,8 @@
     }
   }
 
-  // The surfaces of a product and its map at every LOD and stitch type.
+  // The surfaces of a product and its map at every LOD and stitch type, and
+  // the physics mesher's.
   async function surfaces(request) {
     const instance = await loadCore();
     let answer;
@@ -137,6 +139,9 @@
     const transfer = [];
     for (const map of [answer.product, answer.source]) {
       for (const lod of map || []) for (const points of lod.types) transfer.push(points.buffer);
+    }
+    if (answer.physics) {
+      for (const mesh of [answer.physics.product, answer.physics.source]) transfer.push(mesh.points.buffer);
     }
     return { answer, transfer };
   }
@@ -161,7 +166,8 @@
         // With the options' vocabulary, and what the engine brings each
         // combination of choices to, for the page to use as they change.
         return { answer: { version: instance.version(), choices: instance.choices(),
-          defaults: instance.normalize({}).options, inRange: instance.inRangeTable() } };
+          defaults: instance.normalize({}).options, inRange: instance.inRangeTable(),
+          keepShapeRemedy: instance.keepShapeRemedy() } };
       }
       case 'stamp':
         stamps.set(request.stampId, { name: request.name, bytes: await inputBytes(request.bytes) });

@@ -3,12 +3,16 @@
 //
 //   await zorel.ready;                 // resolves once the engine has loaded
 //   zorel.version                      // "1.1.5.135"
+//   zorel.keepShapeRemedy              // "Convert again keeping the shape"
 //   zorel.choices()                    -> the engine's options: [{name, choices:
 //                                         [{word, caption}]}]
 //   zorel.normalize(options)           -> the options as the engine takes them
 //   zorel.convert(name, bytes, options) -> Promise of {product, bytes} or {reason}
+//                                         (and {lod}, what every reader makes of
+//                                         the product, with lodCheck)
 //   zorel.lodSurfaces(name, bytes, productBytes)
-//                                      -> Promise of the viewer's surfaces or {error}
+//                                      -> Promise of the viewer's and the physics
+//                                         mesher's surfaces, or {error}
 //   zorel.preview(options)             -> Promise of {width, height, rgba} or {error}
 //   zorel.newBatch()                   -> a batch: products converted with it are
 //                                         numbered as in one folder (_001 ...)
@@ -100,6 +104,9 @@
   const zorel = {
     version: null,
     ready: null,
+    // The engine's words for the one action that mends what keeping the
+    // shape mends (a product's lod.readersFail without keepLod).
+    keepShapeRemedy: null,
 
     // The engine's options, each with its choices: the word a script gives
     // and the caption the setup shows. Known once `ready` resolves.
@@ -120,11 +127,12 @@
 
     // `bytes`: a File, Blob, ArrayBuffer or Uint8Array. `options`: each
     // option of choices() by a word of it (size: "64", method: "mesh"; those
-    // left out at their defaults), keepLod?: keep what the viewer reads at
-    // every level of detail, stamp?: {name, bytes}, lodCheck?: answer also {lod}, what the viewer reads differently from
-    // the map at each level of detail, batch?: from newBatch(), date?: [year,
-    // month, day, hour, minute, second] written into the product instead of
-    // today at 00:00:00}.
+    // left out at their defaults), keepLod?: keep the shape for every reader
+    // (the viewer at every level of detail, OpenSim's physics mesher),
+    // stamp?: {name, bytes}, lodCheck?: answer also {lod}, what every reader
+    // makes of the product against the map (with the engine's verdict),
+    // batch?: from newBatch(), date?: [year, month, day, hour, minute,
+    // second] written into the product instead of today at 00:00:00}.
     async convert(name, bytes, options) {
       checkBytes(bytes);
       try {
@@ -172,7 +180,9 @@
     // The surfaces the viewer builds from a product and from the map it was
     // made from (both as bytes): {product, source}, each [LOD 1 ... 4] of
     // {rows, columns, types: [Float32Array of x, y, z per point] in the order
-    // of `types` ("sphere", "torus", "plane", "cylinder")}; or {error}.
+    // of `types` ("sphere", "torus", "plane", "cylinder")}, and physics:
+    // {product, source}, each {rows, columns, points: Float32Array}, OpenSim's
+    // physics mesher's; or {error}.
     async lodSurfaces(name, bytes, productBytes) {
       checkBytes(bytes);
       checkBytes(productBytes);
@@ -195,6 +205,7 @@
     vocabulary = { options: hello.choices, defaults: hello.defaults, inRange: new Map() };
     for (const entry of hello.inRange) vocabulary.inRange.set(keyOf(entry.given), entry.options);
     zorel.version = hello.version;
+    zorel.keepShapeRemedy = hello.keepShapeRemedy;
     window.dispatchEvent(new Event('zorel-ready'));
     return zorel;
   });

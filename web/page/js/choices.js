@@ -1,6 +1,6 @@
 // The setup choices: the engine's options (output size, protect method, "Keep
-// every level of detail") and the stamp, kept in localStorage so that the
-// page opens as it was left.
+// the shape for every reader") and the stamp, kept in localStorage so that
+// the page opens as it was left.
 'use strict';
 (function () {
   const kKey = 'ZOREL Setup';

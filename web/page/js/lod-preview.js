@@ -1,26 +1,10 @@
-// The 3-D preview: a product's surface as the viewer builds it at a chosen
-// LOD and stitch type, the map it was made from beside it, both turned
-// together; below them what the viewer reads differently at each LOD. Also
-// the words of that check, which each result line shows too.
+// The 3-D preview: a product's surface as a reader builds it (the viewer at
+// a chosen LOD and stitch type, or OpenSim's physics mesher), the map it was
+// made from beside it, both turned together; below them what every reader
+// makes of the product and the verdict, in the engine's words.
 'use strict';
 (function () {
-  const kReadsStamp = 'The viewer reads stamp pixels: from a distance the object breaks up. ' +
-    '"Keep every level of detail" in the setup prevents it.';
-  const kNoStamp = 'No level of detail reads a stamp pixel.';
-
-  // {warning, text, short}: the check's result in a sentence, and in a few
-  // words for a result line.
-  function verdict(check) {
-    if (check.error !== undefined) {
-      const text = 'LOD check failed: ' + check.error;
-      return { warning: true, text, short: text };
-    }
-    if (!check.readsStamp) return { warning: false, text: kNoStamp, short: kNoStamp };
-    const lods = [];
-    check.lods.forEach((lod, n) => { if (lod.stampReads > 0) lods.push(n + 1); });
-    return { warning: true, text: kReadsStamp,
-      short: 'The viewer reads stamp pixels at LOD ' + lods.join(', ') + '.' };
-  }
+  const kPhysics = 'physics';
 
   class LodPreview {
     constructor({ dialog, title, typeSelect, lodSelect, productCanvas, sourceCanvas, report,
@@ -47,10 +31,10 @@
       if (surfaces.error !== undefined) return surfaces;
       this.surfaces = surfaces;
       this.title.textContent = '3-D Preview - ' + name;
-      const said = check ? verdict(check) : { warning: false, text: '' };
-      this.report.textContent = check && check.lines ? check.lines.join('\n') : '';
-      this.verdictLabel.textContent = said.text;
-      this.verdictLabel.classList.toggle('warning', said.warning);
+      this.report.textContent = check && check.readerLines ? check.readerLines.join('\n') : '';
+      this.verdictLabel.textContent = check ? 'Verdict: ' + check.verdict : '';
+      this.verdictLabel.classList.toggle('warning',
+        Boolean(check && (check.readersFail || check.error !== undefined)));
       if (!this.dialog.open) this.dialog.showModal();
       this.showMesh();
       this.views[0].canvas.focus();
@@ -59,10 +43,15 @@
 
     showMesh() {
       if (!this.surfaces) return;
+      const physics = this.lodSelect.value === kPhysics;
+      // The stitching joins the mesher's points differently, it does not move them.
+      this.typeSelect.disabled = physics;
       const type = Number(this.typeSelect.value);
       const lod = Number(this.lodSelect.value);
       const maps = [this.surfaces.product, this.surfaces.source];
+      const meshes = [this.surfaces.physics.product, this.surfaces.physics.source];
       this.views.forEach((view, n) => {
+        if (physics) return view.setSurface(meshes[n].points, meshes[n].rows, meshes[n].columns);
         const mesh = maps[n][lod - 1];
         view.setSurface(mesh.types[type], mesh.rows, mesh.columns);
       });
@@ -70,5 +59,4 @@
   }
 
   window.ZorelLodPreview = LodPreview;
-  window.ZorelLodCheck = { verdict };
 })();

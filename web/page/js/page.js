@@ -28,6 +28,13 @@
   const downloadAll = $('download-all');
   const clear = $('clear');
   const mapsInput = $('maps');
+  const remedy = $('remedy');
+  const remedyText = $('remedy-text');
+  const remedyButton = $('keep-shape-again');
+  // The keep option's caption, as the setup shows it.
+  const keepCaption = keepLod.parentElement.textContent.trim();
+  // What the remedy did to the batch, said until the batch is cleared.
+  let remedySaid = '';
 
   let options = []; // zorel.choices(), once the engine is ready
 
@@ -67,7 +74,32 @@
     const idle = !results.busy();
     downloadAll.disabled = !idle || results.products.length === 0;
     clear.disabled = !idle || results.list.children.length === 0;
+    showRemedy(idle);
   }
+
+  // The batch's one action when products converted without keeping the
+  // shape break up in some reader (the engine's verdict on their lines).
+  function showRemedy(idle) {
+    const count = batch.mendable;
+    if (count > 0) remedySaid = '';
+    remedy.hidden = count === 0 && !remedySaid;
+    remedyButton.hidden = count === 0;
+    remedyButton.disabled = !idle;
+    remedyText.textContent = count === 0 ? remedySaid
+      : count === 1 ? '1 product does not keep its shape for every reader.'
+        : count + ' products do not keep their shape for every reader.';
+  }
+
+  remedyButton.addEventListener('click', () => {
+    // The option turned on as the user would, remembered with the others.
+    choices.set({ keepLod: true });
+    const files = batch.convertKeepingShape();
+    remedySaid = '"' + keepCaption + '" is now on in the setup: ' +
+      (files === 1 ? 'the file of this batch is' : 'the ' + files + ' files of this batch are') +
+      ' converted again with it.';
+    showActions();
+    remedyText.focus();
+  });
 
   keepLod.addEventListener('change', () => choices.set({ keepLod: keepLod.checked }));
   choices.onChange(() => {
@@ -113,6 +145,7 @@
   clear.addEventListener('click', () => {
     batch.clear();
     results.clear();
+    remedySaid = '';
     showActions();
     mapsInput.focus();
   });
@@ -122,6 +155,7 @@
   window.zorel.ready.then(async (zorel) => {
     $('version').textContent = 'Ver.' + zorel.version;
     options = zorel.choices();
+    remedyButton.textContent = zorel.keepShapeRemedy;
     fillLists();
     choices.settle();
     showChoices();

@@ -1,8 +1,15 @@
-// One line per file: its product as a download link with what the viewer
-// reads of it at each level of detail and its 3-D preview, or why it was not
-// converted; and the progress bar with its status line.
+// One line per file: its product as a download link with what every reader
+// makes of it (the engine's verdict and lines) and its 3-D preview, or why it
+// was not converted; and the progress bar with its status line.
 'use strict';
 (function () {
+  // The setup's caption of an output size, as the engine gives it.
+  function sizeCaption(word) {
+    const size = window.zorel.choices().find((option) => option.name === 'size');
+    const choice = size && size.choices.find((c) => c.word === word);
+    return '"' + (choice ? choice.caption : word) + '"';
+  }
+
   class Results {
     // `openPreview(name, sourceBytes, productBytes, check)` opens the 3-D
     // preview and gives {error} when it cannot.
@@ -10,6 +17,7 @@
       Object.assign(this, { list, progress, status, openPreview });
       this.products = []; // { name, blob, url }
       this.failures = 0;
+      this.damaged = 0; // converted from a file cut short
       this.given = 0;
       this.done = 0;
     }
@@ -19,10 +27,11 @@
       this.showProgress();
     }
 
-    // `source` is the input's bytes; `lod` the core's check of the product;
-    // `notices` what the core says of it besides (an input that is itself a
-    // product of ours).
-    converted(input, product, bytes, source, lod, notices) {
+    // `source` is the input's bytes; `lod` the core's check of the product's
+    // readers; `notices` what the core says of it besides (an input that is
+    // itself a product of ours); `damage` what the reader made up of a file
+    // that holds less than its header promises.
+    converted(input, product, bytes, source, lod, notices, damage) {
       const blob = new Blob([bytes], { type: 'image/x-tga' });
       const url = URL.createObjectURL(blob);
       this.products.push({ name: product, blob, url });
@@ -33,6 +42,13 @@
       link.download = product;
       link.textContent = product;
       item.append(input + ' \u2192 ', link);
+      if (damage !== undefined) {
+        this.damaged += 1;
+        const said = document.createElement('div');
+        said.className = 'notice warning';
+        said.textContent = input + ': ' + damage;
+        item.append(said);
+      }
       for (const notice of notices || []) {
         const said = document.createElement('div');
         said.className = 'notice warning';
@@ -44,19 +60,20 @@
       this.step();
     }
 
+    // What every reader makes of the product, in the engine's words: its
+    // verdict, with the readers' lines under it, and a note when Second Life
+    // would store it lossy.
     lodCheck(input, bytes, source, lod) {
-      const { verdict } = window.ZorelLodCheck;
-      const said = verdict(lod);
       const box = document.createElement('div');
       box.className = 'lod-check';
       const details = document.createElement('details');
       const summary = document.createElement('summary');
-      summary.textContent = said.short;
-      if (said.warning) summary.className = 'warning';
+      summary.textContent = 'Verdict: ' + lod.verdict;
+      summary.className = lod.readersFail || lod.error !== undefined ? 'warning' : 'fine';
       details.append(summary);
-      if (lod.lines) {
+      if (lod.readerLines && lod.readerLines.length) {
         const lines = document.createElement('pre');
-        lines.textContent = lod.lines.join('\n');
+        lines.textContent = lod.readerLines.join('\n');
         details.append(lines);
       }
       const button = document.createElement('button');
@@ -69,6 +86,13 @@
         if (opened.error !== undefined) this.showStatus('No 3-D preview of ' + input + ': ' + opened.error);
       });
       box.append(button, details);
+      if (lod.storedLossy) {
+        const note = document.createElement('p');
+        note.className = 'lossy-note';
+        note.textContent = 'Second Life stores a picture over 128x128 lossy when it is uploaded: ' +
+          sizeCaption('64') + ' or ' + sizeCaption('128') + ' keeps it exact.';
+        box.append(note);
+      }
       return box;
     }
 
@@ -98,7 +122,9 @@
     showStatus(extra) {
       let text = this.given === 0 ? 'Ready.' : this.busy()
         ? `Converting ${this.done + 1} of ${this.given}…`
-        : `${this.products.length} converted, ${this.failures} not converted.`;
+        : `${this.products.length} converted` +
+          (this.damaged ? ` (${this.damaged} from a damaged file)` : '') +
+          `, ${this.failures} not converted.`;
       if (extra) text += ' ' + extra;
       this.status.textContent = text;
     }
@@ -111,6 +137,7 @@
       for (const product of this.products) URL.revokeObjectURL(product.url);
       this.products = [];
       this.failures = 0;
+      this.damaged = 0;
       this.list.replaceChildren();
       this.given = 0;
       this.done = 0;

@@ -27,7 +27,8 @@ let maps;
 before(async () => {
   if (skip) return;
   work = mkdtempSync(join(tmpdir(), 'zorel-page-'));
-  // Two maps of one name from different folders, and a file that is no picture.
+  // Two maps of one name from different folders, a file that is no picture,
+  // and one cut short.
   mkdirSync(join(work, 'a'));
   mkdirSync(join(work, 'b'));
   const examples = join(projectRoot, 'examples');
@@ -37,12 +38,14 @@ before(async () => {
     join(work, 'b', 'sphere_64x64.tga'),
     join(work, 'a', 'bad.png'),
     join(work, 'a', 'wavy_plane_128x32.tga'),
+    join(work, 'a', 'cut.tga'),
   ];
   copyFileSync(join(examples, 'sphere_64x64.tga'), maps[0]);
   copyFileSync(join(examples, 'torus_128x128.png'), maps[1]);
   copyFileSync(join(examples, 'sphere_64x64.tga'), maps[2]);
   writeFileSync(maps[3], 'this is not a picture\n');
   copyFileSync(join(examples, 'wavy_plane_128x32.tga'), maps[4]);
+  writeFileSync(maps[5], readFileSync(join(examples, 'sphere_64x64.tga')).subarray(0, 6000));
   // The page's requests go through `proxy`, those of Chromium's own services
   // (time, updates) through `background`, which is not checked.
   proxy = await startCountingProxy();
@@ -127,8 +130,10 @@ test('maps given to the page give zorel-cli\'s products, a reason for a bad file
     })));
     assert.deepEqual(lines.map((l) => l.name), ['sphere_64x64_Protected.tga',
       'torus_128x128_Protected.tga', 'sphere_64x64_Protected_001.tga', undefined,
-      'wavy_plane_128x32_Protected.tga']);
+      'wavy_plane_128x32_Protected.tga', 'cut_Protected.tga']);
     assert.match(lines[3].text, /^bad\.png: not converted: .+/);
+    assert.match(await page.$eval('#status', (s) => s.textContent),
+      /^5 converted \(1 from a damaged file\), 1 not converted\.$/);
 
     const cli = findCli();
     if (!cli) t.diagnostic('no zorel-cli built: products not compared with its own');
@@ -139,6 +144,9 @@ test('maps given to the page give zorel-cli\'s products, a reason for a bad file
         if (expected.reason) return assert.equal(lines[i].name, undefined);
         assert.equal(lines[i].name, expected.product.split('/').pop());
         assert.ok(Buffer.from(lines[i].bytes).equals(expected.bytes), `${lines[i].name} differs`);
+        // What zorel-cli says of the file cut short, the line says too.
+        assert.equal(lines[i].text.includes(`${map.split('/').pop()}: ${expected.damage}`),
+          expected.damage !== undefined, lines[i].text);
       });
     }
 
@@ -274,6 +282,25 @@ test('window.zorel: convert with every kind of bytes, a date, a stamp, and refus
     await page.browserContext().close();
   });
 
+// A sculpt map of a plane as a 24-bit TGA, `side` x `side`: red and green
+// rise from the bottom-left corner.
+function planeMap(side) {
+  const bytes = Buffer.alloc(18 + side * side * 3);
+  bytes[2] = 2;
+  bytes.writeUInt16LE(side, 12);
+  bytes.writeUInt16LE(side, 14);
+  bytes[16] = 24;
+  let at = 18;
+  for (let y = 0; y < side; y++) {
+    for (let x = 0; x < side; x++) {
+      bytes[at++] = 128;
+      bytes[at++] = Math.round((y * 255) / (side - 1));
+      bytes[at++] = Math.round((x * 255) / (side - 1));
+    }
+  }
+  return bytes;
+}
+
 // Pixels of a canvas that show the surface: its blue-grey fill, not the dark
 // background nor the grey caption.
 function surfacePixels(page, id) {
@@ -289,40 +316,131 @@ function surfacePixels(page, id) {
   });
 }
 
-test('each product shows its LOD check; keep-lod mends it; the 3-D preview draws and turns',
+// Whether the element is drawn, not merely in the page.
+function shown(page, selector) {
+  return page.$eval(selector, (e) => e.getClientRects().length > 0);
+}
+
+// Each product's verdict and readers' lines, and whether its line is marked.
+function verdicts(page) {
+  return page.$$eval('#results .lod-check', (boxes) => boxes.map((box) => ({
+    verdict: box.querySelector('summary').textContent,
+    warning: box.querySelector('summary').classList.contains('warning'),
+    lines: box.querySelector('pre').textContent.split('\n'),
+  })));
+}
+
+test('a bad verdict offers to convert the batch again keeping the shape; then every reader is fine',
   { skip }, async () => {
     const { page, errors } = await openPage();
     await page.select('#size', '64');
     await page.select('#method', 'mesh');
     assert.equal(await page.$eval('#keep-lod', (c) => c.checked), false);
+    assert.equal(await page.$eval('#keep-lod', (c) => c.parentElement.textContent.trim()),
+      'Keep the shape for every reader');
+    // Two maps and a file that is no picture, given once.
+    const given = [maps[0], maps[1], maps[3]];
+    await (await page.$('#maps')).uploadFile(...given);
+    await waitForResults(page, given.length);
+    const names = await page.$$eval('#results li a', (links) => links.map((a) => a.download));
+    const bad = await verdicts(page);
+    assert.equal(bad.length, 2);
+    for (const check of bad) {
+      // The engine's verdict and lines, as zorel-cli --check says them.
+      assert.equal(check.verdict, 'Verdict: from far away it breaks up; in OpenSim it collides as a blob');
+      assert.equal(check.warning, true);
+      assert.equal(check.lines.length, 5);
+      assert.match(check.lines[0],
+        /^LOD 1: [1-9]\d* of \d+ points differ \(sphere \d+, .*\), largest difference \d+; [1-9]\d* read stamp pixels$/);
+      assert.match(check.lines[4],
+        /^Physics \(OpenSim\): [1-9]\d* of 1089 points differ from the map's vertices, largest difference \d+$/);
+    }
+    assert.equal(await shown(page, '#keep-shape-again'), true);
+    const offer = await page.$eval('#remedy', (r) => ({
+      text: r.querySelector('p').textContent, button: r.querySelector('button').textContent }));
+    assert.deepEqual(offer, { text: '2 products do not keep their shape for every reader.',
+      button: await page.evaluate(() => window.zorel.keepShapeRemedy) });
+    assert.equal(offer.button, 'Convert again keeping the shape');
+
+    // One click: the option turned on, said, and the same files converted again.
+    await page.click('#keep-shape-again');
+    await page.waitForFunction(() =>
+      document.getElementById('keep-shape-again').getClientRects().length === 0);
+    assert.equal(await page.$eval('#keep-lod', (c) => c.checked), true);
+    assert.equal(await page.$eval('#remedy p', (p) => p.textContent),
+      '"Keep the shape for every reader" is now on in the setup: the 3 files of this batch are ' +
+      'converted again with it.');
+    await waitForResults(page, given.length);
+    assert.deepEqual(await page.$$eval('#results li a', (links) => links.map((a) => a.download)), names);
+    assert.match(await page.$eval('#results li:nth-child(3)', (li) => li.textContent),
+      /^bad\.png: not converted: /);
+    const mended = await verdicts(page);
+    assert.deepEqual(mended.map((m) => [m.verdict, m.warning]),
+      [['Verdict: fine', false], ['Verdict: fine', false]]);
+    for (const check of mended) {
+      assert.equal(check.lines.length, 5);
+      for (const line of check.lines.slice(0, 4)) assert.doesNotMatch(line, /stamp/);
+      assert.equal(check.lines[4], 'Physics (OpenSim): 0 of 1089 points differ from the map\'s vertices');
+    }
+    assert.equal(await shown(page, '#remedy'), true);
+    assert.equal(await shown(page, '#keep-shape-again'), false);
+    // The products are those of the engine keeping the shape.
+    const core = await loadCore();
+    const made = core.makeSetup({ size: '64', method: 'mesh', keepLod: true }, '', null);
+    const expected = Buffer.from(made.setup.convert('sphere_64x64.tga', readFileSync(maps[0]), null).bytes);
+    made.setup.delete();
+    const product = await page.$eval('#results li a', async (a) =>
+      Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer())));
+    assert.ok(Buffer.from(product).equals(expected), 'the product was not made keeping the shape');
+
+    // The choice is remembered; "Clear" takes the batch's note away.
+    await page.click('#clear');
+    assert.equal(await shown(page, '#remedy'), false);
+    await page.reload();
+    await page.waitForFunction(() => window.zorel && window.zorel.version);
+    assert.equal(await page.$eval('#keep-lod', (c) => c.checked), true);
+    assert.deepEqual(errors, []);
+    await page.browserContext().close();
+  });
+
+test('a product stored lossy says how to keep it exact; the 3-D preview draws every reader and turns',
+  { skip }, async () => {
+    const { page, errors } = await openPage();
+    await page.select('#size', '64');
+    await page.select('#method', 'mesh');
     const input = await page.$('#maps');
     await input.uploadFile(maps[0]);
     await waitForResults(page, 1);
-    await page.click('#keep-lod');
-    await input.uploadFile(maps[0]);
+    // A map of 256 x 256 kept at its original size: stored lossy, not counted
+    // among those keeping the shape would mend.
+    const big = join(work, 'plane_256x256.tga');
+    writeFileSync(big, planeMap(256));
+    await page.select('#size', 'original');
+    await input.uploadFile(big);
     await waitForResults(page, 2);
-    const checks = await page.$$eval('#results .lod-check', (boxes) => boxes.map((box) => ({
-      verdict: box.querySelector('summary').textContent,
-      warning: box.querySelector('summary').classList.contains('warning'),
-      lines: box.querySelector('pre').textContent.split('\n'),
-    })));
-    // As designed, LOD 1 of a "Mesh transparent" product reads the stamp.
-    assert.equal(checks[0].warning, true);
-    assert.equal(checks[0].verdict, 'The viewer reads stamp pixels at LOD 1.');
-    assert.equal(checks[0].lines.length, 4);
-    assert.match(checks[0].lines[0],
-      /^LOD 1: [1-9]\d* of \d+ points differ \(sphere \d+, .*\), largest difference \d+; [1-9]\d* read stamp pixels$/);
-    assert.deepEqual(checks[1], { verdict: 'No level of detail reads a stamp pixel.', warning: false,
-      lines: ['LOD 1: 0 of 196 points differ', 'LOD 2: 0 of 324 points differ',
-        'LOD 3: 0 of 1156 points differ', 'LOD 4: 0 of 4356 points differ'] });
+    const notes = await page.$$eval('#results li', (items) => items.map((li) => {
+      const note = li.querySelector('.lossy-note');
+      return note && note.textContent;
+    }));
+    assert.deepEqual(notes, [null, 'Second Life stores a picture over 128x128 lossy when it is ' +
+      'uploaded: "TGA:64x64" or "TGA:128x128" keeps it exact.']);
+    const checks = await verdicts(page);
+    assert.deepEqual([checks[1].verdict, checks[1].warning],
+      ['Verdict: after upload its shape drifts a little', false]);
+    assert.match(checks[1].lines[5], /^Upload: 256x256 is over 128x128, so Second Life stores it lossy/);
+    assert.equal(await page.$eval('#remedy p', (p) => p.textContent),
+      '1 product does not keep its shape for every reader.');
+    const check = checks[0];
 
     // The preview of the first product: both panes drawn, turned together by
-    // the keyboard, another LOD shown; Escape closes it.
+    // the keyboard, another LOD and the physics mesher's surface shown;
+    // Escape closes it.
     await page.click('#results li:nth-child(1) .lod-check button');
     await page.waitForFunction(() => document.getElementById('lod-preview').open);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'lod-product');
-    assert.deepEqual(await page.$eval('#lod-report', (r) => r.textContent.split('\n')), checks[0].lines);
-    assert.match(await page.$eval('#lod-verdict', (r) => r.textContent), /^The viewer reads stamp pixels/);
+    assert.deepEqual(await page.$eval('#lod-report', (r) => r.textContent.split('\n')), check.lines);
+    assert.equal(await page.$eval('#lod-verdict', (r) => r.textContent), check.verdict);
+    assert.equal(await page.$eval('#lod-verdict', (r) => r.classList.contains('warning')), true);
     const before = [await surfacePixels(page, 'lod-product'), await surfacePixels(page, 'lod-source')];
     for (const pane of before) assert.ok(pane.count > 2000, `only ${pane.count} pixels of surface`);
     await page.keyboard.press('ArrowRight');
@@ -331,19 +449,20 @@ test('each product shows its LOD check; keep-lod mends it; the 3-D preview draws
     assert.notEqual(turned[0].hash, before[0].hash);
     assert.notEqual(turned[1].hash, before[1].hash);
     await page.select('#lod-level', '4');
-    assert.notEqual((await surfacePixels(page, 'lod-product')).hash, turned[0].hash);
+    const lod4 = await surfacePixels(page, 'lod-product');
+    assert.notEqual(lod4.hash, turned[0].hash);
+    await page.select('#lod-level', 'physics');
+    const physics = await surfacePixels(page, 'lod-product');
+    assert.ok(physics.count > 2000, `only ${physics.count} pixels of the physics surface`);
+    assert.notEqual(physics.hash, lod4.hash);
+    assert.equal(await page.$eval('#lod-type', (s) => s.disabled), true);
     await page.keyboard.press('Escape');
     assert.equal(await page.$eval('#lod-preview', (d) => d.open), false);
-
-    // The choice is remembered.
-    await page.reload();
-    await page.waitForFunction(() => window.zorel && window.zorel.version);
-    assert.equal(await page.$eval('#keep-lod', (c) => c.checked), true);
     assert.deepEqual(errors, []);
     await page.browserContext().close();
   });
 
-test('window.zorel: keepLod and lodCheck give zorel-cli --keep-lod\'s product and its check',
+test('window.zorel: keepLod and lodCheck give zorel-cli --keep-shape\'s product and its check',
   { skip }, async (t) => {
     const cli = findCli();
     if (!cli) return t.skip('no zorel-cli built');
@@ -358,14 +477,18 @@ test('window.zorel: keepLod and lodCheck give zorel-cli --keep-lod\'s product an
       for (const byte of r.bytes) text += String.fromCharCode(byte);
       const surfaces = await window.zorel.lodSurfaces('torus_128x128.png', bytes, r.bytes);
       const lod1 = surfaces.product[0];
-      return { base64: btoa(text), lines: r.lod.lines, readsStamp: r.lod.readsStamp,
+      return { base64: btoa(text), lines: r.lod.readerLines, verdict: r.lod.verdict,
+        readersFail: r.lod.readersFail, physics: r.lod.physics, physicsRows: surfaces.physics.product.rows,
         types: surfaces.types, rows: lod1.rows, columns: lod1.columns, points: lod1.types[0].length };
     }, readFileSync(maps[1]).toString('base64'));
     const product = Buffer.from(got.base64, 'base64');
     // The CLI writes today's date; the page too, without `date`.
-    assert.ok(product.equals(expected.bytes), 'the keep-lod products differ');
-    assert.deepEqual(got.lines, expected.lod);
-    assert.equal(got.readsStamp, false);
+    assert.ok(product.equals(expected.bytes), 'the keep-shape products differ');
+    assert.deepEqual(got.lines, expected.readers.lines);
+    assert.equal(got.verdict, expected.readers.verdict);
+    assert.equal(got.readersFail, false);
+    assert.deepEqual(got.physics, { points: 1089, differing: 0, largest: 0, productOff: 0 });
+    assert.equal(got.physicsRows, 33);
     assert.deepEqual(got.types, ['sphere', 'torus', 'plane', 'cylinder']);
     assert.equal(got.points, 3 * got.rows * got.columns);
     await page.browserContext().close();

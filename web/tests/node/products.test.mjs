@@ -43,8 +43,8 @@ const cases = [
   { size: '128', method: 'alpha', stamp: 'stamps/stamp_64.bmp' },
   { size: '64', method: 'alpha', stamp: 'stamps/stamp_300x200.png' },
   { size: '128', method: 'mesh', stamp: 'stamps/stamp_300x200.png' },
-  // With "Keep every level of detail", and the engine's LOD check of each
-  // product against zorel-cli --check-lod's.
+  // Keeping the shape, and what every reader makes of each product against
+  // zorel-cli --check's words (readers.test.mjs compares their figures).
   { size: '64', method: 'mesh', keepLod: true, checkLod: true },
   { size: '128', method: 'alpha', keepLod: true, stamp: 'stamps/stamp_64.bmp' },
   { size: '64', method: 'mesh', checkLod: true },
@@ -52,7 +52,7 @@ const cases = [
 
 for (const choice of cases) {
   const label = `${choice.size} ${choice.method}${choice.stamp ? ' ' + basename(choice.stamp) : ''}` +
-    `${choice.keepLod ? ' keep-lod' : ''}${choice.checkLod ? ' check-lod' : ''}`;
+    `${choice.keepLod ? ' keep-shape' : ''}${choice.checkLod ? ' check' : ''}`;
   test(`wasm gives zorel-cli's products and reasons: ${label}`, { skip }, async (t) => {
     const core = await loadCore();
     const files = corpus();
@@ -67,6 +67,7 @@ for (const choice of cases) {
     let products = 0;
     let reasons = 0;
     let stampReads = 0;
+    let damaged = 0;
     for (const file of files) {
       const expected = outcome.get(file);
       assert.ok(expected, `zorel-cli said nothing of ${file}`);
@@ -82,21 +83,24 @@ for (const choice of cases) {
       assert.equal(got.reason, undefined, `${file}: ${got.reason}`);
       assert.equal(name(got.product), basename(expected.product), file);
       assert.ok(Buffer.from(got.bytes).equals(expected.bytes), `${file}: the products differ`);
+      assert.equal(got.damage, expected.damage, file);
       products += 1;
+      if (got.damage !== undefined) damaged += 1;
       if (!choice.checkLod) {
         assert.equal(got.lod, undefined, file);
         continue;
       }
       // The check comes from the conversion that made the product.
       const check = got.lod;
-      assert.deepEqual(check.lines, expected.lod, file);
+      assert.deepEqual(check.readerLines, expected.readers.lines, file);
+      assert.equal(check.verdict, expected.readers.verdict, file);
       assert.equal(check.readsStamp, check.lods.some((lod) => lod.stampReads > 0), file);
       if (check.readsStamp) stampReads += 1;
     }
     assert.ok(products > 0);
-    // "Mesh transparent" reads stamp pixels at a distance unless every LOD is kept.
+    // "Mesh transparent" reads stamp pixels at a distance unless the shape is kept.
     if (choice.checkLod) assert.equal(stampReads > 0, !choice.keepLod);
-    t.diagnostic(`${files.length} files: ${products} products, ${reasons} reasons` +
+    t.diagnostic(`${files.length} files: ${products} products (${damaged} damaged), ${reasons} reasons` +
       (choice.checkLod ? `, ${stampReads} read stamp pixels` : ''));
     made.setup.delete();
   });
