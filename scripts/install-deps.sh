@@ -8,8 +8,9 @@ packages=(cmake make g++ pkg-config libpng-dev libjpeg62-turbo-dev zlib1g-dev
   xdotool
   # Wine's Tahoma-metric face: the windows' designed font on a fresh machine.
   fonts-wine
-  # cpack -G DEB finds the package's dependencies with dpkg-shlibdeps.
-  dpkg-dev
+  # cpack -G DEB finds the package's dependencies with dpkg-shlibdeps;
+  # lintian checks the package as Debian's archive would.
+  dpkg-dev lintian
   # The browser edition: its compiler and the browser its tests drive.
   emscripten chromium)
 packages+=("$@")

@@ -54,6 +54,8 @@ cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2
 cmake --build build-ci -j"$jobs"
 phase "tests"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-ci --output-on-failure -j"$jobs"
+phase "Debian package: copyright, changelog, stripped, hardened, lintian"
+bash scripts/check-package.sh build-ci
 
 # One clang build serves the tests under the sanitizers and the fuzz targets.
 phase "build with AddressSanitizer + UndefinedBehaviorSanitizer, and the fuzz targets"

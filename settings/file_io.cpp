@@ -92,7 +92,8 @@ std::vector<std::uint8_t> ReadFileStart(const std::string& path, std::size_t cou
 
 std::string KeepCopyBeside(const std::string& path, const std::string& suffix, std::string& copy) {
   for (int n = 1; n < 1000; ++n) {
-    copy = path + suffix + (n == 1 ? std::string() : "-" + std::to_string(n));
+    copy = path + suffix;
+    if (n > 1) copy.append("-").append(std::to_string(n));
     std::error_code error;
     // Fails rather than replace a copy kept earlier.
     if (std::filesystem::copy_file(PathFromUtf8(path), PathFromUtf8(copy),
