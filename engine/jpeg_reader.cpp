@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,10 @@ boolean SourceFill(j_decompress_ptr cinfo) {
   if (session->rowsAtEnd < 0) {
     // Whole iMCU rows read in the scan that was cut; a file that only lacks
     // its end marker has read them all.
-    const long rows = static_cast<long>(cinfo->input_iMCU_row) * cinfo->max_v_samp_factor * DCTSIZE;
-    session->rowsAtEnd = static_cast<int>(std::min<long>(rows, cinfo->image_height));
+    const std::int64_t rows =
+        std::int64_t{cinfo->input_iMCU_row} * cinfo->max_v_samp_factor * DCTSIZE;
+    session->rowsAtEnd =
+        static_cast<int>(std::min<std::int64_t>(rows, std::int64_t{cinfo->image_height}));
   }
   cinfo->src->next_input_byte = kEndOfImage;
   cinfo->src->bytes_in_buffer = sizeof kEndOfImage;

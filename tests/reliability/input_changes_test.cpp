@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -100,7 +101,8 @@ TEST(InputChanges, ShortenedWhileReadGivesACleanOutcome) {
     const testing::ChildOutcome outcome = testing::RunInChild([&] {
       std::thread shortener([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        ::truncate(input.c_str(), 100);
+        // A failed cut only leaves the file whole, which the test allows too.
+        if (::truncate(input.c_str(), 100) != 0) std::perror("truncate");
       });
       Raster picture;
       const LoadStatus status = LoadPicture(input, picture);
