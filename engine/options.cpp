@@ -47,7 +47,7 @@ const std::vector<OptionInfo>& OptionTable() {
   static const std::vector<OptionInfo> table = {
       {"size", {{"original", "TGA:Original size"}, {"64", "TGA:64x64"}, {"128", "TGA:128x128"}}},
       {"method", {{"alpha", "Alpha blend"}, {"mesh", "Mesh transparent"}}},
-      {"keepLod", {{"0", "As designed"}, {"1", "Keep every level of detail"}}},
+      {"keepLod", {{"0", "As designed"}, {"1", "Keep the shape for every reader"}}},
   };
   return table;
 }

@@ -12,7 +12,7 @@ test('choices() is the engine\'s option table, words and captions', async () => 
   assert.deepEqual(table, {
     size: [['original', 'TGA:Original size'], ['64', 'TGA:64x64'], ['128', 'TGA:128x128']],
     method: [['alpha', 'Alpha blend'], ['mesh', 'Mesh transparent']],
-    keepLod: [['0', 'As designed'], ['1', 'Keep every level of detail']],
+    keepLod: [['0', 'As designed'], ['1', 'Keep the shape for every reader']],
   });
 });
 
