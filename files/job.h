@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,13 +60,19 @@ FileOutcome ConvertOne(const std::string& fn, const BatchPlan& plan,
 // Names and publishes the product and tells the host, as ExecuteOne does.
 void PublishOne(const std::string& fn, FileOutcome& outcome, JobHost& host);
 
+// Asked, on the publishing thread, before each file is published: true ends
+// the batch there.
+using StopRequest = std::function<bool()>;
+
 // Execute with up to `jobs` files converted at once, on worker threads and
 // the calling thread. The calling thread publishes them in list order and
 // alone talks to the host, so products, names and messages are those of
 // Execute. Products are flushed to disk in groups before they are named, with
 // one job too. At most 32 x jobs files (4 x jobs without the flush) are
-// between conversion and publishing.
-void ExecuteInParallel(const std::vector<std::string>& files, const BatchPlan& plan, JobHost& host,
-                       int jobs);
+// between conversion and publishing. Gives the number of files published
+// (and reported): all of them unless `stop` ended the batch early, in which
+// case the files converted ahead leave nothing behind.
+std::size_t ExecuteInParallel(const std::vector<std::string>& files, const BatchPlan& plan,
+                              JobHost& host, int jobs, const StopRequest& stop = {});
 
 }  // namespace zorel

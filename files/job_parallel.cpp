@@ -43,8 +43,10 @@ class Pipeline {
   }
 
   // The publisher's loop, on the calling thread: only it talks to the host.
-  void Publish(JobHost& host) {
+  // Gives the number of files published: all, unless `stop` said so first.
+  std::size_t Publish(JobHost& host, const StopRequest& stop) {
     for (std::size_t i = 0; i < files_.size(); ++i) {
+      if (stop && stop()) return i;
       FileOutcome outcome;
       std::vector<PendingFile*> unflushed;
       {
@@ -72,6 +74,7 @@ class Pipeline {
       }
       room_.notify_one();
     }
+    return files_.size();
   }
 
   bool CanTake() const { return next_ < files_.size() && next_ < published_ + window_; }
@@ -129,11 +132,17 @@ class Pipeline {
 
 }  // namespace
 
-void ExecuteInParallel(const std::vector<std::string>& files, const BatchPlan& plan, JobHost& host,
-                       int jobs) {
+std::size_t ExecuteInParallel(const std::vector<std::string>& files, const BatchPlan& plan,
+                              JobHost& host, int jobs, const StopRequest& stop) {
   // One file at a time still goes through the pipeline when products are
   // flushed: their flushes are shared as in a parallel batch.
-  if (files.size() <= 1 || (jobs <= 1 && !plan.flushProducts)) return Execute(files, plan, host);
+  if (files.size() <= 1 || (jobs <= 1 && !plan.flushProducts)) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      if (stop && stop()) return i;
+      ExecuteOne(files[i], plan, host);
+    }
+    return files.size();
+  }
 
   // The publishing thread converts too, so jobs - 1 workers give `jobs` at once.
   const std::size_t converters =
@@ -154,15 +163,20 @@ void ExecuteInParallel(const std::vector<std::string>& files, const BatchPlan& p
       break;  // fewer workers; the publisher converts what they leave
     }
   }
+  std::size_t published = 0;
   try {
-    pipeline.Publish(host);
+    published = pipeline.Publish(host, stop);
   } catch (...) {
     // Whatever escapes the host ends the batch, as it does in Execute.
     pipeline.Stop();
     for (std::thread& t : threads) t.join();
     throw;
   }
+  // After a stop the files converted ahead are dropped with their
+  // temporary files, unnamed.
+  pipeline.Stop();
   for (std::thread& t : threads) t.join();
+  return published;
 }
 
 }  // namespace zorel

@@ -162,5 +162,34 @@ TEST_F(Batch, NoStampNoProduct) {
   EXPECT_TRUE(out.List().empty());
 }
 
+// A batch stopped after some file publishes nothing after it, whatever was
+// converted ahead, and leaves no temporary file; one job or two, flushed
+// together or not.
+TEST_F(Batch, StoppedBatchEndsAfterThePublishedFile) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 12; ++i) {
+    files.push_back(Input("map" + std::to_string(i) + ".tga", Noise(64, 64, 1u + i)));
+  }
+  for (const int jobs : {1, 2}) {
+    for (const bool flush : {true, false}) {
+      SCOPED_TRACE("jobs " + std::to_string(jobs) + (flush ? " flushed" : " unflushed"));
+      ScratchDir folder;
+      BatchPlan plan = testing::PlanFor(OutputSize::kTwoPerStep, Protection::kAlphaBlend,
+                                        std::make_shared<const ProtectionMask>(mask),
+                                        Destination::kChosenFolder, folder.Path());
+      plan.flushProducts = flush;
+      RecordingHost seen;
+      const std::size_t published =
+          ExecuteInParallel(files, plan, seen, jobs, [&seen] { return seen.products.size() == 5; });
+      EXPECT_EQ(published, 5u);
+      EXPECT_EQ(seen.products.size(), 5u);
+      EXPECT_EQ(ScratchDir::ListOf(folder.Path()),
+                (std::vector<std::string>{"map0_Protected.tga", "map1_Protected.tga",
+                                          "map2_Protected.tga", "map3_Protected.tga",
+                                          "map4_Protected.tga"}));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zorel
