@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include "app/batch_thread.h"
+#include "engine/reader_report.h"
 #include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "settings/settings_plan.h"
@@ -40,6 +41,25 @@ const QString kDropCaption = QStringLiteral("Drop your Sculpt Map File");
 const char kConvertFilter[] =
     "All File Type|*.tga;*.png;*.jpg;*.jpeg;*.bmp|TGA File|*.tga|PNG File|*.png|"
     "JPEG File|*.jpeg|BMP File|*.bmp";
+
+// "<file> -> <product>: <verdict>", then those of the readers' lines that
+// tell why, in the order ReaderReportLines gives them: the LODs that read
+// stamp pixels, the physics mesher when the product puts its points off,
+// the upload when it is stored lossy.
+QString ReaderEntry(const std::string& input, const std::string& product, const Result& result) {
+  std::string entry = input + " -> " + product + ": " + ReaderVerdict(result);
+  std::vector<bool> telling;
+  if (result.lod) {
+    for (const LodPointsOff& lod : result.lod->lods) telling.push_back(lod.stampReads > 0);
+  }
+  if (result.physics) telling.push_back(result.physics->productOff > 0);
+  if (result.StoredLossy()) telling.push_back(true);
+  const std::vector<std::string> lines = ReaderReportLines(result);
+  for (std::size_t n = 0; n < lines.size() && n < telling.size(); ++n) {
+    if (telling[n]) entry += "\n    " + lines[n];
+  }
+  return QString::fromStdString(entry);
+}
 
 }  // namespace
 
@@ -181,14 +201,27 @@ void TMainFrm::Execute() {
     return;
   }
   // Taken after the dialog: the batch keeps what it chose.
-  RunBatch(files, TakeBatchPlan());
-  ShowOutcome();
+  BatchPlan plan = TakeBatchPlan();
+  plan.conversion.checks.lod = true;
+  RunBatch(files, plan);
+  if (ShowOutcome()) {
+    // As if chosen in the setup dialog: the batches to come keep it too.
+    KeepLod = true;
+    plan.conversion.options.keepLod = true;
+    const std::vector<std::string> again = outcome_.shapeLost;
+    RunBatch(again, std::move(plan), true);
+    ShowOutcome();
+  }
   if (closeAfterBatch_) QTimer::singleShot(0, this, &QWidget::close);
 }
 
-void TMainFrm::RunBatch(const std::vector<std::string>& files, BatchPlan plan) {
+void TMainFrm::RunBatch(const std::vector<std::string>& files, BatchPlan plan, bool again) {
   outcome_ = BatchOutcome{};
   outcome_.total = files.size();
+  outcome_.convertedAgain = again;
+  // The original size is never rebuilt, so there is no shape to keep.
+  outcome_.keepShapeMends =
+      !plan.conversion.options.keepLod && plan.conversion.options.size != OutputSize::kOriginal;
   BatchThread batch(files, std::move(plan), *this);
   QEventLoop loop;
   connect(&batch, &BatchThread::Finished, &loop, &QEventLoop::quit);
@@ -222,7 +255,7 @@ void TMainFrm::ShowProgress() {
                   QStringLiteral("<a href=\"stop\">Stop after this file</a>"));
 }
 
-void TMainFrm::ShowOutcome() {
+bool TMainFrm::ShowOutcome() {
   const std::size_t written = outcome_.products.size();
   const auto failed = static_cast<std::size_t>(outcome_.notConverted.size());
   const auto warned = static_cast<std::size_t>(outcome_.warnings.size());
@@ -256,29 +289,74 @@ void TMainFrm::ShowOutcome() {
         QStringLiteral("<br>%1 with a warning")
             .arg(warned == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(warned));
   }
+  const auto notFine = static_cast<std::size_t>(outcome_.readers.size());
+  if (notFine > 0) text += QStringLiteral("<br>%1 not fine for every reader").arg(notFine);
   Panel1->setText(text);
+  const bool remedy = !outcome_.convertedAgain && outcome_.keepShapeMends &&
+                      !outcome_.shapeLost.empty() && !closeAfterBatch_;
   Panel1->setToolTip(lastFolder_.isEmpty() ? QString() : QDir::toNativeSeparators(lastFolder_));
 
   if (commandLineBatch_) {
     for (const QString& line : outcome_.warnings) {
       std::fprintf(stderr, "zorel: warning: %s\n", line.toLocal8Bit().constData());
     }
+    // A verdict's first line is the warning, the readers' lines under it tell why.
+    for (const QString& entry : outcome_.readers) {
+      const QStringList lines = entry.split(u'\n');
+      std::fprintf(stderr, "zorel: warning: %s\n", lines.front().toLocal8Bit().constData());
+      for (const QString& line : lines.mid(1)) {
+        std::fprintf(stderr, "zorel: %s\n", line.toLocal8Bit().constData());
+      }
+    }
+    if (remedy) {
+      std::fprintf(stderr, "zorel: %s: the report's button, or \"%s\" in the setup\n",
+                   kKeepShapeRemedy, ui::kKeepShapeCaption);
+    }
     for (const QString& line : outcome_.notConverted) {
       std::fprintf(stderr, "zorel: %s\n", line.toLocal8Bit().constData());
     }
-    // A warning is no failure: its file was converted.
-    exitStatus_ = failed == 0 ? 0 : 1;
+    // A warning is no failure: its file was converted. Neither batch may fail.
+    if (!outcome_.convertedAgain) exitStatus_ = 0;
+    if (failed > 0) exitStatus_ = 1;
   }
-  if (failed == 0 && warned == 0) return;
-  QString summary = QStringLiteral("Every file was converted.");
+  if (failed == 0 && warned == 0 && notFine == 0 && !outcome_.convertedAgain) return false;
+  ui::BatchReportText report;
+  report.summary = QStringLiteral("Every file was converted.");
   if (outcome_.stopped) {
-    summary = QStringLiteral("The batch was stopped: %1 of %2 files were not converted.")
-                  .arg(failed)
-                  .arg(outcome_.total);
+    report.summary = QStringLiteral("The batch was stopped: %1 of %2 files were not converted.")
+                         .arg(failed)
+                         .arg(outcome_.total);
   } else if (failed > 0) {
-    summary = QStringLiteral("%1 of %2 files were not converted:").arg(failed).arg(outcome_.total);
+    report.summary =
+        QStringLiteral("%1 of %2 files were not converted:").arg(failed).arg(outcome_.total);
   }
-  ui::CurrentDialogs().ShowReport(this, summary, outcome_.notConverted, outcome_.warnings);
+  report.lines = outcome_.notConverted;
+  report.warnings = outcome_.warnings;
+  report.readers = outcome_.readers;
+  report.readersHeading = QStringLiteral("Not fine for every reader:");
+  if (outcome_.convertedAgain) {
+    report.summary =
+        QStringLiteral("Converted again keeping the shape; \"%1\" is now on in the setup. ")
+            .arg(QString::fromLatin1(ui::kKeepShapeCaption)) +
+        (failed == 0 ? QStringLiteral("Every file was converted.") : report.summary);
+    report.readers = outcome_.everyProduct;
+    report.readersHeading =
+        QStringLiteral("Where the products went, and what every reader makes of them:");
+  }
+  if (remedy) {
+    report.remedy = QString::fromLatin1(kKeepShapeRemedy);
+    report.remedyNote =
+        QStringLiteral(
+            "\"%1\" converts %2 again with \"%3\" on, and leaves it on in the setup. "
+            "The new products get numbered names; nothing is overwritten.")
+            .arg(report.remedy,
+                 outcome_.shapeLost.size() == 1
+                     ? QStringLiteral("the file whose product breaks up or collides as a blob")
+                     : QStringLiteral("the %1 files whose products break up or collide as a blob")
+                           .arg(outcome_.shapeLost.size()),
+                 QString::fromLatin1(ui::kKeepShapeCaption));
+  }
+  return ui::CurrentDialogs().ShowReport(this, report) && remedy;
 }
 
 void TMainFrm::Panel1LinkActivated(const QString& link) {
@@ -296,6 +374,9 @@ bool TMainFrm::ShowSetupDialog() {
 }
 
 void TMainFrm::RenameWarning(const std::string& text) {
+  // Converted again, every product takes a numbered name, as the person was
+  // told; its report says where each went.
+  if (outcome_.convertedAgain) return;
   ui::CurrentDialogs().ShowWarning(this, QString::fromStdString(text));
 }
 
@@ -305,6 +386,10 @@ void TMainFrm::Converted(const std::string& input, const std::string& product,
   for (const std::string& notice : result.notices) {
     outcome_.warnings.append(QString::fromStdString(input + " " + notice));
   }
+  const QString entry = ReaderEntry(input, product, result);
+  outcome_.everyProduct.append(entry);
+  if (ReaderVerdict(result) != "fine") outcome_.readers.append(entry);
+  if (result.ReadersFail()) outcome_.shapeLost.push_back(input);
   if (batch_ != nullptr) ShowProgress();
   emit FileConverted(QString::fromStdString(input), QString::fromStdString(product));
 }

@@ -46,8 +46,10 @@ class TMainFrm : public QMainWindow, public JobHost {
 
   // One batch over TgaFiles: the setup dialog first when asked for, then the
   // files on a thread of their own while the window stays alive, with
-  // progress and a way to stop in Panel1. Returns when the batch is over,
-  // after its report.
+  // progress and a way to stop in Panel1, every product checked against
+  // every reader. Returns when the batch is over, after its report; when the
+  // report's remedy is chosen, after the files it mends were converted again
+  // keeping the shape, and that batch's report.
   void Execute();
 
   // JobHost
@@ -93,11 +95,21 @@ class TMainFrm : public QMainWindow, public JobHost {
     std::vector<std::string> products;
     QStringList notConverted;  // "<file>: <why>", in batch order
     QStringList warnings;      // "<file> <notice>" of files converted, in batch order
+    // Every product: "<file> -> <product>: <verdict>" and the readers' lines
+    // that tell why; and those whose verdict is not "fine".
+    QStringList everyProduct;
+    QStringList readers;
+    // The files whose products some reader fails.
+    std::vector<std::string> shapeLost;
+    // The batch did not keep the shape, and keeping it would mend them.
+    bool keepShapeMends = false;
+    bool convertedAgain = false;  // the batch is the remedy's
     bool stopped = false;
   };
-  void RunBatch(const std::vector<std::string>& files, BatchPlan plan);
+  void RunBatch(const std::vector<std::string>& files, BatchPlan plan, bool again = false);
   void ShowProgress();
-  void ShowOutcome();
+  // True when the person chose to convert again keeping the shape.
+  bool ShowOutcome();
   void Panel1LinkActivated(const QString& link);
   void SetBusy(bool busy);
 

@@ -1,6 +1,9 @@
 #include "ui/batch_report.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -14,6 +17,9 @@ namespace zorel::ui {
 
 namespace {
 
+constexpr int kListWidth = 560;
+constexpr int kListMostHeight = 160;
+
 QPlainTextEdit* EntryList(const QString& name, const QStringList& entries, QWidget* parent) {
   auto* list = new QPlainTextEdit(parent);
   list->setObjectName(name);
@@ -21,15 +27,28 @@ QPlainTextEdit* EntryList(const QString& name, const QStringList& entries, QWidg
   list->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // A blank line between entries: a long one wraps.
   list->setPlainText(entries.join(QStringLiteral("\n\n")));
-  list->setMinimumSize(560, 160);
+  list->setMinimumWidth(kListWidth);
   return list;
+}
+
+// As high as its entries need, wrapped at the least width (the scroll bar's
+// room kept), up to a limit; beyond it the list scrolls. Once polished: the
+// font is the one drawn.
+void FitHeight(QPlainTextEdit* list) {
+  const QFontMetrics metrics(list->font());
+  const int frame = 2 * list->frameWidth() + 2 * int(list->document()->documentMargin());
+  const int wrapWidth =
+      kListWidth - frame - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+  const int needed =
+      metrics.boundingRect(QRect(0, 0, wrapWidth, 1 << 20), Qt::TextWordWrap, list->toPlainText())
+          .height();
+  list->setMinimumHeight(std::clamp(needed + frame + metrics.lineSpacing(),
+                                    3 * metrics.lineSpacing() + frame, kListMostHeight));
 }
 
 }  // namespace
 
-TBatchReport::TBatchReport(const QString& summary, const QStringList& lines,
-                           const QStringList& warnings, QWidget* parent)
-    : QDialog(parent) {
+TBatchReport::TBatchReport(const BatchReportText& report, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("BatchReport"));
   setWindowTitle(ApplicationTitle());
 
@@ -37,11 +56,12 @@ TBatchReport::TBatchReport(const QString& summary, const QStringList& lines,
   const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side));
   icon->setAlignment(Qt::AlignTop);
-  auto* text = new QLabel(summary, this);
+  auto* text = new QLabel(report.summary, this);
   text->setObjectName(QStringLiteral("Summary"));
   text->setWordWrap(true);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  // Enter keeps meaning OK: the remedy writes files, so it is chosen on purpose.
   buttons->button(QDialogButtonBox::Ok)->setDefault(true);
 
   auto* top = new QHBoxLayout;
@@ -49,14 +69,47 @@ TBatchReport::TBatchReport(const QString& summary, const QStringList& lines,
   top->addWidget(text, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  if (!lines.isEmpty()) layout->addWidget(EntryList(QStringLiteral("Files"), lines, this), 1);
-  if (!warnings.isEmpty()) {
-    auto* heading = new QLabel(QStringLiteral("Converted with a warning:"), this);
-    heading->setObjectName(QStringLiteral("WarningsHeading"));
+  const auto addHeading = [this, layout](const char* name, const QString& words) {
+    auto* heading = new QLabel(words, this);
+    heading->setObjectName(QString::fromLatin1(name));
+    heading->setWordWrap(true);
     layout->addWidget(heading);
-    layout->addWidget(EntryList(QStringLiteral("Warnings"), warnings, this), 1);
+  };
+  if (!report.lines.isEmpty()) {
+    layout->addWidget(EntryList(QStringLiteral("Files"), report.lines, this), 1);
+  }
+  if (!report.warnings.isEmpty()) {
+    addHeading("WarningsHeading", QStringLiteral("Converted with a warning:"));
+    layout->addWidget(EntryList(QStringLiteral("Warnings"), report.warnings, this), 1);
+  }
+  if (!report.readers.isEmpty()) {
+    addHeading("ReadersHeading", report.readersHeading);
+    layout->addWidget(EntryList(QStringLiteral("Readers"), report.readers, this), 1);
+  }
+  if (!report.remedy.isEmpty()) {
+    if (!report.remedyNote.isEmpty()) addHeading("RemedyNote", report.remedyNote);
+    QPushButton* remedy = buttons->addButton(report.remedy, QDialogButtonBox::ActionRole);
+    remedy->setObjectName(QStringLiteral("RemedyBtn"));
+    remedy->setAutoDefault(false);
+    connect(remedy, &QPushButton::clicked, this, [this] {
+      remedyChosen_ = true;
+      accept();
+    });
   }
   layout->addWidget(buttons);
+  // No higher than the lists need, so that the box fits a small screen.
+  ensurePolished();
+  for (QPlainTextEdit* list : findChildren<QPlainTextEdit*>()) FitHeight(list);
+  // A wrapped line's lowest height is that of one line: at the least width
+  // it needs more.
+  for (QLabel* label : findChildren<QLabel*>()) {
+    if (!label->wordWrap()) continue;
+    const int least = label == text ? kListWidth - side - top->spacing() : kListWidth;
+    label->setMinimumHeight(label->heightForWidth(least));
+  }
+  layout->invalidate();
+  layout->activate();
+  resize(sizeHint().width(), minimumSizeHint().height());
 }
 
 }  // namespace zorel::ui

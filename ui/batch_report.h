@@ -1,21 +1,26 @@
 #pragma once
 
 #include <QDialog>
-#include <QString>
-#include <QStringList>
+
+#include "ui/dialogs.h"
 
 namespace zorel::ui {
 
-// The one report after a batch in which some files were not converted or
-// were converted with a warning: a summary line, then each file not converted
-// and why, then under a heading of their own the warnings, each in a list
-// that scrolls.
+// The one report after a batch in which some files were not converted, were
+// converted with a warning or gave products not every reader takes as their
+// maps: a summary line, then each file not converted and why, then under
+// headings of their own the warnings and what the readers make of the
+// products, each in a list that scrolls; the remedy's button beside OK.
 class TBatchReport : public QDialog {
   Q_OBJECT
 
  public:
-  TBatchReport(const QString& summary, const QStringList& lines, const QStringList& warnings,
-               QWidget* parent = nullptr);
+  explicit TBatchReport(const BatchReportText& text, QWidget* parent = nullptr);
+
+  bool RemedyChosen() const { return remedyChosen_; }
+
+ private:
+  bool remedyChosen_ = false;
 };
 
 }  // namespace zorel::ui

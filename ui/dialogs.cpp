@@ -41,10 +41,10 @@ void QtDialogs::ShowWarning(QWidget* parent, const QString& text) {
   box.exec();
 }
 
-void QtDialogs::ShowReport(QWidget* parent, const QString& summary, const QStringList& lines,
-                           const QStringList& warnings) {
-  TBatchReport report(summary, lines, warnings, parent);
-  report.exec();
+bool QtDialogs::ShowReport(QWidget* parent, const BatchReportText& report) {
+  TBatchReport box(report, parent);
+  box.exec();
+  return box.RemedyChosen();
 }
 
 QStringList QtDialogs::OpenFiles(QWidget* parent, const QStringList& filters) {

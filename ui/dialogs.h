@@ -9,6 +9,22 @@ class QWidget;
 
 namespace zorel::ui {
 
+// What the report after a batch says.
+struct BatchReportText {
+  QString summary;
+  // One per file that was not converted: "<file>: <why>".
+  QStringList lines;
+  // One per warning about a file that was: "<file> <notice>".
+  QStringList warnings;
+  // Products and what every reader makes of them: "<file> -> <product>:
+  // <verdict>", then the readers' lines that tell why, indented.
+  QStringList readers;
+  QString readersHeading;
+  // The one action that mends them and what it does; empty for none.
+  QString remedy;
+  QString remedyNote;
+};
+
 // Every modal box and picker the program shows goes through here, so that
 // tests can answer them without a nested event loop.
 class Dialogs {
@@ -19,11 +35,9 @@ class Dialogs {
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
   // A modal warning with one OK button.
   virtual void ShowWarning(QWidget* parent, const QString& text) = 0;
-  // The report after a batch: `summary`, then one line per file that was not
-  // converted ("<file>: <why>"), then one per warning about a file that was
-  // ("<file> <notice>"), with one OK button.
-  virtual void ShowReport(QWidget* parent, const QString& summary, const QStringList& lines,
-                          const QStringList& warnings) = 0;
+  // The report after a batch, with an OK button and the remedy's button when
+  // there is one; true when the person chose the remedy.
+  virtual bool ShowReport(QWidget* parent, const BatchReportText& report) = 0;
   // Several existing files; empty when cancelled. `filters` in Qt's
   // "Name (*.a *.b)" form, the first one selected.
   virtual QStringList OpenFiles(QWidget* parent, const QStringList& filters) = 0;
@@ -43,8 +57,7 @@ class QtDialogs : public Dialogs {
  public:
   void ShowError(QWidget* parent, const QString& text) override;
   void ShowWarning(QWidget* parent, const QString& text) override;
-  void ShowReport(QWidget* parent, const QString& summary, const QStringList& lines,
-                  const QStringList& warnings) override;
+  bool ShowReport(QWidget* parent, const BatchReportText& report) override;
   QStringList OpenFiles(QWidget* parent, const QStringList& filters) override;
   QString OpenFile(QWidget* parent, const QStringList& filters) override;
   QString PickFolder(QWidget* parent, const QString& prompt, const QString& start) override;

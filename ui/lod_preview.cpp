@@ -10,9 +10,13 @@
 
 #include "base/error.h"
 #include "engine/product_name.h"
+#include "engine/reader_report.h"
 #include "files/file_convert.h"
+#include "settings/settings.h"
 #include "ui/dialogs.h"
+#include "ui/error_box.h"
 #include "ui/lod_view.h"
+#include "ui/setup_dialog.h"
 
 namespace zorel::ui {
 
@@ -33,6 +37,11 @@ PreviewPictures MakePreview(const std::string& path, const Conversion& conversio
   Result result = ConvertFile(path, checked);
   if (!result.Converted()) throw Error(result.reason);
   PreviewPictures pictures;
+  pictures.readerLines = ReaderReportLines(result);
+  pictures.verdict = ReaderVerdict(result);
+  // The original size is never rebuilt, so there is no shape to keep.
+  pictures.keepShapeMends = result.ReadersFail() && !conversion.options.keepLod &&
+                            conversion.options.size != OutputSize::kOriginal;
   pictures.product = std::move(*result.productPicture);
   pictures.source = std::move(*result.mapPicture);
   pictures.lod = std::move(result.lod);
@@ -52,7 +61,7 @@ TLodPreview::TLodPreview(QWidget* parent) : QDialog(parent) {
     TypeBox->addItem(name);
   }
   LodBox = Named(new QComboBox(this), "LodBox");
-  LodBox->addItems({"1 (farthest)", "2", "3", "4 (nearest)"});
+  LodBox->addItems({"1 (farthest)", "2", "3", "4 (nearest)", "Physics (OpenSim)"});
   auto* typeLabel = new QLabel(QStringLiteral("Stitching:"), this);
   typeLabel->setBuddy(TypeBox);
   auto* lodLabel = new QLabel(QStringLiteral("Level of detail:"), this);
@@ -63,6 +72,9 @@ TLodPreview::TLodPreview(QWidget* parent) : QDialog(parent) {
   ReportLabel = Named(new QLabel(this), "ReportLabel");
   ReportLabel->setWordWrap(true);
   ReportLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  RemedyBtn = Named(new QPushButton(QString::fromLatin1(kKeepShapeRemedy), this), "RemedyBtn");
+  RemedyBtn->setAutoDefault(false);
+  RemedyBtn->hide();
   CloseBtn = Named(new QPushButton(QStringLiteral("Close"), this), "CloseBtn");
   CloseBtn->setDefault(true);
 
@@ -77,6 +89,7 @@ TLodPreview::TLodPreview(QWidget* parent) : QDialog(parent) {
   views->addWidget(ProductView, 1);
   views->addWidget(SourceView, 1);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(RemedyBtn);
   buttons->addStretch();
   buttons->addWidget(CloseBtn);
   auto* layout = new QVBoxLayout(this);
@@ -90,6 +103,7 @@ TLodPreview::TLodPreview(QWidget* parent) : QDialog(parent) {
   // Both surfaces turn together, whichever is dragged.
   connect(ProductView, &TLodView::Turned, SourceView, &TLodView::SetTurn);
   connect(SourceView, &TLodView::Turned, ProductView, &TLodView::SetTurn);
+  connect(RemedyBtn, &QPushButton::clicked, this, &TLodPreview::KeepShapeChosen);
   connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
   MeshChange();
 }
@@ -99,41 +113,45 @@ void TLodPreview::SetPictures(const QString& name, const PreviewPictures& pictur
   setWindowTitle(QStringLiteral("3-D Preview - ") + name);
   ProductView->SetPicture(pictures.product);
   SourceView->SetPicture(pictures.source);
-  ShowReport(name, pictures);
+  report_.clear();
+  for (const std::string& notice : pictures.notices) {
+    report_ += name + u' ' + QString::fromStdString(notice) + u'\n';
+  }
+  for (const std::string& line : pictures.readerLines) {
+    report_ += QString::fromStdString(line) + u'\n';
+  }
+  report_ += QStringLiteral("Verdict: ") + QString::fromStdString(pictures.verdict);
+  if (pictures.keepShapeMends) {
+    report_ += QStringLiteral("\n\"%1\" in the setup prevents it.")
+                   .arg(QString::fromLatin1(kKeepShapeCaption));
+  }
+  RemedyBtn->setVisible(pictures.keepShapeMends);
+  remark_.clear();
+  ShowReport();
 }
 
 void TLodPreview::SetMesh(StitchType type, int lod) {
   TypeBox->setCurrentIndex(static_cast<int>(type));
-  LodBox->setCurrentIndex(lod - 1);
+  LodBox->setCurrentIndex(lod == TLodView::kPhysics ? kLodCount : lod - 1);
+}
+
+void TLodPreview::SetRemark(const QString& remark) {
+  remark_ = remark;
+  ShowReport();
 }
 
 void TLodPreview::MeshChange() {
   const auto type = kStitchTypes[static_cast<std::size_t>(std::max(0, TypeBox->currentIndex()))];
-  const int lod = std::max(0, LodBox->currentIndex()) + 1;
+  const int entry = std::max(0, LodBox->currentIndex());
+  const int lod = entry < kLodCount ? entry + 1 : TLodView::kPhysics;
+  // The physics mesher's points lie where they lie for every stitching.
+  TypeBox->setEnabled(lod != TLodView::kPhysics);
   ProductView->SetMesh(type, lod);
   SourceView->SetMesh(type, lod);
 }
 
-void TLodPreview::ShowReport(const QString& name, const PreviewPictures& pictures) {
-  QString text;
-  for (const std::string& notice : pictures.notices) {
-    text += name + u' ' + QString::fromStdString(notice) + u'\n';
-  }
-  if (!comparison_) {
-    ReportLabel->setText(text + QStringLiteral("The levels of detail were not compared: ") +
-                         QString::fromStdString(pictures.lodError));
-    return;
-  }
-  for (const std::string& line : LodReportLines(*comparison_)) {
-    text += QString::fromStdString(line) + u'\n';
-  }
-  text += comparison_->ReadsStamp()
-              ? QStringLiteral(
-                    "The viewer reads stamp pixels: from a distance the object "
-                    "breaks up. \"Keep every level of detail\" in the setup "
-                    "prevents it.")
-              : QStringLiteral("No level of detail reads a stamp pixel.");
-  ReportLabel->setText(text);
+void TLodPreview::ShowReport() {
+  ReportLabel->setText(remark_.isEmpty() ? report_ : report_ + u'\n' + remark_);
 }
 
 void ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion) {
@@ -147,7 +165,20 @@ void ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conv
     return;
   }
   TLodPreview preview(parent);
-  preview.SetPictures(QString::fromStdString(FileNameOf(file)), pictures);
+  const QString name = QString::fromStdString(FileNameOf(file));
+  preview.SetPictures(name, pictures);
+  QObject::connect(&preview, &TLodPreview::KeepShapeChosen, &preview, [&] {
+    RunHandler(&preview, [&] {
+      // As if chosen in the setup dialog: the batches to come keep it too.
+      KeepLod = true;
+      Conversion kept = conversion;
+      kept.options.keepLod = true;
+      preview.SetPictures(name, MakePreview(file, kept));
+      preview.SetRemark(QStringLiteral("Converted again keeping the shape; \"%1\" is now on in "
+                                       "the setup.")
+                            .arg(QString::fromLatin1(kKeepShapeCaption)));
+    });
+  });
   CurrentDialogs().ShowModal(&preview);
 }
 

@@ -21,23 +21,30 @@ namespace zorel::ui {
 class TLodView;
 
 // What the preview shows of one map: its product as a batch would write it,
-// and what the viewer reads of that product.
+// and what every reader makes of that product.
 struct PreviewPictures {
   Raster product;  // the product's colours
   Raster source;   // the map
   std::optional<LodComparison> lod;
   std::string lodError;              // why there is no comparison
   std::vector<std::string> notices;  // of the product, as the batch hears them
+  // In the engine's words: ReaderReportLines and ReaderVerdict.
+  std::vector<std::string> readerLines;
+  std::string verdict;
+  // Some reader fails the product, and keeping the shape would mend it.
+  bool keepShapeMends = false;
 };
 
-// Converts the map at `path` in memory with `conversion`, its levels of
-// detail compared, and keeps both pictures; nothing is written.
+// Converts the map at `path` in memory with `conversion`, every reader
+// checked, and keeps both pictures; nothing is written.
 // Throws zorel::Error with the reason when the map gives no product.
 PreviewPictures MakePreview(const std::string& path, const Conversion& conversion);
 
 // A product's surface as the viewer builds it at a chosen LOD and stitch
-// type, the map it was made from beside it, both turned together with the
-// mouse; below them what the viewer reads differently at each LOD.
+// type, or as OpenSim's physics mesher builds it, the map it was made from
+// beside it, both turned together with the mouse; below them what every
+// reader makes of the product, its verdict and, when keeping the shape would
+// mend it, the button that converts it again so.
 class TLodPreview : public QDialog {
   Q_OBJECT
 
@@ -46,27 +53,38 @@ class TLodPreview : public QDialog {
 
   // `name` names the map in the title.
   void SetPictures(const QString& name, const PreviewPictures& pictures);
+  // `lod` 1 to 4, or TLodView::kPhysics.
   void SetMesh(StitchType type, int lod);
+  // A line after the verdict, e.g. what the remedy changed.
+  void SetRemark(const QString& remark);
 
   // Empty when the levels of detail could not be compared.
   const std::optional<LodComparison>& Comparison() const { return comparison_; }
 
+ signals:
+  // The remedy's button was pressed.
+  void KeepShapeChosen();
+
  private:
   void MeshChange();
-  void ShowReport(const QString& name, const PreviewPictures& pictures);
+  void ShowReport();
 
+  QString report_;  // the notices, the readers' lines and the verdict
+  QString remark_;
   std::optional<LodComparison> comparison_;
   QComboBox* TypeBox;
   QComboBox* LodBox;
   TLodView* ProductView;
   TLodView* SourceView;
   QLabel* ReportLabel;
+  QPushButton* RemedyBtn;
   QPushButton* CloseBtn;
 };
 
 // Makes the product of the map at `path` with `conversion` (MakePreview) and
 // shows it in the preview; a map that gives no product is reported in the
-// error box.
+// error box. The remedy turns KeepLod on, as the setup dialog would, and
+// shows the product made so.
 void ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion);
 
 }  // namespace zorel::ui

@@ -50,7 +50,7 @@ void TLodView::SetTurn(double yaw, double pitch) {
 }
 
 void TLodView::Rebuild() {
-  surface_ = LodSurfaceOf(picture_, lod_, type_);
+  surface_ = lod_ == kPhysics ? PhysicsSurfaceOf(picture_) : LodSurfaceOf(picture_, lod_, type_);
   update();
 }
 

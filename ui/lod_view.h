@@ -10,15 +10,20 @@
 namespace zorel::ui {
 
 // A sculpt map's surface as the viewer builds it at one LOD and stitch type,
-// drawn with the painter (flat-shaded triangles, farthest first) so that it
-// needs no graphics driver. Dragging with the mouse turns it.
+// or as OpenSim's physics mesher builds it, drawn with the painter
+// (flat-shaded triangles, farthest first) so that it needs no graphics
+// driver. Dragging with the mouse turns it.
 class TLodView : public QWidget {
   Q_OBJECT
 
  public:
+  // For SetMesh: the physics mesher's surface instead of a LOD's.
+  static constexpr int kPhysics = 0;
+
   explicit TLodView(const QString& caption, QWidget* parent = nullptr);
 
   void SetPicture(const Raster& picture);
+  // `lod` 1 to 4, or kPhysics.
   void SetMesh(StitchType type, int lod);
   // Turn about the vertical axis and tilt towards the onlooker, in radians.
   void SetTurn(double yaw, double pitch);

@@ -109,10 +109,10 @@ TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
   ComboBox2->setCurrentIndex(0);
   anchors->Place(ComboBox2, QRect(324, 45, 110, 21), Anchors::kRight);
   // Beside the method it qualifies, in the free space above the folder group.
-  CheckBox3 = Named(new QCheckBox(QStringLiteral("Keep every level of detail"), this), "CheckBox3");
+  CheckBox3 = Named(new QCheckBox(QString::fromLatin1(kKeepShapeCaption), this), "CheckBox3");
   CheckBox3->setToolTip(
-      QStringLiteral("Rebuilt maps also keep the pixels the viewer reads at a distance, so the "
-                     "object keeps its shape at every level of detail"));
+      QStringLiteral("Rebuilt maps also keep the pixels every reader reads besides the vertex "
+                     "pixels: the viewer at every level of detail and OpenSim's physics"));
   anchors->Place(CheckBox3, QRect(175, 76, 0, 0));
 
   GroupBox1 = Named(new QGroupBox(QStringLiteral("The folder to save files"), this), "GroupBox1");

@@ -17,6 +17,9 @@ class QRadioButton;
 
 namespace zorel::ui {
 
+// The caption of the keep option (KeepLod), as the other windows name it.
+inline constexpr char kKeepShapeCaption[] = "Keep the shape for every reader";
+
 // Chooses output size, protection method, output folder and stamp picture,
 // with a live 128 x 128 preview of the mask. Every choice changes the settings
 // in memory at once; anything but OK puts five of them back, and KeepLod.

@@ -150,7 +150,11 @@ void BatchOutcomeTest::ReportSections_data() {
 void BatchOutcomeTest::ReportSections() {
   QFETCH(QStringList, lines);
   QFETCH(QStringList, warnings);
-  ui::TBatchReport report("summary", lines, warnings);
+  ui::BatchReportText text;
+  text.summary = "summary";
+  text.lines = lines;
+  text.warnings = warnings;
+  ui::TBatchReport report(text);
   auto* files = report.findChild<QPlainTextEdit*>(QStringLiteral("Files"));
   auto* warned = report.findChild<QPlainTextEdit*>(QStringLiteral("Warnings"));
   auto* heading = report.findChild<QLabel*>(QStringLiteral("WarningsHeading"));

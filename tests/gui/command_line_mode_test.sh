@@ -3,7 +3,10 @@
 # real X server: every file converted gives exit status 0; a file that is not
 # converted gives its line on standard error, the report box (answered here
 # with the Enter key) and exit status 1; a product of ours given again is
-# converted, with a warning on standard error and in the report box.
+# converted, with a warning on standard error and in the report box; a
+# "Mesh transparent" product that breaks up far away gets its verdict on
+# standard error and in the report box, whose Enter key means OK, not the
+# remedy.
 # Usage: command_line_mode_test.sh ZOREL SOURCE_DIR (run under xvfb-run).
 set -uo pipefail
 zorel=$1
@@ -16,8 +19,11 @@ unset QT_QPA_PLATFORM
 store="$XDG_CONFIG_HOME/MERODIN WORKS/ZOREL"
 mkdir -p "$store"
 # No setup dialog before the batch.
-printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\MERODIN WORKS\\ZOREL\\Setup]\n"isDispSetupDlg"="0"\n' \
-  >"$store/settings.reg"
+settings() {
+  printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\MERODIN WORKS\\ZOREL\\Setup]\n"isDispSetupDlg"="0"\n%b' \
+    "$1" >"$store/settings.reg"
+}
+settings ""
 cp "$source_dir/examples/sphere_64x64.tga" "$work/a.tga"
 failed=0
 
@@ -60,5 +66,18 @@ check "$err" "zorel: warning: $work/a_Protected.tga is itself a product of zorel
   "a product of ours: standard error"
 check "$(ls "$work" | grep -c Protected_Protected)" 1 "a product of ours: products"
 
-[ $failed -eq 0 ] && echo "command-line mode: 3 passed, 0 failed"
+settings '"ProtectMethod"=dword:00000001\n'
+cp "$source_dir/examples/sphere_64x64.tga" "$work/b.tga"
+run "$work/b.tga"
+check "$status" 0 "verdict: exit status"
+check "$(head -1 <<<"$err")" \
+  "zorel: warning: $work/b.tga -> $work/b_Protected.tga: from far away it breaks up; in OpenSim it collides as a blob" \
+  "verdict: standard error"
+check "$(grep -c '^zorel:     \(LOD 1\|Physics (OpenSim)\): ' <<<"$err")" 2 "verdict: the readers' lines"
+check "$(tail -1 <<<"$err")" \
+  "zorel: Convert again keeping the shape: the report's button, or \"Keep the shape for every reader\" in the setup" \
+  "verdict: the remedy"
+check "$(ls "$work" | grep -c '^b_Protected')" 1 "verdict: Enter is OK, not the remedy"
+
+[ $failed -eq 0 ] && echo "command-line mode: 4 passed, 0 failed"
 exit $failed

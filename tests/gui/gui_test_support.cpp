@@ -33,12 +33,17 @@ void FakeDialogs::ShowWarning(QWidget* parent, const QString& text) {
   shown.append("warning: " + text);
 }
 
-void FakeDialogs::ShowReport(QWidget* parent, const QString& summary, const QStringList& lines,
-                             const QStringList& warned) {
+bool FakeDialogs::ShowReport(QWidget* parent, const ui::BatchReportText& report) {
   (void)parent;
-  reports.append(QStringList{summary} + lines);
-  reportWarnings.append(warned);
-  shown.append("report: " + summary);
+  reports.append(QStringList{report.summary} + report.lines);
+  reportWarnings.append(report.warnings);
+  reportReaders.append(report.readers);
+  reportRemedies.append(report.remedy);
+  shown.append("report: " + report.summary);
+  if (remedyAnswers.empty()) return false;
+  const bool chosen = remedyAnswers.front();
+  remedyAnswers.pop_front();
+  return chosen && !report.remedy.isEmpty();
 }
 
 QStringList FakeDialogs::OpenFiles(QWidget* parent, const QStringList& filters) {

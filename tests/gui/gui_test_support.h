@@ -24,8 +24,7 @@ class FakeDialogs : public ui::Dialogs {
 
   void ShowError(QWidget* parent, const QString& text) override;
   void ShowWarning(QWidget* parent, const QString& text) override;
-  void ShowReport(QWidget* parent, const QString& summary, const QStringList& lines,
-                  const QStringList& warned) override;
+  bool ShowReport(QWidget* parent, const ui::BatchReportText& report) override;
   QStringList OpenFiles(QWidget* parent, const QStringList& filters) override;
   QString OpenFile(QWidget* parent, const QStringList& filters) override;
   QString PickFolder(QWidget* parent, const QString& prompt, const QString& start) override;
@@ -39,12 +38,18 @@ class FakeDialogs : public ui::Dialogs {
   // Acts on a modal dialog while it is up; its result is the dialog's code.
   // Unset: the dialog is cancelled.
   std::function<int(QDialog*)> onModal;
+  // Whether each report's remedy is chosen, front first; an empty queue
+  // answers OK.
+  std::deque<bool> remedyAnswers;
 
   QStringList errors;
   QStringList warnings;
-  // Each report: its summary, then its lines; and its warnings.
+  // Each report: its summary, then its lines; its warnings; its readers'
+  // entries and its remedy (empty for none).
   QList<QStringList> reports;
   QList<QStringList> reportWarnings;
+  QList<QStringList> reportReaders;
+  QStringList reportRemedies;
   // Everything shown, in order: "warning: ...", "report: <summary>".
   QStringList shown;
   QList<QStringList> filtersAsked;

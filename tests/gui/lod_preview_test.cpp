@@ -11,10 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 #include "app/main_window.h"
 #include "engine/convert.h"
+#include "engine/lod_surface.h"
 #include "engine/sculpt_grid.h"
 #include "files/file_loader.h"
 #include "gui_test_support.h"
@@ -44,7 +46,7 @@ class LodPreviewTest : public QObject {
  private slots:
   void initTestCase();
   void init();
-  void ReportsTheStampPixelsRead();
+  void ReportsEveryReader();
   void ChoicesChangeBothSurfaces();
   void DraggingTurnsBoth();
   void PaintsTheSurface();
@@ -52,6 +54,7 @@ class LodPreviewTest : public QObject {
   void ShowsTheProductABatchWrites();
   void TellsOfAnInputThatIsAProduct();
   void MainWindowCommand();
+  void RemedyRemakesTheProductKeepingTheShape();
 
  private:
   Raster Source() const;
@@ -89,13 +92,27 @@ ui::PreviewPictures LodPreviewTest::Pictures(bool keepLod) const {
   return ui::MakePreview(map_.toStdString(), TakeBatchPlan().conversion);
 }
 
-void LodPreviewTest::ReportsTheStampPixelsRead() {
+void LodPreviewTest::ReportsEveryReader() {
+  // The readers' lines and the verdict in the engine's words, then the hint
+  // and the remedy's button where keeping the shape mends it.
   ui::TLodPreview preview;
-  preview.SetPictures("dome.tga", Pictures(false));
+  const ui::PreviewPictures designedPictures = Pictures(false);
+  preview.SetPictures("dome.tga", designedPictures);
   const QString designed = Child<QLabel>(&preview, "ReportLabel")->text();
+  QString lines;
+  for (const std::string& line : designedPictures.readerLines) {
+    lines += QString::fromStdString(line) + "\n";
+  }
+  QCOMPARE(designed, lines + "Verdict: " + QString::fromStdString(designedPictures.verdict) +
+                         "\n\"Keep the shape for every reader\" in the setup prevents it.");
   QVERIFY2(designed.startsWith("LOD 1: "), qPrintable(designed));
   QVERIFY(designed.contains("read stamp pixels"));
-  QVERIFY(designed.contains("LOD 4: 0 of 4356 points differ"));
+  QVERIFY(designed.contains("\nPhysics (OpenSim): "));
+  QVERIFY(designed.contains("Verdict: from far away it breaks up"));
+  QVERIFY(designedPictures.keepShapeMends);
+  auto* remedy = Child<QPushButton>(&preview, "RemedyBtn");
+  QVERIFY(remedy->isVisibleTo(&preview));
+  QCOMPARE(remedy->text(), QString("Convert again keeping the shape"));
   QVERIFY(preview.Comparison().has_value());
   QVERIFY(preview.Comparison()->ReadsStamp());
   QCOMPARE(preview.windowTitle(), QString("3-D Preview - dome.tga"));
@@ -103,7 +120,8 @@ void LodPreviewTest::ReportsTheStampPixelsRead() {
   preview.SetPictures("dome.tga", Pictures(true));
   const QString kept = Child<QLabel>(&preview, "ReportLabel")->text();
   QVERIFY(!kept.contains("read stamp pixels"));
-  QVERIFY(kept.endsWith("No level of detail reads a stamp pixel."));
+  QVERIFY2(kept.endsWith("\nVerdict: fine"), qPrintable(kept));
+  QVERIFY(!remedy->isVisibleTo(&preview));
 }
 
 void LodPreviewTest::ChoicesChangeBothSurfaces() {
@@ -113,14 +131,25 @@ void LodPreviewTest::ChoicesChangeBothSurfaces() {
   auto* source = Child<ui::TLodView>(&preview, "SourceView");
   QCOMPARE(product->Surface().Rows(), 7);  // LOD 1 at first
   auto* lod = Child<QComboBox>(&preview, "LodBox");
-  QCOMPARE(lod->count(), 4);
+  QCOMPARE(lod->count(), 5);
   lod->setCurrentIndex(3);
   QCOMPARE(product->Surface().Rows(), 33);
   QCOMPARE(source->Surface().Rows(), 33);
 
+  // The physics mesher's surface, for every stitching alike.
+  QCOMPARE(lod->itemText(4), QString("Physics (OpenSim)"));
+  lod->setCurrentIndex(4);
+  QCOMPARE(source->Surface().xyz, PhysicsSurfaceOf(Source()).xyz);
+  QCOMPARE(product->Surface().xyz, PhysicsSurfaceOf(Pictures(false).product).xyz);
+  QVERIFY(!source->Surface().xyz.empty());
+  QVERIFY(!Child<QComboBox>(&preview, "TypeBox")->isEnabled());
+  preview.SetMesh(StitchType::kTorus, ui::TLodView::kPhysics);
+  QCOMPARE(lod->currentIndex(), 4);
+
   // A plane's corner reads the map's corner; a sphere's bottom row its pole.
   preview.SetMesh(StitchType::kPlane, 1);
   QCOMPARE(Child<QComboBox>(&preview, "TypeBox")->currentText(), QString("Plane"));
+  QVERIFY(Child<QComboBox>(&preview, "TypeBox")->isEnabled());
   const float* corner = source->Surface().Point(0, 0);
   QCOMPARE(corner[1], 1.0f - 0.5f);  // green 255 at the bottom row
   preview.SetMesh(StitchType::kSphere, 1);
@@ -159,11 +188,18 @@ void LodPreviewTest::PaintsTheSurface() {
   QVERIFY2(painted > 1000, qPrintable(QString::number(painted)));
 
   // At LOD 1 the stamp pixels pull the product's surface out of the map's
-  // shape; kept, it is drawn nearly as the map is.
+  // shape; kept, it is drawn nearly as the map is (a few of its points a few
+  // levels off, where the physics mesher's pixels came first: the shading
+  // shows that, not the stamp).
   auto differing = [&drawn](const QImage& image) {
     int n = 0;
-    for (int y = 0; y < drawn.height(); ++y)
-      for (int x = 0; x < drawn.width(); ++x) n += image.pixel(x, y) != drawn.pixel(x, y);
+    for (int y = 0; y < drawn.height(); ++y) {
+      for (int x = 0; x < drawn.width(); ++x) {
+        const QColor a = image.pixelColor(x, y), b = drawn.pixelColor(x, y);
+        n += std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                       std::abs(a.blue() - b.blue())}) > 16;
+      }
+    }
     return n;
   };
   ui::TLodView product("Source");
@@ -263,7 +299,7 @@ void LodPreviewTest::MainWindowCommand() {
   KeepLod = true;
   dialogs.openFileAnswers.push_back(map_);
   action->trigger();
-  QVERIFY2(report.endsWith("No level of detail reads a stamp pixel."), qPrintable(report));
+  QVERIFY2(report.endsWith("\nVerdict: fine"), qPrintable(report));
   QCOMPARE(dialogs.modalCount, 2);
 
   // A picture of no sculpt-map size is reported, and no preview opens.
@@ -277,6 +313,35 @@ void LodPreviewTest::MainWindowCommand() {
   action->trigger();  // cancelled: nothing happens
   QCOMPARE(dialogs.modalCount, 2);
   QCOMPARE(dialogs.errors.size(), 1);
+}
+
+void LodPreviewTest::RemedyRemakesTheProductKeepingTheShape() {
+  // The button turns the setting on as the setup would and shows the product
+  // made so; nothing is written.
+  isDispSetupDlg = false;
+  SaveSettings();
+  FakeDialogs dialogs;
+  TMainFrm mainFrm;
+  QString before, after;
+  bool remedyAfter = true;
+  dialogs.onModal = [&](QDialog* d) {
+    before = Child<QLabel>(d, "ReportLabel")->text();
+    Child<QPushButton>(d, "RemedyBtn")->click();
+    after = Child<QLabel>(d, "ReportLabel")->text();
+    remedyAfter = Child<QPushButton>(d, "RemedyBtn")->isVisible();
+    return int(QDialog::Accepted);
+  };
+  const QStringList files = QDir(home_.Path("")).entryList(QDir::Files);
+  dialogs.openFileAnswers.push_back(map_);
+  mainFrm.findChild<QAction*>(QStringLiteral("ActPreview"))->trigger();
+  QCOMPARE(dialogs.errors, QStringList());
+  QVERIFY2(before.contains("Verdict: from far away it breaks up"), qPrintable(before));
+  QVERIFY(KeepLod);
+  QVERIFY2(after.endsWith("\nVerdict: fine\nConverted again keeping the shape; \"Keep the shape "
+                          "for every reader\" is now on in the setup."),
+           qPrintable(after));
+  QVERIFY(!remedyAfter);
+  QCOMPARE(QDir(home_.Path("")).entryList(QDir::Files), files);
 }
 
 QTEST_MAIN(LodPreviewTest)

@@ -1,5 +1,6 @@
 // Draws the 3-D preview of a "Mesh transparent" product at LOD 1, without and
-// with "Keep every level of detail", into PNG files for the README:
+// with "Keep the shape for every reader", and as OpenSim's physics mesher
+// builds it without, into PNG files for the README:
 // zorel_lod_screenshots MAP STITCH OUTPUT_FOLDER (under xvfb-run for real
 // fonts). STITCH is sphere, torus, plane or cylinder. The built-in stamp is
 // used; the user's settings are untouched.
@@ -15,6 +16,7 @@
 #include "settings/settings.h"
 #include "settings/settings_plan.h"
 #include "ui/lod_preview.h"
+#include "ui/lod_view.h"
 #include "ui/ui_font.h"
 
 namespace {
@@ -47,9 +49,17 @@ int main(int argc, char** argv) {
   zorel::TgaSize = 1;
   zorel::ProtectMethod = 1;
   zorel::BuildMask();
+  struct Shot {
+    bool keep;
+    int lod;
+    const char* name;
+  };
+  const Shot shots[] = {{false, 1, "lod-preview-mesh.png"},
+                        {true, 1, "lod-preview-keep-lod.png"},
+                        {false, zorel::ui::TLodView::kPhysics, "lod-preview-physics.png"}};
   bool ok = true;
-  for (const bool keep : {false, true}) {
-    zorel::KeepLod = keep;
+  for (const Shot& shot : shots) {
+    zorel::KeepLod = shot.keep;
     zorel::ui::PreviewPictures pictures;
     try {
       pictures = zorel::ui::MakePreview(map, zorel::TakeBatchPlan().conversion);
@@ -59,12 +69,11 @@ int main(int argc, char** argv) {
     }
     zorel::ui::TLodPreview preview;
     preview.SetPictures(QString::fromStdString(map.substr(map.find_last_of('/') + 1)), pictures);
-    preview.SetMesh(type, 1);
-    preview.resize(640, 470);
+    preview.SetMesh(type, shot.lod);
+    preview.resize(640, 520);
     preview.show();
     Settle();
-    const QString path =
-        QDir(folder).filePath(keep ? "lod-preview-keep-lod.png" : "lod-preview-mesh.png");
+    const QString path = QDir(folder).filePath(QString::fromLatin1(shot.name));
     const bool saved = preview.grab().save(path, "PNG");
     std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
     ok = ok && saved;

@@ -1,7 +1,8 @@
 // Draws the program's windows as it shows them into PNG files, for the
 // README: zorel_screenshots OUTPUT_FOLDER (under xvfb-run for real fonts):
 // the three windows, the window after a batch and the report after a batch
-// with files that were not converted.
+// with files that were not converted, a warning and products that break up
+// far away.
 // It works on a settings file of its own; the user's settings are untouched.
 
 #include <QAction>
@@ -50,17 +51,21 @@ class ShotDialogs : public zorel::ui::QtDialogs {
     dialog->hide();
     return QDialog::Rejected;
   }
-  void ShowReport(QWidget* parent, const QString& summary, const QStringList& lines,
-                  const QStringList& warnings) override {
-    zorel::ui::TBatchReport report(summary, lines, warnings, parent);
+  // The first batch's report: the second one's is shorter.
+  bool ShowReport(QWidget* parent, const zorel::ui::BatchReportText& text) override {
+    if (reported_) return false;
+    reported_ = true;
+    zorel::ui::TBatchReport report(text, parent);
     report.show();
     ok = Save(&report, QDir(folder_).filePath(QStringLiteral("batch-report.png"))) && ok;
+    return false;
   }
   void ShowWarning(QWidget*, const QString&) override {}
   bool ok = true;
 
  private:
   QString folder_;
+  bool reported_ = false;
 };
 
 }  // namespace

@@ -247,10 +247,10 @@ std::vector<Row> SetupDialogTest::Rows() const {
        true, with(start, [](Values& v) { v.dispSetupDlg = false; })},
       {"check box cleared, Cancel", start, [](QDialog* d, FakeDialogs&) { Click(d, "CheckBox2"); },
        false, start},
-      {"keep every level of detail, OK", start,
+      {"keep the shape for every reader, OK", start,
        [](QDialog* d, FakeDialogs&) { Click(d, "CheckBox3"); }, true,
        with(start, [](Values& v) { v.keepLod = true; })},
-      {"keep every level of detail cleared, Cancel puts it back",
+      {"keep the shape cleared, Cancel puts it back",
        with(start, [](Values& v) { v.keepLod = true; }),
        [](QDialog* d, FakeDialogs&) {
          QVERIFY(Child<QCheckBox>(d, "CheckBox3")->isChecked());
@@ -258,8 +258,7 @@ std::vector<Row> SetupDialogTest::Rows() const {
          QVERIFY(!KeepLod);
        },
        false, with(start, [](Values& v) { v.keepLod = true; })},
-      {"the original size has no levels of detail to keep",
-       with(start, [](Values& v) { v.keepLod = true; }),
+      {"the original size has no shape to keep", with(start, [](Values& v) { v.keepLod = true; }),
        [](QDialog* d, FakeDialogs&) {
          Choose(d, "ComboBox1", 0);
          QVERIFY(!Child<QCheckBox>(d, "CheckBox3")->isEnabled());
@@ -360,7 +359,11 @@ void SetupDialogTest::LayoutAndAnchors() {
   QVERIFY(Child<QPushButton>(&dialog, "BitBtn2")->isDefault());
   QCOMPARE(Child<QRadioButton>(&dialog, "RadioButton0")->text(), QString("Same folder "));
 
-  // The added check box stays clear of its neighbours at the designed size.
+  // The added check box names every reader and stays clear of its
+  // neighbours at the designed size.
+  auto* keepBox = Child<QCheckBox>(&dialog, "CheckBox3");
+  QCOMPARE(keepBox->text(), QString("Keep the shape for every reader"));
+  QVERIFY(keepBox->toolTip().contains("the viewer at every level of detail and OpenSim's physics"));
   dialog.resize(448, 359);
   const QRect keep = Child<QWidget>(&dialog, "CheckBox3")->geometry();
   QVERIFY(keep.top() > Child<QWidget>(&dialog, "ComboBox2")->geometry().bottom());

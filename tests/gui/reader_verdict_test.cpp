@@ -1,0 +1,311 @@
+// What the desktop program says every reader makes of its products: the
+// verdicts of zorel-cli --check on the same maps, in the batch report and in
+// the 3-D preview; the report's one action that converts the files again
+// keeping the shape; and the products only stored lossy, whose remedy is a
+// size of 64 or 128.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QtTest>
+
+#include "app/main_window.h"
+#include "engine/reader_report.h"
+#include "gui_test_support.h"
+#include "settings/mask_image.h"
+#include "settings/settings.h"
+#include "settings/settings_plan.h"
+#include "ui/lod_preview.h"
+#include "ui/setup_dialog.h"
+
+using namespace zorel;
+using zorel::test::FakeDialogs;
+
+namespace {
+
+// What zorel-cli --check says of one input.
+struct CliVerdict {
+  QString verdict;
+  QStringList lines;  // the readers' lines before the verdict
+};
+
+// The maps of a corpus, sorted; empty when its folder is absent.
+QStringList Maps(const QString& folder) {
+  QStringList maps;
+  for (const QFileInfo& file : QDir(folder).entryInfoList(
+           {"*.tga", "*.png", "*.bmp", "*.jpg", "*.jpeg"}, QDir::Files, QDir::Name)) {
+    maps.append(file.absoluteFilePath());
+  }
+  return maps;
+}
+
+// The shared data must be there in CI (as tests/support has it).
+bool TestdataRequired() {
+  for (const char* name : {"CI", "ZOREL_REQUIRE_TESTDATA"}) {
+    const QByteArray value = qgetenv(name);
+    if (!value.isEmpty() && value != "0" && value != "false") {
+      return QFileInfo(QStringLiteral(ZOREL_TESTDATA)).isDir();
+    }
+  }
+  return false;
+}
+
+// An entry of the report: "<file> -> <product>: <verdict>" and its lines.
+struct ReportEntry {
+  QString input, verdict;
+  QStringList lines;
+};
+
+ReportEntry ParseEntry(const QString& entry) {
+  QStringList lines = entry.split(u'\n');
+  const QString head = lines.takeFirst();
+  ReportEntry parsed;
+  parsed.input = head.left(head.indexOf(" -> "));
+  parsed.verdict = head.mid(head.indexOf(": ", head.indexOf(" -> ")) + 2);
+  for (const QString& line : lines) parsed.lines.append(line.trimmed());
+  return parsed;
+}
+
+}  // namespace
+
+class ReaderVerdictTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void VerdictsEqualTheCli_data();
+  void VerdictsEqualTheCli();
+  void ConvertAgainKeepingTheShape();
+  void OnlyStoredLossyOrKept_data();
+  void OnlyStoredLossyOrKept();
+
+ private:
+  QMap<QString, CliVerdict> RunCli(const QStringList& maps, bool keep, const QString& out,
+                                   QString* err);
+  QString Map(const QString& name) const { return home_.Path("maps/" + name); }
+
+  test::TestHome home_;
+};
+
+void ReaderVerdictTest::initTestCase() {
+  QVERIFY(QDir().mkpath(home_.Path("maps")));
+  QVERIFY(!test::WriteTga(Map("a.tga"), test::SculptImage(64)).isEmpty());
+  QVERIFY(!test::WriteTga(Map("b.tga"), test::SculptImage(128)).isEmpty());
+  QVERIFY(!test::WriteTga(Map("big.tga"), test::SculptImage(256)).isEmpty());
+}
+
+void ReaderVerdictTest::init() {
+  test::ResetAll();
+  isDispSetupDlg = false;
+  SaveSettings();
+  QDir maps(home_.Path("maps"));
+  for (const QString& name : maps.entryList({"*_Protected*"})) QVERIFY(maps.remove(name));
+}
+
+QMap<QString, CliVerdict> ReaderVerdictTest::RunCli(const QStringList& maps, bool keep,
+                                                    const QString& out, QString* err) {
+  QStringList args = {"--size", "64", "--method", "mesh", "--check", "--no-sync", "--out", out};
+  if (keep) args.append("--keep-shape");
+  QProcess cli;
+  cli.start(QStringLiteral(ZOREL_CLI), args + maps);
+  QMap<QString, CliVerdict> verdicts;
+  if (!cli.waitForFinished(300000)) return verdicts;
+  *err = QString::fromLocal8Bit(cli.readAllStandardError());
+  QString input;
+  for (const QString& line : QString::fromLocal8Bit(cli.readAllStandardOutput()).split(u'\n')) {
+    if (line.isEmpty()) continue;
+    if (!line.startsWith("  ")) {
+      input = line.left(line.indexOf(" -> "));
+    } else if (line.startsWith("  Verdict: ")) {
+      verdicts[input].verdict = line.mid(11);
+    } else {
+      verdicts[input].lines.append(line.mid(2));
+    }
+  }
+  return verdicts;
+}
+
+void ReaderVerdictTest::VerdictsEqualTheCli_data() {
+  QTest::addColumn<QString>("folder");
+  QTest::addColumn<bool>("keep");
+  const QString examples = QStringLiteral(ZOREL_SOURCE_DIR "/examples");
+  const QString sving = QStringLiteral(ZOREL_TESTDATA "/sculpts/sorayaelcar-Sving");
+  QTest::newRow("examples, mesh 64") << examples << false;
+  QTest::newRow("examples, mesh 64, shape kept") << examples << true;
+  QTest::newRow("Sving, mesh 64") << sving << false;
+  QTest::newRow("Sving, mesh 64, shape kept") << sving << true;
+}
+
+void ReaderVerdictTest::VerdictsEqualTheCli() {
+  QFETCH(QString, folder);
+  QFETCH(bool, keep);
+  const QStringList maps = Maps(folder);
+  if (maps.isEmpty()) {
+    if (TestdataRequired()) QFAIL(qPrintable(folder + " is missing"));
+    QSKIP(qPrintable(folder + " is absent"));
+  }
+  QTemporaryDir out;
+  QVERIFY(QDir().mkpath(out.filePath("cli")) && QDir().mkpath(out.filePath("desktop")));
+  QString err;
+  const QMap<QString, CliVerdict> cli = RunCli(maps, keep, out.filePath("cli"), &err);
+  QCOMPARE(cli.size(), maps.size());
+
+  TgaSize = 1;
+  ProtectMethod = 1;
+  KeepLod = keep;
+  SaveType = 2;
+  SaveFolder = out.filePath("desktop/").toStdString();
+  BuildMask();
+  SaveSettings();  // the window loads them
+  FakeDialogs dialogs;
+  TMainFrm mainFrm;
+  mainFrm.TgaFiles = maps;
+  mainFrm.Execute();
+  QCOMPARE(dialogs.errors, QStringList());
+
+  // The report lists every product whose verdict is not "fine", with the
+  // CLI's verdict and some of its lines; the preview shows them all.
+  QMap<QString, ReportEntry> shown;
+  if (!dialogs.reportReaders.isEmpty()) {
+    for (const QString& entry : dialogs.reportReaders[0]) {
+      const ReportEntry parsed = ParseEntry(entry);
+      shown[parsed.input] = parsed;
+    }
+  }
+  int notFine = 0;
+  for (const QString& map : maps) {
+    const CliVerdict& said = cli[map];
+    QVERIFY2(!said.verdict.isEmpty(), qPrintable(map));
+    const ui::PreviewPictures preview =
+        ui::MakePreview(map.toStdString(), TakeBatchPlan().conversion);
+    QCOMPARE(QString::fromStdString(preview.verdict), said.verdict);
+    QStringList previewLines;
+    for (const std::string& line : preview.readerLines)
+      previewLines.append(QString::fromStdString(line));
+    QCOMPARE(previewLines, said.lines);
+    QCOMPARE(preview.keepShapeMends,
+             err.contains(map + ": " + QString::fromLatin1(kKeepShapeRemedy)));
+
+    if (said.verdict == "fine") {
+      QVERIFY2(!shown.contains(map), qPrintable(map));
+      continue;
+    }
+    ++notFine;
+    QVERIFY2(shown.contains(map), qPrintable(map));
+    QCOMPARE(shown[map].verdict, said.verdict);
+    QVERIFY(!shown[map].lines.isEmpty());
+    for (const QString& line : shown[map].lines)
+      QVERIFY2(said.lines.contains(line), qPrintable(line));
+  }
+  QCOMPARE(shown.size(), notFine);
+  // The one action where zorel-cli names it.
+  const bool remedy = err.contains(QString::fromLatin1(kKeepShapeRemedy));
+  QCOMPARE(dialogs.reports.size(), notFine > 0 ? 1 : 0);
+  if (notFine > 0) QCOMPARE(dialogs.reportRemedies[0].isEmpty(), !remedy);
+  QCOMPARE(remedy, !keep);
+}
+
+void ReaderVerdictTest::ConvertAgainKeepingTheShape() {
+  TgaSize = 1;
+  ProtectMethod = 1;
+  BuildMask();
+  SaveSettings();
+  FakeDialogs dialogs;
+  dialogs.remedyAnswers = {true};
+  TMainFrm mainFrm;
+  mainFrm.TgaFiles = {Map("a.tga"), Map("nosuch.png"), Map("b.tga")};
+  // What the first batch wrote stays as it was.
+  QMap<QString, QByteArray> first;
+  connect(&mainFrm, &TMainFrm::FileConverted, [&](const QString&, const QString& product) {
+    if (first.size() == 2) return;
+    QFile file(product);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    first[product] = file.readAll();
+  });
+  mainFrm.Execute();
+  QCOMPARE(dialogs.errors, QStringList());
+  QVERIFY(dialogs.warnings.isEmpty());  // the rerun's new names are in its report
+  QCOMPARE(dialogs.reports.size(), 2);
+
+  // The first report: the file not converted, the two verdicts, the action.
+  QCOMPARE(dialogs.reports[0],
+           QStringList({"1 of 3 files were not converted:", Map("nosuch.png") + ": no such file"}));
+  QCOMPARE(dialogs.reportRemedies[0], QString(kKeepShapeRemedy));
+  QCOMPARE(dialogs.reportReaders[0].size(), 2);
+  for (const QString& entry : dialogs.reportReaders[0]) {
+    QVERIFY2(ParseEntry(entry).verdict.contains("from far away it breaks up"), qPrintable(entry));
+  }
+
+  // The rerun: the two files again, keeping the shape, under new names.
+  QCOMPARE(dialogs.reports[1][0],
+           QString("Converted again keeping the shape; \"%1\" is now on in the setup. Every file "
+                   "was converted.")
+               .arg(ui::kKeepShapeCaption));
+  QCOMPARE(dialogs.reportRemedies[1], QString());
+  QCOMPARE(dialogs.reportReaders[1],
+           QStringList({Map("a.tga") + " -> " + Map("a_Protected_001.tga") + ": fine",
+                        Map("b.tga") + " -> " + Map("b_Protected_001.tga") + ": fine"}));
+  QVERIFY(KeepLod);
+  QCOMPARE(QDir(home_.Path("maps")).entryList({"*_Protected*"}),
+           QStringList({"a_Protected.tga", "a_Protected_001.tga", "b_Protected.tga",
+                        "b_Protected_001.tga"}));
+  QCOMPARE(first.size(), 2);
+  for (auto it = first.cbegin(); it != first.cend(); ++it) {
+    QFile file(it.key());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll() == it.value(), qPrintable(it.key()));
+  }
+}
+
+void ReaderVerdictTest::OnlyStoredLossyOrKept_data() {
+  QTest::addColumn<int>("size");
+  QTest::addColumn<int>("method");
+  QTest::addColumn<bool>("keep");
+  QTest::addColumn<QString>("map");
+  QTest::addColumn<QStringList>("entry");  // the report's one entry; none without a report
+  const QString upload =
+      "    Upload: 256x256 is over 128x128, so Second Life stores it lossy and its vertex "
+      "colours drift; a size of 64 or 128 keeps it exact";
+  QTest::newRow("original size, over 128")
+      << 0 << 0 << false << "big.tga"
+      << QStringList({": after upload its shape drifts a little", upload});
+  QTest::newRow("original size, 128") << 0 << 0 << false << "b.tga" << QStringList();
+  QTest::newRow("64, mesh, kept") << 1 << 1 << true << "b.tga" << QStringList();
+  QTest::newRow("128, mesh, kept") << 2 << 1 << true << "a.tga" << QStringList();
+}
+
+void ReaderVerdictTest::OnlyStoredLossyOrKept() {
+  QFETCH(int, size);
+  QFETCH(int, method);
+  QFETCH(bool, keep);
+  QFETCH(QString, map);
+  QFETCH(QStringList, entry);
+  TgaSize = size;
+  ProtectMethod = method;
+  KeepLod = keep;
+  BuildMask();
+  SaveSettings();
+  FakeDialogs dialogs;
+  dialogs.remedyAnswers = {true};
+  TMainFrm mainFrm;
+  mainFrm.TgaFiles = {Map(map)};
+  mainFrm.Execute();
+  QCOMPARE(dialogs.errors, QStringList());
+  if (entry.isEmpty()) {
+    QCOMPARE(dialogs.reports.size(), 0);
+    return;
+  }
+  // Mentioned, with no action: the remedy is another size.
+  QCOMPARE(dialogs.reports.size(), 1);
+  QCOMPARE(dialogs.reports[0], QStringList({"Every file was converted."}));
+  entry[0].prepend(Map(map) + " -> " + Map(QFileInfo(map).baseName() + "_Protected.tga"));
+  QCOMPARE(dialogs.reportReaders[0], QStringList({entry.join(u'\n')}));
+  QCOMPARE(dialogs.reportRemedies[0], QString());
+  QCOMPARE(KeepLod, keep);
+}
+
+QTEST_MAIN(ReaderVerdictTest)
+#include "reader_verdict_test.moc"
