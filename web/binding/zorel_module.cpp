@@ -33,17 +33,57 @@ using emscripten::val;
 constexpr int kPreviewSide = 128;
 constexpr char kOutOfMemory[] = "out of memory";
 
-// [year, month, day, hour, minute, second], or today when null.
-TgaDate DateOf(const val& date) {
-  if (date.isNull() || date.isUndefined()) return TgaDate::Today();
-  TgaDate d;
-  d.year = date[0].as<int>();
-  d.month = date[1].as<int>();
-  d.day = date[2].as<int>();
-  d.hour = date[3].as<int>();
-  d.minute = date[4].as<int>();
-  d.second = date[5].as<int>();
-  return d;
+constexpr std::array<const char*, 6> kDateParts = {"year", "month",  "day",
+                                                   "hour", "minute", "second"};
+
+int DaysOf(int year, int month) {
+  static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return kDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
+}
+
+// `date` as [year, month, day, hour, minute, second] of whole numbers and a
+// day that exists, or today when null; else false and why, in the words
+// zorel.convert's own check gives (web/page/js/api.js).
+bool DateOf(const val& date, TgaDate& out, std::string& error) {
+  if (date.isNull() || date.isUndefined()) {
+    out = TgaDate::Today();
+    return true;
+  }
+  const std::string form = "date must be [year, month, day, hour, minute, second] of whole numbers";
+  if (!val::global("Array").call<bool>("isArray", date)) {
+    error = form;
+    return false;
+  }
+  const int given = date["length"].as<int>();
+  if (given != static_cast<int>(kDateParts.size())) {
+    error = form + ": " + std::to_string(given) + " given";
+    return false;
+  }
+  std::array<double, 6> parts{};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const val part = date[i];
+    if (!part.isNumber() || !val::global("Number").call<bool>("isInteger", part)) {
+      error = form + ": the " + kDateParts[i] + " is not a whole number";
+      return false;
+    }
+    parts[i] = part.as<double>();
+  }
+  std::array<std::array<int, 2>, 6> ranges = {
+      {{1, 9999}, {1, 12}, {1, 31}, {0, 23}, {0, 59}, {0, 59}}};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    // The year and the month are in range by the day's turn.
+    if (i == 2) ranges[i][1] = DaysOf(static_cast<int>(parts[0]), static_cast<int>(parts[1]));
+    if (parts[i] < ranges[i][0] || parts[i] > ranges[i][1]) {
+      error = form + ": the " + kDateParts[i] + " " +
+              val::global("String")(date[i]).as<std::string>() + " is not " +
+              std::to_string(ranges[i][0]) + " to " + std::to_string(ranges[i][1]);
+      return false;
+    }
+  }
+  out = TgaDate{static_cast<int>(parts[0]), static_cast<int>(parts[1]), static_cast<int>(parts[2]),
+                static_cast<int>(parts[3]), static_cast<int>(parts[4]), static_cast<int>(parts[5])};
+  return true;
 }
 
 // An option whose words are "0" and "1" is a switch: true or false in JavaScript.
@@ -138,9 +178,15 @@ class Setup {
   explicit Setup(Conversion conversion) : conversion_(std::move(conversion)) {}
 
   // {product, bytes, damage?, notices?} and, with the readers' check, {lod}
-  // from the same conversion; or {reason}.
+  // from the same conversion; or {reason}, also for a date it cannot write.
   val Convert(const std::string& name, const val& bytes, const val& date) const {
     val result = val::object();
+    TgaDate written;
+    std::string dateError;
+    if (!DateOf(date, written, dateError)) {
+      result.set("reason", dateError);
+      return result;
+    }
     // Refused before a byte is copied in, as the file layer refuses such a file.
     if (bytes["length"].as<double>() > static_cast<double>(kMaxInputBytes)) {
       result.set("reason", kInputTooLarge);
@@ -151,7 +197,7 @@ class Setup {
       Input in;
       in.name = name;
       in.bytes = input;
-      const Result converted = zorel::Convert(in, conversion_, nullptr, DateOf(date));
+      const Result converted = zorel::Convert(in, conversion_, nullptr, written);
       if (!converted.Converted()) {
         result.set("reason", converted.reason);
         return result;

@@ -170,10 +170,18 @@
           keepShapeRemedy: instance.keepShapeRemedy() } };
       }
       case 'stamp':
+      {
         stamps.set(request.stampId, { name: request.name, bytes: await inputBytes(request.bytes) });
-        // The page uses one stamp at a time; a few are kept for callers that switch.
-        while (stamps.size > kKeptStamps) stamps.delete(stamps.keys().next().value);
-        return { answer: {} };
+        // The page uses one stamp at a time; a few are kept for callers that
+        // switch, and those let go are named so that they are sent again.
+        const dropped = [];
+        while (stamps.size > kKeptStamps) {
+          const id = stamps.keys().next().value;
+          stamps.delete(id);
+          dropped.push(id);
+        }
+        return { answer: { dropped } };
+      }
       case 'convert':
         return convert(request);
       case 'preview':

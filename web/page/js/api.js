@@ -61,6 +61,38 @@
     return choices;
   }
 
+  // The date written into a product, checked as the module checks it (same
+  // words): [year, month, day, hour, minute, second] of whole numbers, a day
+  // that exists. A TypeError that names the option and its form.
+  const kDateParts = ['year', 'month', 'day', 'hour', 'minute', 'second'];
+  const kMonthDays = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
+  function checkDate(date) {
+    const form = 'date must be [year, month, day, hour, minute, second] of whole numbers';
+    if (!Array.isArray(date)) throw new TypeError(form);
+    if (date.length !== kDateParts.length) throw new TypeError(form + ': ' + date.length + ' given');
+    // Index by index: a hole in the array is no number either.
+    for (let i = 0; i < date.length; i++) {
+      if (typeof date[i] !== 'number' || !Number.isInteger(date[i])) {
+        throw new TypeError(form + ': the ' + kDateParts[i] + ' is not a whole number');
+      }
+    }
+    const ranges = [[1, 9999], [1, 12], [1, 31], [0, 23], [0, 59], [0, 59]];
+    for (let i = 0; i < date.length; i++) {
+      const value = date[i];
+      if (i === 2) {
+        // The year and the month are in range by the day's turn.
+        const [year, month] = date;
+        const leap = year % 4 === 0 && (year % 100 !== 0 || year % 400 === 0);
+        ranges[2][1] = kMonthDays[month - 1] + (month === 2 && leap ? 1 : 0);
+      }
+      const [low, high] = ranges[i];
+      if (value < low || value > high) {
+        throw new TypeError(form + ': the ' + kDateParts[i] + ' ' + value + ' is not ' + low + ' to ' + high);
+      }
+    }
+    return date.slice();
+  }
+
   function keyOf(values) {
     return vocabulary.options.map((option) => String(values[option.name])).join('|');
   }
@@ -70,10 +102,13 @@
     let id = stampIds.get(stamp);
     if (!id) stampIds.set(stamp, (id = nextStampId++));
     if (!converter.worker) converter.start();
-    const key = converter.generation + ':' + id;
+    const generation = converter.generation;
+    const key = generation + ':' + id;
     if (!stampsSent.has(key)) {
-      await converter.ask({ type: 'stamp', stampId: id, name: stamp.name, bytes: stamp.bytes });
+      const { dropped } = await converter.ask({ type: 'stamp', stampId: id, name: stamp.name,
+        bytes: stamp.bytes });
       stampsSent.add(key);
+      for (const gone of dropped) stampsSent.delete(generation + ':' + gone);
     }
     return id;
   }
@@ -143,7 +178,7 @@
       const choices = checkChoices(options);
       const request = { type: 'convert', name: String(name), input: bytes, choices };
       const batch = options && options.batch;
-      if (options && options.date) request.date = Array.from(options.date, Number);
+      if (options && options.date !== undefined) request.date = checkDate(options.date);
       if (options && options.lodCheck) request.lodCheck = true;
       try {
         choices.stampId = await sendStamp(options && options.stamp);

@@ -27,10 +27,11 @@
       this.results.added(files.length);
       // Each file keeps the choices made when it was given; before the engine
       // is ready none can have been made, and the remembered ones are known
-      // once it is.
-      const given = options || (window.zorel.version ? this.choices.options() : null);
+      // once it is and the stamp is read back.
+      const given = options || (this.choices.settled ? this.choices.options() : null);
       this.queue = this.queue.then(async () => {
-        await window.zorel.ready.catch(() => {});
+        // Without the engine each file is given the reason by zorel.convert.
+        if (await window.zorel.ready.then(() => true, () => false)) await this.choices.settle();
         const chosen = given || this.choices.options();
         for (const file of files) entries.push({ file, options: chosen });
         return this.run(files, Object.assign({}, chosen, { batch, lodCheck: true }));

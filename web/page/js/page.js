@@ -31,10 +31,14 @@
   const remedy = $('remedy');
   const remedyText = $('remedy-text');
   const remedyButton = $('keep-shape-again');
+  const methodNote = $('method-note');
+  const setupNotes = $('setup-notes');
   // The keep option's caption, as the setup shows it.
   const keepCaption = keepLod.parentElement.textContent.trim();
   // What the remedy did to the batch, said until the batch is cleared.
   let remedySaid = '';
+  // "Download all" packing its zip: the list stays as it is meanwhile.
+  let packing = false;
 
   let options = []; // zorel.choices(), once the engine is ready
 
@@ -49,19 +53,36 @@
   }
 
   // True when the engine brings every choice of `option` to one, given the
-  // other options as they are: then there is nothing to choose.
+  // other options as the user chose them: then there is nothing to choose.
   function fixed(option) {
     const values = new Set(option.choices.map((c) =>
-      window.zorel.normalize(Object.assign({}, choices.values, { [option.name]: c.word }))[option.name]));
+      window.zorel.normalize(Object.assign({}, choices.wanted, { [option.name]: c.word }))[option.name]));
     return values.size === 1;
   }
 
+  // An option's caption for a word, as the setup shows it, quoted.
+  function caption(name, word) {
+    const option = options.find((o) => o.name === name);
+    const choice = option && option.choices.find((c) => c.word === String(word));
+    return '"' + (choice ? choice.caption : word) + '"';
+  }
+
+  // Each list shows what a conversion takes; a list the engine fixes is
+  // greyed out and says why, and the user's own choice comes back with it.
   function showChoices() {
     for (const option of options) {
       const list = lists[option.name];
       if (!list) continue;
       list.value = choices.values[option.name];
       list.disabled = fixed(option);
+    }
+    methodNote.hidden = !method.disabled;
+    if (method.disabled) {
+      const { size: sizeWord, method: used } = choices.values;
+      const wanted = choices.wanted.method;
+      methodNote.textContent = caption('size', sizeWord) + ' is always protected by ' +
+        caption('method', used) + (String(wanted) === used ? '.'
+          : '; ' + caption('method', wanted) + ' comes back with the other sizes.');
     }
     keepLod.checked = choices.values.keepLod;
     // The engine fixes the method for the original size alone, and that is
@@ -70,11 +91,22 @@
     stamp.showName();
   }
 
+  // What could not be remembered or read back from the last visit.
+  function showNotes(notes) {
+    const texts = Object.values(notes);
+    setupNotes.replaceChildren(...texts.map((text) => {
+      const line = document.createElement('p');
+      line.textContent = text;
+      return line;
+    }));
+    setupNotes.hidden = texts.length === 0;
+  }
+
   function showActions() {
     const idle = !results.busy();
-    downloadAll.disabled = !idle || results.products.length === 0;
-    clear.disabled = !idle || results.list.children.length === 0;
-    showRemedy(idle);
+    downloadAll.disabled = !idle || packing || results.products.length === 0;
+    clear.disabled = !idle || packing || results.list.children.length === 0;
+    showRemedy(idle && !packing);
   }
 
   // The batch's one action when products converted without keeping the
@@ -102,10 +134,26 @@
   });
 
   keepLod.addEventListener('change', () => choices.set({ keepLod: keepLod.checked }));
+  // A preview that could not be drawn is said, not left showing the last one.
+  let previewFailed = false;
+  async function showPreview() {
+    const picture = await preview.show(choices.options());
+    if (!picture.current) return picture;
+    if (picture.error !== undefined) {
+      previewFailed = true;
+      stamp.showError('The preview could not be drawn: ' + picture.error);
+    } else if (previewFailed) {
+      previewFailed = false;
+      stamp.showError('');
+    }
+    return picture;
+  }
   choices.onChange(() => {
     showChoices();
-    preview.show(choices.options());
+    showPreview();
   });
+  choices.onNote(showNotes);
+  showNotes(choices.notes);
 
   function convert(files) {
     batch.add(Array.from(files));
@@ -131,15 +179,22 @@
     if (event.dataTransfer.files.length) convert(event.dataTransfer.files);
   });
 
+  // The status says what was done, or why not, once the zip is handed over.
   downloadAll.addEventListener('click', async () => {
-    downloadAll.disabled = true;
-    results.showStatus('Packing ' + ZorelZipDownload.kZipName + '…');
+    packing = true;
+    showActions();
+    const { kZipName } = ZorelZipDownload;
+    const count = results.products.length;
+    const what = count === 1 ? '1 product' : count + ' products';
+    results.showStatus('Packing ' + what + ' into ' + kZipName + '…');
     try {
-      await ZorelZipDownload.downloadAll(results.products);
-      results.showStatus(ZorelZipDownload.kZipName + ' is downloading.');
+      const zip = await ZorelZipDownload.downloadAll(results.products);
+      results.showStatus(what + ' packed into ' + kZipName + ' (' + ZorelZipDownload.sizeText(zip.size) +
+        ') and given to the browser\'s downloads.');
     } catch (error) {
-      results.showStatus(ZorelZipDownload.kZipName + ' could not be made: ' + error.message);
+      results.showStatus(kZipName + ' could not be made: ' + error.message);
     }
+    packing = false;
     showActions();
   });
   clear.addEventListener('click', () => {
@@ -157,13 +212,17 @@
     options = zorel.choices();
     remedyButton.textContent = zorel.keepShapeRemedy;
     fillLists();
-    choices.settle();
+    await choices.settle();
     showChoices();
-    const picture = await preview.show(choices.options());
-    if (picture.error !== undefined && choices.stamp) {
-      // The remembered stamp no longer reads: back to the built-in one.
-      stamp.showError(picture.error);
-      choices.set({ stamp: null });
+    if (choices.stamp) {
+      const picture = await preview.show(choices.options());
+      if (picture.error !== undefined) {
+        // The remembered stamp no longer reads: back to the built-in one, said.
+        stamp.showError(picture.error + '; the built-in picture is used.');
+        choices.set({ stamp: null });
+      }
+    } else {
+      await showPreview();
     }
     results.showStatus();
     document.body.classList.add('ready');

@@ -8,7 +8,8 @@
     context.putImageData(image, 0, 0);
   }
 
-  // Asks for the preview of the current choices; the last request wins.
+  // Asks for the preview of the current choices; the last request wins, and
+  // each answer says whether it is the last (`current`).
   class Preview {
     constructor(canvas, onError) {
       this.canvas = canvas;
@@ -19,7 +20,9 @@
     async show(options) {
       const ticket = ++this.asked;
       const picture = await window.zorel.preview(options);
-      if (ticket !== this.asked) return picture;
+      // Another preview was asked for meanwhile: that one is drawn.
+      picture.current = ticket === this.asked;
+      if (!picture.current) return picture;
       if (picture.error === undefined) drawPreview(this.canvas, picture);
       return picture;
     }

@@ -116,15 +116,32 @@
       // <progress> needs a maximum above 0.
       this.progress.max = Math.max(this.given, 1);
       this.progress.value = this.done;
+      // The bar and the status line say how the batch went, not only that it
+      // ended: every file failed, some did (or were damaged), or all converted.
+      const outcome = this.given === 0 || this.busy() ? ''
+        : this.failures === this.given ? 'failed'
+          : this.failures || this.damaged ? 'partial' : 'converted';
+      for (const element of [this.progress, this.status]) {
+        if (outcome) element.dataset.outcome = outcome;
+        else delete element.dataset.outcome;
+      }
       this.showStatus();
     }
 
     showStatus(extra) {
-      let text = this.given === 0 ? 'Ready.' : this.busy()
-        ? `Converting ${this.done + 1} of ${this.given}…`
-        : `${this.products.length} converted` +
+      let text;
+      if (this.given === 0) {
+        text = 'Ready.';
+      } else if (this.busy()) {
+        text = `Converting ${this.done + 1} of ${this.given}…`;
+      } else if (this.failures === this.given) {
+        text = this.given === 1 ? 'Not converted: the file failed.'
+          : `None converted: all ${this.given} files failed.`;
+      } else {
+        text = `${this.products.length} converted` +
           (this.damaged ? ` (${this.damaged} from a damaged file)` : '') +
           `, ${this.failures} not converted.`;
+      }
       if (extra) text += ' ' + extra;
       this.status.textContent = text;
     }

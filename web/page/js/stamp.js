@@ -28,8 +28,9 @@
         event.preventDefault();
         event.stopPropagation();
         group.classList.remove('dragging');
-        // The first file dropped counts; the others are ignored.
-        if (event.dataTransfer.files.length) this.take(event.dataTransfer.files[0]);
+        // The first file dropped counts; the others are said to be left out.
+        const files = event.dataTransfer.files;
+        if (files.length) this.take(files[0], files.length - 1);
       });
     }
 
@@ -38,26 +39,39 @@
       this.errorLabel.hidden = !text;
     }
 
-    async take(file) {
+    // `others`: how many more files were dropped with it, and not used.
+    async take(file, others = 0) {
       if (!kStampExtensions.includes(stampExtension(file.name))) {
         this.showError(file.name + ' is not a TGA, PNG, JPEG or BMP picture; the stamp is unchanged.');
         return;
       }
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      await this.use({ name: file.name, bytes });
+      let bytes;
+      try {
+        bytes = new Uint8Array(await file.arrayBuffer());
+      } catch (error) {
+        // A folder dropped as a file, or a file gone since it was picked.
+        this.showError('Cannot read "' + file.name + '" (' + error.message + '); the stamp is unchanged.');
+        return;
+      }
+      if (await this.use({ name: file.name, bytes }) && others) {
+        this.showError('Only ' + file.name + ' is the stamp: one picture is used, and the ' +
+          (others === 1 ? 'other file dropped is' : others + ' other files dropped are') + ' not.');
+      }
     }
 
     // Tries the stamp in the preview first; only a readable one is kept.
+    // Gives whether it was.
     async use(stamp) {
       const options = Object.assign({}, this.choices.values);
       if (stamp) options.stamp = stamp;
       const picture = await this.preview.show(options);
       if (picture.error !== undefined) {
         this.showError(picture.error);
-        return;
+        return false;
       }
       this.showError('');
       this.choices.set({ stamp });
+      return true;
     }
 
     showName() {

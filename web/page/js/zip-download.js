@@ -5,6 +5,15 @@
   const kZipName = 'ZOREL_Protected.zip';
   const zipper = new window.ZorelWorkerLink.WorkerLink(ZorelWorkerSources.zip, 'ZOREL zip');
 
+  // "84 KB", "1.2 MB": the zip's size as the status says it.
+  function sizeText(bytes) {
+    if (bytes < 1024) return bytes + ' bytes';
+    if (bytes < 1024 * 1024) return Math.round(bytes / 1024) + ' KB';
+    return (bytes / (1024 * 1024)).toFixed(1) + ' MB';
+  }
+
+  // Packs the products and hands the zip to the browser's downloads; gives
+  // {size} of the zip.
   async function downloadAll(products) {
     const files = products.map(({ name, blob }) => ({ name, blob }));
     const { zip } = await zipper.ask({ files });
@@ -17,7 +26,8 @@
     link.remove();
     // The download has its own copy once it started.
     setTimeout(() => URL.revokeObjectURL(url), 60000);
+    return { size: zip.byteLength };
   }
 
-  window.ZorelZipDownload = { downloadAll, kZipName };
+  window.ZorelZipDownload = { downloadAll, kZipName, sizeText };
 })();

@@ -12,6 +12,7 @@ import { findCli, loadCore, projectRoot } from '../core-module.mjs';
 import { runCli } from '../cli-run.mjs';
 import { chromiumPath, launchChromium } from '../chromium.mjs';
 import { startCountingProxy } from './counting-proxy.mjs';
+import { refusedDates } from '../date-cases.mjs';
 
 const pageFile = join(projectRoot, 'out', 'web', 'index.html');
 const pageUrl = 'file://' + pageFile;
@@ -59,12 +60,17 @@ after(async () => {
   if (background) await background.close();
 });
 
-async function openPage(downloadPath) {
-  const context = await chromium.browser.createBrowserContext({
-    proxyServer: `127.0.0.1:${proxy.port}`,
-    downloadBehavior: downloadPath ? { policy: 'allow', downloadPath } : undefined,
-  });
+// The page in a fresh browser context, or in `context` (sharing its storage
+// with the pages opened there before); `init` runs before the page's scripts.
+async function openPage(downloadPath, { context, init } = {}) {
+  if (!context) {
+    context = await chromium.browser.createBrowserContext({
+      proxyServer: `127.0.0.1:${proxy.port}`,
+      downloadBehavior: downloadPath ? { policy: 'allow', downloadPath } : undefined,
+    });
+  }
   const page = await context.newPage();
+  if (init) await page.evaluateOnNewDocument(init);
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
   const errors = [];
@@ -72,8 +78,13 @@ async function openPage(downloadPath) {
   await page.goto(pageUrl);
   // Keys and the file picker go to the page in front.
   await page.bringToFront();
-  await page.waitForFunction(() => window.zorel && window.zorel.version, { timeout: 30000 });
+  await pageReady(page);
   return { page, requests, errors };
+}
+
+// The engine loaded and the remembered choices and stamp shown.
+function pageReady(page) {
+  return page.waitForFunction(() => document.body.classList.contains('ready'), { timeout: 30000 });
 }
 
 // The file picker opened by a key on the focused control. Headless Chromium
@@ -93,9 +104,20 @@ async function chooserByKey(page, key) {
   }
 }
 
+// Waits until the batch of `count` files has ended (its outcome shown).
 async function waitForResults(page, count) {
   await page.waitForFunction((n) => document.querySelectorAll('#results li').length === n &&
-    /converted\./.test(document.getElementById('status').textContent), { timeout: 60000 }, count);
+    document.getElementById('status').dataset.outcome, { timeout: 60000 }, count);
+}
+
+// How the batch ended, as the bar and the status line show it.
+function outcome(page) {
+  return page.evaluate(() => {
+    const progress = document.getElementById('progress');
+    const status = document.getElementById('status');
+    return { bar: progress.dataset.outcome, barColour: getComputedStyle(progress).accentColor,
+      status: status.dataset.outcome, text: status.textContent };
+  });
 }
 
 async function downloadedFile(folder, name, timeout = 20000) {
@@ -132,8 +154,9 @@ test('maps given to the page give zorel-cli\'s products, a reason for a bad file
       'torus_128x128_Protected.tga', 'sphere_64x64_Protected_001.tga', undefined,
       'wavy_plane_128x32_Protected.tga', 'cut_Protected.tga']);
     assert.match(lines[3].text, /^bad\.png: not converted: .+/);
-    assert.match(await page.$eval('#status', (s) => s.textContent),
-      /^5 converted \(1 from a damaged file\), 1 not converted\.$/);
+    const partial = await outcome(page);
+    assert.match(partial.text, /^5 converted \(1 from a damaged file\), 1 not converted\.$/);
+    assert.deepEqual([partial.bar, partial.status], ['partial', 'partial']);
 
     const cli = findCli();
     if (!cli) t.diagnostic('no zorel-cli built: products not compared with its own');
@@ -156,7 +179,13 @@ test('maps given to the page give zorel-cli\'s products, a reason for a bad file
     const one = await downloadedFile(downloads, 'torus_128x128_Protected.tga');
     assert.ok(one.equals(Buffer.from(lines[1].bytes)));
     await page.click('#download-all');
-    const zip = unzipSync(await downloadedFile(downloads, 'ZOREL_Protected.zip'));
+    const zipped = await downloadedFile(downloads, 'ZOREL_Protected.zip');
+    const zip = unzipSync(zipped);
+    // The line that said it was packing says what was done, and ends there.
+    await page.waitForFunction(() => !document.getElementById('download-all').disabled);
+    assert.equal((await outcome(page)).text, '5 converted (1 from a damaged file), 1 not converted. ' +
+      `5 products packed into ZOREL_Protected.zip (${Math.round(zipped.length / 1024)} KB) and given ` +
+      'to the browser\'s downloads.');
     assert.deepEqual(Object.keys(zip).sort(), lines.filter((l) => l.name).map((l) => l.name).sort());
     for (const line of lines.filter((l) => l.name)) {
       assert.ok(Buffer.from(zip[line.name]).equals(Buffer.from(line.bytes)), line.name);
@@ -216,7 +245,7 @@ test('the preview shows the mask with its vertex marks, a bad stamp is refused, 
     await page.select('#size', '64');
     await page.select('#method', 'mesh');
     await page.reload();
-    await page.waitForFunction(() => window.zorel && window.zorel.version);
+    await pageReady(page);
     assert.equal(await page.$eval('#size', (s) => s.value), '64');
     assert.equal(await page.$eval('#method', (m) => m.value), 'mesh');
     assert.deepEqual(errors, []);
@@ -251,18 +280,22 @@ test('window.zorel: convert with every kind of bytes, a date, a stamp, and refus
     const made = core.makeSetup({ size: '128', method: 'alpha' }, 'stamp.bmp', stamp);
     const expected = Buffer.from(made.setup.convert('sphere_64x64.tga', sphere, date).bytes);
     made.setup.delete();
-    const got = await page.evaluate(async (base64, stampBase64, date) => {
+    const got = await page.evaluate(async (base64, stampBase64, date, badDates) => {
       const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
       const stamp = { name: 'stamp.bmp', bytes: Uint8Array.from(atob(stampBase64), (c) => c.charCodeAt(0)) };
       const options = { size: '128', method: 'alpha', stamp, date };
       const inputs = [bytes, bytes.buffer, new Blob([bytes]), new File([bytes], 'x.tga')];
       const results = [];
-      for (const input of inputs) {
+      const convertOne = async (input) => {
         const r = await window.zorel.convert('sphere_64x64.tga', input, options);
         let text = '';
-        for (const byte of r.bytes) text += String.fromCharCode(byte);
-        results.push({ product: r.product, base64: btoa(text) });
-      }
+        for (const byte of r.bytes || []) text += String.fromCharCode(byte);
+        results.push({ product: r.product || r.reason, base64: btoa(text) });
+      };
+      for (const input of inputs) await convertOne(input);
+      // More stamps than the worker keeps, then the first one again.
+      for (let i = 0; i < 10; i++) await window.zorel.preview({ stamp: Object.assign({}, stamp) });
+      await convertOne(bytes);
       const refused = [];
       for (const [bytesArg, opts] of [['text', options], [bytes, { size: '32' }], [bytes, { method: 'x' }]]) {
         try {
@@ -272,13 +305,34 @@ test('window.zorel: convert with every kind of bytes, a date, a stamp, and refus
           refused.push(error.name);
         }
       }
-      return { results, refused };
-    }, sphere.toString('base64'), stamp.toString('base64'), date);
+      // Bad dates, each refused with the option's name and form.
+      const dates = [];
+      for (const encoded of badDates) {
+        const bad = Array.isArray(encoded) ? new Array(encoded.length) : encoded;
+        if (Array.isArray(encoded)) {
+          encoded.forEach((v, i) => {
+            if (v && v.nan) bad[i] = NaN;
+            else if (!(v && v.hole)) bad[i] = v;
+          });
+        }
+        try {
+          await window.zorel.convert('a.tga', bytes, { date: bad });
+          dates.push('accepted');
+        } catch (error) {
+          dates.push(error.name + ': ' + error.message);
+        }
+      }
+      return { results, refused, dates };
+    }, sphere.toString('base64'), stamp.toString('base64'), date, refusedDates.map(([bad]) =>
+      // NaN and holes do not cross into the page as they are.
+      (Array.isArray(bad) ? Array.from({ length: bad.length }, (_, i) => !(i in bad) ? { hole: 1 }
+        : Number.isNaN(bad[i]) ? { nan: 1 } : bad[i]) : bad)));
     for (const r of got.results) {
       assert.equal(r.product, 'sphere_64x64_Protected.tga');
       assert.ok(Buffer.from(r.base64, 'base64').equals(expected));
     }
     assert.deepEqual(got.refused, ['TypeError', 'TypeError', 'TypeError']);
+    assert.deepEqual(got.dates, refusedDates.map(([, message]) => 'TypeError: ' + message));
     await page.browserContext().close();
   });
 
@@ -397,7 +451,7 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
     await page.click('#clear');
     assert.equal(await shown(page, '#remedy'), false);
     await page.reload();
-    await page.waitForFunction(() => window.zorel && window.zorel.version);
+    await pageReady(page);
     assert.equal(await page.$eval('#keep-lod', (c) => c.checked), true);
     assert.deepEqual(errors, []);
     await page.browserContext().close();
@@ -491,5 +545,246 @@ test('window.zorel: keepLod and lodCheck give zorel-cli --keep-shape\'s product 
     assert.equal(got.physicsRows, 33);
     assert.deepEqual(got.types, ['sphere', 'torus', 'plane', 'cylinder']);
     assert.equal(got.points, 3 * got.rows * got.columns);
+    await page.browserContext().close();
+  });
+
+// The ending of each batch, as the bar and the status line show it, and the
+// colours they are given: the page's own, by name.
+test('the bar and the status say how a batch ended: every file converted, some, or none',
+  { skip }, async () => {
+    const { page, errors } = await openPage();
+    const colour = (name) => page.evaluate((n) => {
+      const probe = document.createElement('div');
+      probe.style.color = `var(--${n})`;
+      document.body.append(probe);
+      const value = getComputedStyle(probe).color;
+      probe.remove();
+      return value;
+    }, name);
+    const colours = { converted: await colour('ok'), partial: await colour('warn'), failed: await colour('bad') };
+    assert.equal(new Set([...Object.values(colours), await colour('accent')]).size, 4);
+    const otherBad = join(work, 'b', 'bad.tga');
+    writeFileSync(otherBad, 'no picture either\n');
+    const cases = [
+      [[maps[0]], 'converted', '1 converted, 0 not converted.'],
+      [[maps[0], maps[3]], 'partial', '1 converted, 1 not converted.'],
+      [[maps[5]], 'partial', '1 converted (1 from a damaged file), 0 not converted.'],
+      [[maps[3], otherBad], 'failed', 'None converted: all 2 files failed.'],
+      [[maps[3]], 'failed', 'Not converted: the file failed.'],
+    ];
+    const input = await page.$('#maps');
+    for (const [files, ended, text] of cases) {
+      if (!(await page.$eval('#clear', (b) => b.disabled))) await page.click('#clear');
+      assert.equal((await outcome(page)).bar, undefined);
+      await input.uploadFile(...files);
+      await waitForResults(page, files.length);
+      assert.deepEqual(await outcome(page),
+        { bar: ended, barColour: colours[ended], status: ended, text }, files.join(' '));
+    }
+    assert.deepEqual(errors, []);
+    await page.browserContext().close();
+  });
+
+test('"Download all" that cannot make its zip says why, and the page stays usable',
+  { skip }, async () => {
+    // The zip worker dies on its first request, as it would out of memory.
+    const { page, errors } = await openPage(undefined, { init: () => {
+      const RealWorker = window.Worker;
+      window.Worker = class extends RealWorker {
+        constructor(url, options) {
+          const dies = 'self.onmessage = () => { throw new Error("no memory left for the zip"); };';
+          super(options && options.name === 'ZOREL zip'
+            ? URL.createObjectURL(new Blob([dies], { type: 'text/javascript' })) : url, options);
+        }
+      };
+    } });
+    await (await page.$('#maps')).uploadFile(maps[0]);
+    await waitForResults(page, 1);
+    await page.click('#download-all');
+    await page.waitForFunction(() => !document.getElementById('download-all').disabled);
+    assert.match((await outcome(page)).text,
+      /^1 converted, 0 not converted\. ZOREL_Protected\.zip could not be made: .*no memory left for the zip$/);
+    assert.equal(await page.$eval('#clear', (b) => b.disabled), false);
+    assert.deepEqual(errors, []);
+    await page.browserContext().close();
+  });
+
+// A 24-bit TGA of `side` x `side`: black and white squares of 16 pixels.
+function stampPicture(side) {
+  const bytes = Buffer.alloc(18 + side * side * 3);
+  bytes[2] = 2;
+  bytes.writeUInt16LE(side, 12);
+  bytes.writeUInt16LE(side, 14);
+  bytes[16] = 24;
+  for (let y = 0, at = 18; y < side; y++) {
+    for (let x = 0; x < side; x++, at += 3) bytes.fill(((x >> 4) + (y >> 4)) % 2 ? 255 : 0, at, at + 3);
+  }
+  return bytes;
+}
+
+function previewHash(page) {
+  return page.$eval('#preview', (canvas) => {
+    const d = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let hash = 0;
+    for (let i = 0; i < d.length; i++) hash = (hash * 31 + d[i]) | 0;
+    return hash;
+  });
+}
+
+// Waits until the record names the stamp, as it does once the store holds it.
+// Polled by time: a page behind another gets no animation frames.
+function storedStampName(page, name) {
+  return page.waitForFunction((n) => JSON.parse(localStorage.getItem('ZOREL Setup') || '{}').stampName === n,
+    { polling: 100, timeout: 20000 }, name);
+}
+
+function remembered(page) {
+  return page.evaluate(() => JSON.parse(localStorage.getItem('ZOREL Setup') || '{}'));
+}
+
+// What the setup shows of the stamp: its name, the notes and the preview.
+async function stampShown(page) {
+  return {
+    name: await page.$eval('#stamp-name', (e) => e.textContent),
+    notes: await page.$eval('#setup-notes', (e) => (e.hidden ? '' : e.textContent)),
+    preview: await previewHash(page),
+  };
+}
+
+test('a stamp picture is kept whatever its size, and one remembered in localStorage is moved',
+  { skip }, async () => {
+    const { page, errors } = await openPage();
+    const builtin = await previewHash(page);
+    const big = join(work, 'big-stamp.tga');
+    writeFileSync(big, stampPicture(640));
+    assert.ok(readFileSync(big).length > 1024 * 1024);
+    await (await page.$('#stamp-input')).uploadFile(big);
+    await storedStampName(page, 'big-stamp.tga');
+    const chosen = await stampShown(page);
+    assert.notEqual(chosen.preview, builtin);
+    assert.deepEqual(chosen, { name: 'big-stamp.tga', notes: '', preview: chosen.preview });
+    await page.reload();
+    await pageReady(page);
+    assert.deepEqual(await stampShown(page), chosen);
+
+    // A stamp remembered in localStorage by an earlier page: found, and moved
+    // into the store with the options left as they were.
+    const small = stampPicture(48);
+    await page.evaluate((base64) => localStorage.setItem('ZOREL Setup', JSON.stringify({
+      size: '128', method: 'mesh', keepLod: false, stamp: { name: 'old.tga', base64 } })),
+    small.toString('base64'));
+    await page.reload();
+    await pageReady(page);
+    const old = await stampShown(page);
+    assert.equal(old.name, 'old.tga');
+    assert.notEqual(old.preview, chosen.preview);
+    assert.equal(await page.$eval('#size', (e) => e.value), '128');
+    assert.equal(await page.$eval('#method', (e) => e.value), 'mesh');
+    await storedStampName(page, 'old.tga');
+    assert.deepEqual(await remembered(page),
+      { size: '128', method: 'mesh', keepLod: false, stampName: 'old.tga' });
+    await page.reload();
+    await pageReady(page);
+    assert.deepEqual(await stampShown(page), old);
+
+    // A conversion uses it.
+    const core = await loadCore();
+    const made = core.makeSetup({ size: '128', method: 'mesh' }, 'old.tga', small);
+    const expected = Buffer.from(made.setup.convert('sphere_64x64.tga', readFileSync(maps[0]), null).bytes);
+    made.setup.delete();
+    await (await page.$('#maps')).uploadFile(maps[0]);
+    await waitForResults(page, 1);
+    const product = await page.$eval('#results li a', async (a) =>
+      Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer())));
+    assert.ok(Buffer.from(product).equals(expected), 'the product was not made with the stamp');
+    assert.deepEqual(errors, []);
+    await page.browserContext().close();
+  });
+
+test('a stamp the browser cannot keep, or cannot give back, is said: the built-in one is used',
+  { skip }, async () => {
+    const stamp = join(work, 'stamp.tga');
+    writeFileSync(stamp, stampPicture(64));
+    const noStore = () => Object.defineProperty(window, 'indexedDB', { value: undefined });
+    const full = () => {
+      IDBObjectStore.prototype.put = () => {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    };
+    const cases = [
+      [noStore, 'this browser keeps no IndexedDB for this page'],
+      [full, 'the browser has no room left for it'],
+    ];
+    for (const [init, why] of cases) {
+      const { page, errors } = await openPage(undefined, { init });
+      const builtin = await previewHash(page);
+      await (await page.$('#stamp-input')).uploadFile(stamp);
+      await page.waitForSelector('#setup-notes:not([hidden])');
+      const used = await stampShown(page);
+      assert.deepEqual([used.name, used.notes], ['stamp.tga', `The stamp picture "stamp.tga" could not ` +
+        `be kept in this browser (${why}): it is used until the page is closed, and after a reload ` +
+        'the built-in picture is used.']);
+      assert.notEqual(used.preview, builtin);
+      assert.equal((await remembered(page)).stampName, undefined);
+      await page.reload();
+      await pageReady(page);
+      assert.deepEqual(await stampShown(page), { name: 'Built-in', notes: '', preview: builtin });
+      assert.deepEqual(errors, []);
+      await page.browserContext().close();
+    }
+
+    // Kept, then not given back: said, and the built-in stamp used.
+    const { page: first } = await openPage();
+    const builtin = await previewHash(first);
+    await (await first.$('#stamp-input')).uploadFile(stamp);
+    await storedStampName(first, 'stamp.tga');
+    const { page, errors } = await openPage(undefined, { context: first.browserContext(), init: noStore });
+    assert.deepEqual(await stampShown(page), { name: 'Built-in', notes: 'The stamp picture "stamp.tga" ' +
+      'of the last visit cannot be read back (this browser keeps no IndexedDB for this page): the ' +
+      'built-in picture is used.', preview: builtin });
+    assert.deepEqual(errors, []);
+    await first.browserContext().close();
+  });
+
+test('"TGA:Original size" greys the method out and says why; the user\'s method comes back and stays',
+  { skip }, async () => {
+    const { page, errors } = await openPage();
+    const setup = () => page.evaluate(() => ({
+      size: document.getElementById('size').value,
+      method: document.getElementById('method').value,
+      methodOff: document.getElementById('method').disabled,
+      keepOff: document.getElementById('keep-lod').disabled,
+      note: document.getElementById('method-note').hidden ? ''
+        : document.getElementById('method-note').textContent,
+    }));
+    await page.select('#size', '128');
+    await page.select('#method', 'mesh');
+    await page.select('#size', 'original');
+    const original = { size: 'original', method: 'alpha', methodOff: true, keepOff: true,
+      note: '"TGA:Original size" is always protected by "Alpha blend"; "Mesh transparent" comes back ' +
+        'with the other sizes.' };
+    assert.deepEqual(await setup(), original);
+    assert.deepEqual(await remembered(page), { size: 'original', method: 'mesh', keepLod: false });
+    // A product of the original size is made with "Alpha blend".
+    const core = await loadCore();
+    const made = core.makeSetup({ size: 'original', method: 'alpha' }, '', null);
+    const expected = Buffer.from(made.setup.convert('sphere_64x64.tga', readFileSync(maps[0]), null).bytes);
+    made.setup.delete();
+    await (await page.$('#maps')).uploadFile(maps[0]);
+    await waitForResults(page, 1);
+    const product = await page.$eval('#results li a', async (a) =>
+      Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer())));
+    assert.ok(Buffer.from(product).equals(expected));
+
+    await page.reload();
+    await pageReady(page);
+    assert.deepEqual(await setup(), original);
+    await page.select('#size', '64');
+    assert.deepEqual(await setup(), { size: '64', method: 'mesh', methodOff: false, keepOff: false, note: '' });
+    // With "Alpha blend" chosen, the note has nothing to give back.
+    await page.select('#method', 'alpha');
+    await page.select('#size', 'original');
+    assert.equal((await setup()).note, '"TGA:Original size" is always protected by "Alpha blend".');
+    assert.deepEqual(errors, []);
     await page.browserContext().close();
   });
