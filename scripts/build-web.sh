@@ -37,7 +37,9 @@ cmake --build "$build/module" -j"$jobs"
 echo "== page"
 rm -rf "$out"
 mkdir -p "$out/js"
-cp web/page/index.html web/page/zorel.css "$out/"
+cp web/page/index.html web/page/zorel.css web/page/sw.js web/page/manifest.webmanifest "$out/"
+mkdir -p "$out/icons"
+cp resources/icons/zorel-{48,64,128,256}.png "$out/icons/"
 cp web/page/js/*.js "$out/js/"
 cp resources/emblem64.png "$out/"
 cp resources/icons/zorel-32.png "$out/"
@@ -45,5 +47,6 @@ node web/tools/wrap-worker.mjs converter "$out/js/worker-sources-core.js" \
   "$build/module/zorel-core.js" web/worker/worker-loop.js web/worker/converter-worker.js
 node web/tools/wrap-worker.mjs zip "$out/js/worker-sources-zip.js" \
   web/node_modules/fflate/umd/index.js web/worker/worker-loop.js web/worker/zip-worker.js
+cp web/node_modules/fflate/umd/index.js "$out/js/fflate.js"
 cp web/node_modules/fflate/LICENSE "$out/js/fflate-LICENSE.txt"
 echo "built $out/index.html"
