@@ -17,7 +17,8 @@
 namespace zorel {
 
 // Runs one batch on a thread of its own, so that the window stays alive: the
-// files in list order, one at a time, all with the same plan. What the
+// files in list order, all with the same plan, their products flushed to disk
+// in groups; names and messages are those of one file at a time. What the
 // batch says reaches `host` on the thread that made this object, in the
 // batch's order; a rename warning holds the batch until the host has shown it.
 class BatchThread : public QObject {
@@ -31,7 +32,8 @@ class BatchThread : public QObject {
   ~BatchThread() override;
 
   void Start();
-  // The file being converted is finished; the files after it are not begun.
+  // The file being published is finished; the files after it are not
+  // published, and those converted ahead leave nothing behind.
   void RequestStop() { stop_ = true; }
   // After Finished: the files the batch did not reach because it was stopped.
   std::vector<std::string> NotReached() const;

@@ -1,46 +1,22 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
 
+#include "app/command_line.h"
 #include "app/main_window.h"
+#include "files/interruption.h"
 #include "ui/about_box.h"
 #include "ui/first_frame.h"
 #include "ui/setup_dialog.h"
 #include "ui/ui_font.h"
 
 namespace {
-
-constexpr char kUsage[] =
-    "Usage: zorel [FILE]...\n"
-    "Protects Second Life sculpt maps: writes each FILE (TGA, PNG, JPEG or BMP)\n"
-    "as NAME_Protected.tga with a stamp picture merged in.\n"
-    "\n"
-    "Without FILE the window opens and waits for files dropped on it.\n"
-    "With FILEs the setup dialog is shown (unless switched off), the files are\n"
-    "converted in order, any file not converted is reported (in a box and on\n"
-    "standard error) and the program closes: exit status 0 when every file was\n"
-    "converted, 1 when any was not.\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
-
-// Answered before any window exists, so they work without a display.
-bool AnswerInfoSwitch(int argc, char** argv) {
-  if (argc != 2) return false;
-  if (std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, stdout);
-    return true;
-  }
-  if (std::strcmp(argv[1], "--version") == 0) {
-    std::printf("zorel %s\n", ZOREL_VERSION);
-    return true;
-  }
-  return false;
-}
 
 QIcon ProgramIcon() {
   QIcon icon = QIcon::fromTheme(QStringLiteral("zorel"));
@@ -51,16 +27,45 @@ QIcon ProgramIcon() {
   return icon;
 }
 
+QStringList ToQt(const std::vector<std::string>& files) {
+  QStringList list;
+  for (const std::string& file : files) list.append(QString::fromLocal8Bit(file));
+  return list;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // MaskImage already exists (empty): it is a static of settings/.
-  if (AnswerInfoSwitch(argc, argv)) return 0;
+  // The command line is answered before any window exists, so that help and
+  // usage errors work without a display.
+  const zorel::DesktopCommandLine line =
+      zorel::ParseDesktopCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "zorel: %s\nTry 'zorel --help'.\n", line.error.c_str());
+    return 2;
+  }
+  if (line.help) {
+    std::fputs(zorel::kDesktopUsage, stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::printf("zorel %s\n", ZOREL_VERSION);
+    return 0;
+  }
+  // Before any other thread starts, Qt's too: a batch ended by a signal
+  // leaves no temporary file behind.
+  zorel::RemoveTemporaryFilesOnSignals([](int signal) {
+    std::fprintf(stderr, "zorel: stopped by %s: no unfinished product is left\n",
+                 strsignal(signal));
+  });
 
   // The drop targets give their widgets native windows; their siblings can
   // stay without.
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-  QApplication app(argc, argv);
+  // Qt takes none of the arguments: a file may be called "-style".
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
   QApplication::setApplicationName(QStringLiteral("zorel"));
   QApplication::setApplicationVersion(QStringLiteral(ZOREL_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("zorel"));
@@ -78,7 +83,11 @@ int main(int argc, char** argv) {
     setupDlg.emplace(&mainFrm);
     mainFrm.SetForms(&*aboutBox, &*setupDlg);
   });
-  mainFrm.SetCommandLine(QApplication::arguments().mid(1));
+  if (line.open) {
+    mainFrm.SetOpened(ToQt(line.files));
+  } else {
+    mainFrm.SetCommandLine(ToQt(line.files));
+  }
 
   // The icon's theme lookup (about 10 ms) waits for the first frame as well;
   // the window system shows the icon a moment after the window.

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <cstdio>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "app/batch_thread.h"
 #include "engine/reader_report.h"
@@ -68,17 +70,24 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QStringLiteral("ZOREL"));
   setFont(ui::UiFont(11));
 
-  Panel1 = new QLabel(kDropCaption, this);
+  // A panel with its centred caption; below it, each on a label of its own
+  // so that no two can run into each other in any font: a batch's progress
+  // and its stop link, then what the last batch wrote and where, with a link
+  // that opens the folder.
+  Panel1 = new QWidget(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setAlignment(Qt::AlignCenter);
-  // Below the caption: a batch's progress and its stop link, then what the
-  // last batch wrote and where, with a link that opens the folder.
-  Panel1->setTextFormat(Qt::RichText);
-  Panel1->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-  connect(Panel1, &QLabel::linkActivated, this, [this](const QString& link) {
-    ui::RunHandler(this, [&] { Panel1LinkActivated(link); });
-  });
   Panel1->setFixedSize(kClientSize);
+  Caption = new QLabel(kDropCaption, Panel1);
+  Caption->setObjectName(QStringLiteral("Caption"));
+  Caption->setAlignment(Qt::AlignCenter);
+  auto* column = new QVBoxLayout(Panel1);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addStretch(1);
+  column->addWidget(Caption);
+  // Room for the lines' labels, added as needed, before the last stretch.
+  column->addSpacing(QFontMetrics(font()).height() / 2);
+  column->addStretch(1);
   setCentralWidget(Panel1);
 
   auto makeAction = [this](const char* name, const char* caption, auto handler) {
@@ -149,6 +158,9 @@ void TMainFrm::FormCreate() {
     ui::ShowCurrentException(this);
     ClampSettings();
   }
+  // A value brought into range or a settings file set aside is said once
+  // the window is up.
+  settingsNotes_ = TakeSettingsNotes();
   TgaFiles.clear();
   BuildMask();
   isFirst = true;
@@ -166,12 +178,31 @@ void TMainFrm::showEvent(QShowEvent* event) {
 void TMainFrm::FormShow() {
   if (!isFirst) return;
   isFirst = false;
+  commandLineBatch_ = !arguments_.isEmpty();
+  SaySettingsNotes(std::exchange(settingsNotes_, {}));
+  if (!opened_.isEmpty()) {
+    // Opened from the desktop: nothing is written without the person's OK.
+    TgaFiles = opened_;
+    ShowOpened();
+    Execute(true);
+    return;
+  }
   if (arguments_.isEmpty()) return;
   TgaFiles.append(arguments_);
-  commandLineBatch_ = true;
   exitStatus_ = 1;  // unless the batch converts every file
   Execute();
   close();
+}
+
+void TMainFrm::SaySettingsNotes(const std::vector<SettingsNote>& notes) {
+  if (notes.empty()) return;
+  QStringList lines;
+  for (const SettingsNote& note : notes) {
+    lines.append(QString::fromStdString(note.text));
+    if (commandLineBatch_) std::fprintf(stderr, "zorel: warning: %s\n", note.text.c_str());
+  }
+  ui::CurrentDialogs().ShowWarning(
+      this, QStringLiteral("The settings: ") + lines.join(QStringLiteral(";\n")) + u'.');
 }
 
 void TMainFrm::closeEvent(QCloseEvent* event) {
@@ -187,38 +218,116 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
 void TMainFrm::FormDestroy() {
   // Settings another program stored meanwhile stay.
   SaveChangedSettings();
+  // The window is gone: what the save met goes to standard error.
+  for (const SettingsNote& note : TakeSettingsNotes()) {
+    std::fprintf(stderr, "zorel: warning: %s\n", note.text.c_str());
+  }
   TgaFiles.clear();
 }
 
-void TMainFrm::Execute() {
+namespace {
+
+// Where a product goes, for the question before a batch.
+QString WhereProductsGo(const BatchPlan& plan, const ui::Fallbacks& fallbacks) {
+  if (plan.destination == Destination::kBesideInput || fallbacks.folderMissing) {
+    return QStringLiteral("beside its picture");
+  }
+  const QString folder = QDir::toNativeSeparators(QString::fromStdString(plan.folder));
+  return plan.destination == Destination::kDesktop
+             ? QStringLiteral("on the desktop (%1)").arg(folder)
+             : QStringLiteral("in %1").arg(folder);
+}
+
+// What an exception in flight says; call it only inside a catch block.
+std::string CurrentExceptionText() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Unknown error";
+  }
+}
+
+}  // namespace
+
+void TMainFrm::Execute(bool ask) {
   if (batch_ != nullptr) return;  // one batch at a time; the actions are off meanwhile
   std::vector<std::string> files;
   files.reserve(static_cast<std::size_t>(TgaFiles.size()));
   for (const QString& path : TgaFiles) files.push_back(path.toStdString());
-  if (isDispSetupDlg && !ShowSetupDialog()) {
+  const bool setupShown = isDispSetupDlg;
+  if (setupShown && !ShowSetupDialog()) {
     if (commandLineBatch_)
       std::fputs("zorel: the setup dialog was cancelled: nothing converted\n", stderr);
+    return;
+  }
+  try {
+    // The stamp as its file is now: one that went since the mask was made
+    // gives the built-in stamp, and the batch says so.
+    BuildMask();
+  } catch (...) {
+    if (commandLineBatch_) {
+      std::fprintf(stderr, "zorel: %s: nothing converted\n", CurrentExceptionText().c_str());
+    }
+    ui::ShowCurrentException(this);
     return;
   }
   // Taken after the dialog: the batch keeps what it chose.
   BatchPlan plan = TakeBatchPlan();
   plan.conversion.checks.lod = true;
-  RunBatch(files, plan);
+  const ui::Fallbacks fallbacks = ui::FallbacksNow();
+  const QStringList falls = ui::FallbackLines(fallbacks, ui::Tense::kComing);
+  if (commandLineBatch_) {
+    for (const QString& line : falls) {
+      std::fprintf(stderr, "zorel: warning: %s\n", line.toLocal8Bit().constData());
+    }
+  }
+  // The setup dialog's OK is the person's word, with its notes in view.
+  if (!setupShown && (ask || !falls.isEmpty())) {
+    QString question;
+    if (ask) {
+      question =
+          (files.size() == 1 ? QStringLiteral("Convert this picture?")
+                             : QStringLiteral("Convert these %1 pictures?").arg(files.size()));
+      constexpr std::size_t kNamed = 8;
+      for (std::size_t i = 0; i < files.size() && i < kNamed; ++i) {
+        question += u'\n' + QDir::toNativeSeparators(TgaFiles[static_cast<qsizetype>(i)]);
+      }
+      if (files.size() > kNamed) {
+        question += QStringLiteral("\nand %1 more").arg(files.size() - kNamed);
+      }
+      question += QStringLiteral("\n\nEach becomes NAME_Protected.tga %1; nothing is overwritten.")
+                      .arg(WhereProductsGo(plan, fallbacks));
+    }
+    if (!falls.isEmpty()) {
+      if (!question.isEmpty()) question += QStringLiteral("\n\n");
+      question += falls.join(u'\n') + u'.';
+    }
+    if (!ui::CurrentDialogs().Confirm(this, question, QStringLiteral("Convert"))) {
+      if (commandLineBatch_) std::fputs("zorel: cancelled: nothing converted\n", stderr);
+      return;
+    }
+  }
+  RunBatch(files, plan, fallbacks);
+  opened_.clear();
   if (ShowOutcome()) {
     // As if chosen in the setup dialog: the batches to come keep it too.
     KeepLod = true;
     plan.conversion.options.keepLod = true;
     const std::vector<std::string> again = outcome_.shapeLost;
-    RunBatch(again, std::move(plan), true);
+    RunBatch(again, std::move(plan), fallbacks, true);
     ShowOutcome();
   }
   if (closeAfterBatch_) QTimer::singleShot(0, this, &QWidget::close);
 }
 
-void TMainFrm::RunBatch(const std::vector<std::string>& files, BatchPlan plan, bool again) {
+void TMainFrm::RunBatch(const std::vector<std::string>& files, BatchPlan plan,
+                        const ui::Fallbacks& fallbacks, bool again) {
   outcome_ = BatchOutcome{};
   outcome_.total = files.size();
   outcome_.convertedAgain = again;
+  outcome_.fallbacks = fallbacks;
   // The original size is never rebuilt, so there is no shape to keep.
   outcome_.keepShapeMends =
       !plan.conversion.options.keepLod && plan.conversion.options.size != OutputSize::kOriginal;
@@ -245,23 +354,65 @@ void TMainFrm::SetBusy(bool busy) {
   DropDst1->SetAcceptDrop(!busy);
 }
 
+void TMainFrm::ShowPanel(const QStringList& lines) {
+  auto* column = static_cast<QVBoxLayout*>(Panel1->layout());
+  while (lines_.size() < lines.size()) {
+    auto* line = new QLabel(Panel1);
+    line->setObjectName(QStringLiteral("PanelLine"));
+    line->setAlignment(Qt::AlignCenter);
+    line->setTextFormat(Qt::RichText);
+    line->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // Rich text is laid out with the font's leading, which some faces make
+    // negative: the label keeps the whole height of its line.
+    line->setMinimumHeight(line->fontMetrics().height());
+    connect(line, &QLabel::linkActivated, this, [this](const QString& link) {
+      ui::RunHandler(this, [&] { Panel1LinkActivated(link); });
+    });
+    // Before the last stretch.
+    column->insertWidget(column->count() - 1, line);
+    lines_.append(line);
+  }
+  for (qsizetype i = 0; i < lines_.size(); ++i) {
+    lines_[i]->setVisible(i < lines.size());
+    lines_[i]->setText(i < lines.size() ? lines[i] : QString());
+  }
+}
+
 void TMainFrm::ShowProgress() {
   const std::size_t done =
       outcome_.products.size() + static_cast<std::size_t>(outcome_.notConverted.size());
-  Panel1->setText(kDropCaption +
-                  QStringLiteral("<br><br>Converting %1 of %2...<br><br>")
-                      .arg(std::min(done + 1, outcome_.total))
-                      .arg(outcome_.total) +
-                  QStringLiteral("<a href=\"stop\">Stop after this file</a>"));
+  ShowPanel({QStringLiteral("Converting %1 of %2...")
+                 .arg(std::min(done + 1, outcome_.total))
+                 .arg(outcome_.total),
+             QStringLiteral("<a href=\"stop\">Stop after this file</a>")});
+}
+
+void TMainFrm::ShowOpened() {
+  const qsizetype count = TgaFiles.size();
+  QStringList lines{count == 1 ? QStringLiteral("1 picture opened:")
+                               : QStringLiteral("%1 pictures opened:").arg(count)};
+  constexpr qsizetype kNamed = 3;
+  const int width = Panel1->width() - 8;
+  for (qsizetype i = 0; i < count && i < kNamed; ++i) {
+    const QString name = QFileInfo(TgaFiles[i]).fileName();
+    lines.append(Caption->fontMetrics().elidedText(name, Qt::ElideMiddle, width).toHtmlEscaped());
+  }
+  if (count > kNamed) lines.append(QStringLiteral("and %1 more").arg(count - kNamed));
+  lines.append(QStringLiteral("<a href=\"convert\">Convert</a>"));
+  ShowPanel(lines);
 }
 
 bool TMainFrm::ShowOutcome() {
   const std::size_t written = outcome_.products.size();
   const auto failed = static_cast<std::size_t>(outcome_.notConverted.size());
   const auto warned = static_cast<std::size_t>(outcome_.warnings.size());
-  QString text = kDropCaption + QStringLiteral("<br><br>");
+  const auto damaged = static_cast<std::size_t>(outcome_.damaged.size());
+  const auto files = [](std::size_t n) {
+    return n == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(n);
+  };
+  QStringList lines;
   if (written == 0) {
-    text += QStringLiteral("No product written");
+    lines.append(QStringLiteral("No product written"));
   } else {
     QStringList folders;
     for (const std::string& product : outcome_.products) {
@@ -269,42 +420,44 @@ bool TMainFrm::ShowOutcome() {
       if (!folders.contains(folder)) folders.append(folder);
     }
     lastFolder_ = QFileInfo(QString::fromStdString(outcome_.products.back())).absolutePath();
-    const QString shown = QFontMetrics(Panel1->font())
-                              .elidedText(QDir::toNativeSeparators(lastFolder_), Qt::ElideMiddle,
-                                          Panel1->width() - 8);
-    text += (written == 1 ? QStringLiteral("1 product written to")
-                          : QStringLiteral("%1 products written to").arg(written)) +
-            (folders.size() > 1 ? QStringLiteral(" %1 folders, the last:").arg(folders.size())
-                                : QString()) +
-            QStringLiteral("<br>") + shown.toHtmlEscaped() +
-            QStringLiteral("<br><a href=\"open\">Open folder</a>");
+    const QString shown = Caption->fontMetrics().elidedText(QDir::toNativeSeparators(lastFolder_),
+                                                            Qt::ElideMiddle, Panel1->width() - 8);
+    lines.append(written == 1 ? QStringLiteral("1 product written to")
+                              : QStringLiteral("%1 products written to").arg(written));
+    if (folders.size() > 1)
+      lines.append(QStringLiteral("%1 folders, the last:").arg(folders.size()));
+    lines.append(shown.toHtmlEscaped());
+    lines.append(QStringLiteral("<a href=\"open\">Open folder</a>"));
   }
-  if (failed > 0) {
-    text +=
-        QStringLiteral("<br>%1 not converted")
-            .arg(failed == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(failed));
-  }
-  if (warned > 0) {
-    text +=
-        QStringLiteral("<br>%1 with a warning")
-            .arg(warned == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(warned));
-  }
+  if (failed > 0) lines.append(files(failed) + QStringLiteral(" not converted"));
+  if (damaged > 0) lines.append(QStringLiteral("%1 from a damaged file").arg(damaged));
+  if (warned > 0) lines.append(files(warned) + QStringLiteral(" with a warning"));
   const auto notFine = static_cast<std::size_t>(outcome_.readers.size());
-  if (notFine > 0) text += QStringLiteral("<br>%1 not fine for every reader").arg(notFine);
-  Panel1->setText(text);
+  if (notFine > 0) lines.append(QStringLiteral("%1 not fine for every reader").arg(notFine));
+  ShowPanel(lines);
   const bool remedy = !outcome_.convertedAgain && outcome_.keepShapeMends &&
                       !outcome_.shapeLost.empty() && !closeAfterBatch_;
   Panel1->setToolTip(lastFolder_.isEmpty() ? QString() : QDir::toNativeSeparators(lastFolder_));
+  // What the settings fell back on matters only where a product was written.
+  const QStringList notes =
+      written > 0 ? ui::FallbackLines(outcome_.fallbacks, ui::Tense::kDone) : QStringList();
 
   if (commandLineBatch_) {
     for (const QString& line : outcome_.warnings) {
       std::fprintf(stderr, "zorel: warning: %s\n", line.toLocal8Bit().constData());
     }
+    // In zorel-cli's words: converted, but not cleanly.
+    for (const QString& line : outcome_.damaged) {
+      std::fprintf(stderr, "zorel: %s\n", line.toLocal8Bit().constData());
+    }
+    for (const QString& line : outcome_.renames) {
+      std::fprintf(stderr, "zorel: %s\n", line.toLocal8Bit().constData());
+    }
     // A verdict's first line is the warning, the readers' lines under it tell why.
     for (const QString& entry : outcome_.readers) {
-      const QStringList lines = entry.split(u'\n');
-      std::fprintf(stderr, "zorel: warning: %s\n", lines.front().toLocal8Bit().constData());
-      for (const QString& line : lines.mid(1)) {
+      const QStringList entryLines = entry.split(u'\n');
+      std::fprintf(stderr, "zorel: warning: %s\n", entryLines.front().toLocal8Bit().constData());
+      for (const QString& line : entryLines.mid(1)) {
         std::fprintf(stderr, "zorel: %s\n", line.toLocal8Bit().constData());
       }
     }
@@ -317,9 +470,12 @@ bool TMainFrm::ShowOutcome() {
     }
     // A warning is no failure: its file was converted. Neither batch may fail.
     if (!outcome_.convertedAgain) exitStatus_ = 0;
-    if (failed > 0) exitStatus_ = 1;
+    if (failed > 0 || damaged > 0) exitStatus_ = 1;
   }
-  if (failed == 0 && warned == 0 && notFine == 0 && !outcome_.convertedAgain) return false;
+  if (failed == 0 && warned == 0 && notFine == 0 && damaged == 0 && notes.isEmpty() &&
+      outcome_.renames.isEmpty() && !outcome_.convertedAgain) {
+    return false;
+  }
   ui::BatchReportText report;
   report.summary = QStringLiteral("Every file was converted.");
   if (outcome_.stopped) {
@@ -329,9 +485,17 @@ bool TMainFrm::ShowOutcome() {
   } else if (failed > 0) {
     report.summary =
         QStringLiteral("%1 of %2 files were not converted:").arg(failed).arg(outcome_.total);
+  } else if (damaged > 0) {
+    report.summary =
+        QStringLiteral("%1 of %2 files were converted from a damaged file, not cleanly:")
+            .arg(damaged)
+            .arg(outcome_.total);
   }
   report.lines = outcome_.notConverted;
+  report.notes = notes;
+  report.damaged = outcome_.damaged;
   report.warnings = outcome_.warnings;
+  report.renames = outcome_.renames;
   report.readers = outcome_.readers;
   report.readersHeading = QStringLiteral("Not fine for every reader:");
   if (outcome_.convertedAgain) {
@@ -362,9 +526,18 @@ bool TMainFrm::ShowOutcome() {
 void TMainFrm::Panel1LinkActivated(const QString& link) {
   if (link == QLatin1String("stop") && batch_ != nullptr) {
     batch_->RequestStop();
-    Panel1->setText(kDropCaption + QStringLiteral("<br><br>Stopping after this file..."));
+    ShowPanel({QStringLiteral("Stopping after this file...")});
   } else if (link == QLatin1String("open") && !lastFolder_.isEmpty()) {
-    ui::CurrentDialogs().OpenUrl(QUrl::fromLocalFile(lastFolder_));
+    if (!ui::CurrentDialogs().OpenUrl(QUrl::fromLocalFile(lastFolder_))) {
+      ui::CurrentDialogs().ShowError(
+          this, ui::ErrorBoxText(QStringLiteral("Cannot open %1: the desktop has no program "
+                                                "that shows folders")
+                                     .arg(QDir::toNativeSeparators(lastFolder_))));
+    }
+  } else if (link == QLatin1String("convert") && !opened_.isEmpty() && batch_ == nullptr) {
+    // The link is the person's word.
+    TgaFiles = opened_;
+    Execute();
   }
 }
 
@@ -377,7 +550,12 @@ void TMainFrm::RenameWarning(const std::string& text) {
   // Converted again, every product takes a numbered name, as the person was
   // told; its report says where each went.
   if (outcome_.convertedAgain) return;
-  ui::CurrentDialogs().ShowWarning(this, QString::fromStdString(text));
+  const QString said = QString::fromStdString(text);
+  if (outcome_.renamesInReport) {
+    outcome_.renames.append(said);
+    return;
+  }
+  outcome_.renamesInReport = ui::CurrentDialogs().ShowRenameWarning(this, said);
 }
 
 void TMainFrm::Converted(const std::string& input, const std::string& product,
@@ -386,6 +564,8 @@ void TMainFrm::Converted(const std::string& input, const std::string& product,
   for (const std::string& notice : result.notices) {
     outcome_.warnings.append(QString::fromStdString(input + " " + notice));
   }
+  if (!result.damage.empty())
+    outcome_.damaged.append(QString::fromStdString(input + ": " + result.damage));
   const QString entry = ReaderEntry(input, product, result);
   outcome_.everyProduct.append(entry);
   if (ReaderVerdict(result) != "fine") outcome_.readers.append(entry);
@@ -423,6 +603,7 @@ void TMainFrm::ActSetupExecute() {
   // which another program may have changed, the stamp included.
   const Settings before = GlobalSettings();
   SaveChangedSettings();
+  SaySettingsNotes(TakeSettingsNotes());
   const Settings& now = GlobalSettings();
   if (now.AlphaImage != before.AlphaImage || now.TgaSize != before.TgaSize ||
       now.ProtectMethod != before.ProtectMethod) {

@@ -9,7 +9,9 @@
 #include <QStringList>
 
 #include "files/job.h"
+#include "settings/settings.h"
 #include "ui/drop_dst.h"
+#include "ui/fallbacks.h"
 
 class QAction;
 class QCloseEvent;
@@ -24,8 +26,11 @@ namespace zorel {
 
 class BatchThread;
 
-// The main window: takes pictures from drops, the "Convert..." dialog and the
-// command line and runs one batch for each; writes the settings at the end.
+// The main window: takes pictures from drops, the "Convert..." dialog, the
+// command line and the desktop's "Open" and runs one batch for each; writes
+// the settings at the end. Whatever a batch falls back on or meets (a stamp
+// or folder that is gone, a damaged file, renames) is said before it writes
+// and in its report.
 class TMainFrm : public QMainWindow, public JobHost {
   Q_OBJECT
 
@@ -41,16 +46,21 @@ class TMainFrm : public QMainWindow, public JobHost {
   // or when the window first needs them, whichever comes first.
   void SetFormsMaker(std::function<void()> maker) { formsMaker_ = std::move(maker); }
   void MakeForms();
-  // The command-line arguments after the program's own path.
+  // The files on the command line (command-line mode): converted as the
+  // window is up, then the program closes.
   void SetCommandLine(const QStringList& arguments) { arguments_ = arguments; }
+  // Files the desktop opened with the program (zorel --open): shown in the
+  // window and converted only once the person says so.
+  void SetOpened(const QStringList& files) { opened_ = files; }
 
-  // One batch over TgaFiles: the setup dialog first when asked for, then the
-  // files on a thread of their own while the window stays alive, with
-  // progress and a way to stop in Panel1, every product checked against
-  // every reader. Returns when the batch is over, after its report; when the
-  // report's remedy is chosen, after the files it mends were converted again
-  // keeping the shape, and that batch's report.
-  void Execute();
+  // One batch over TgaFiles: the setup dialog first when asked for; when it
+  // is not shown, a question before anything is written if `ask` or if the
+  // settings fall back. Then the files on a thread of their own while the
+  // window stays alive, with progress and a way to stop in Panel1, every
+  // product checked against every reader. Returns when the batch is over,
+  // after its report; when the report's remedy is chosen, after the files it
+  // mends were converted again keeping the shape, and that batch's report.
+  void Execute(bool ask = false);
 
   // JobHost
   void RenameWarning(const std::string& text) override;
@@ -58,8 +68,9 @@ class TMainFrm : public QMainWindow, public JobHost {
                  const Result& result) override;
   void Skipped(const std::string& input, const std::string& reason) override;
 
-  // 1 when the command line's batch left any file unconverted (or was
-  // cancelled), else 0: the program's exit status in command-line mode.
+  // 1 when the command line's batch left any file unconverted or converted
+  // one from a damaged file (or was cancelled), else 0: the program's exit
+  // status in command-line mode.
   int ExitStatus() const { return exitStatus_; }
 
   bool isFirst = false;
@@ -95,6 +106,11 @@ class TMainFrm : public QMainWindow, public JobHost {
     std::vector<std::string> products;
     QStringList notConverted;  // "<file>: <why>", in batch order
     QStringList warnings;      // "<file> <notice>" of files converted, in batch order
+    QStringList damaged;       // "<file>: <damage>": converted, not cleanly
+    // The renames told in the report: once the person asks, all the rest.
+    QStringList renames;
+    bool renamesInReport = false;
+    ui::Fallbacks fallbacks;  // what the settings fell back on
     // Every product: "<file> -> <product>: <verdict>" and the readers' lines
     // that tell why; and those whose verdict is not "fine".
     QStringList everyProduct;
@@ -106,14 +122,22 @@ class TMainFrm : public QMainWindow, public JobHost {
     bool convertedAgain = false;  // the batch is the remedy's
     bool stopped = false;
   };
-  void RunBatch(const std::vector<std::string>& files, BatchPlan plan, bool again = false);
+  void RunBatch(const std::vector<std::string>& files, BatchPlan plan,
+                const ui::Fallbacks& fallbacks, bool again = false);
+  // The caption, then `lines` (rich text) each on a label of its own.
+  void ShowPanel(const QStringList& lines);
   void ShowProgress();
+  void ShowOpened();
+  // Said in a box, and on standard error in command-line mode.
+  void SaySettingsNotes(const std::vector<SettingsNote>& notes);
   // True when the person chose to convert again keeping the shape.
   bool ShowOutcome();
   void Panel1LinkActivated(const QString& link);
   void SetBusy(bool busy);
 
-  QLabel* Panel1;
+  QWidget* Panel1;
+  QLabel* Caption;
+  QList<QLabel*> lines_;  // under the caption; the unused ones hidden
   ui::TDropDst* DropDst1;
   QAction* ActConvert;
   QAction* ActPreview;
@@ -125,7 +149,9 @@ class TMainFrm : public QMainWindow, public JobHost {
   ui::TSetupDlg* setupDlg_ = nullptr;
   std::function<void()> formsMaker_;
   QStringList arguments_;
-  BatchThread* batch_ = nullptr;  // while a batch runs
+  QStringList opened_;                       // until they are converted
+  std::vector<SettingsNote> settingsNotes_;  // from the start-up's load
+  BatchThread* batch_ = nullptr;             // while a batch runs
   BatchOutcome outcome_;
   QString lastFolder_;  // where the last batch's last product went
   bool closeAfterBatch_ = false;

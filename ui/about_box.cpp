@@ -104,7 +104,11 @@ void TAboutBox::FormCreate() {
 }
 
 void TAboutBox::L1Click() {
-  CurrentDialogs().OpenUrl(QUrl(L1->text()));
+  if (!CurrentDialogs().OpenUrl(QUrl(L1->text()))) {
+    CurrentDialogs().ShowError(
+        this, ErrorBoxText(QStringLiteral("Cannot open %1: the desktop has no web browser for it")
+                               .arg(L1->text())));
+  }
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {

@@ -69,25 +69,31 @@ TBatchReport::TBatchReport(const BatchReportText& report, QWidget* parent) : QDi
   top->addWidget(text, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  const auto addHeading = [this, layout](const char* name, const QString& words) {
+  const auto addHeading = [this, layout](const QString& name, const QString& words) {
     auto* heading = new QLabel(words, this);
-    heading->setObjectName(QString::fromLatin1(name));
+    heading->setObjectName(name);
     heading->setWordWrap(true);
     layout->addWidget(heading);
   };
+  const auto addList = [this, layout, &addHeading](const char* name, const char* heading,
+                                                   const QStringList& entries) {
+    if (entries.isEmpty()) return;
+    addHeading(QString::fromLatin1(name) + QStringLiteral("Heading"), QString::fromLatin1(heading));
+    layout->addWidget(EntryList(QString::fromLatin1(name), entries, this), 1);
+  };
+  addList("Notes", "Instead of what the setup names:", report.notes);
   if (!report.lines.isEmpty()) {
     layout->addWidget(EntryList(QStringLiteral("Files"), report.lines, this), 1);
   }
-  if (!report.warnings.isEmpty()) {
-    addHeading("WarningsHeading", QStringLiteral("Converted with a warning:"));
-    layout->addWidget(EntryList(QStringLiteral("Warnings"), report.warnings, this), 1);
-  }
+  addList("Damaged", "Converted from a damaged file, so not cleanly:", report.damaged);
+  addList("Warnings", "Converted with a warning:", report.warnings);
+  addList("Renames", "Renamed, as a file of that name was there:", report.renames);
   if (!report.readers.isEmpty()) {
-    addHeading("ReadersHeading", report.readersHeading);
+    addHeading(QStringLiteral("ReadersHeading"), report.readersHeading);
     layout->addWidget(EntryList(QStringLiteral("Readers"), report.readers, this), 1);
   }
   if (!report.remedy.isEmpty()) {
-    if (!report.remedyNote.isEmpty()) addHeading("RemedyNote", report.remedyNote);
+    if (!report.remedyNote.isEmpty()) addHeading(QStringLiteral("RemedyNote"), report.remedyNote);
     QPushButton* remedy = buttons->addButton(report.remedy, QDialogButtonBox::ActionRole);
     remedy->setObjectName(QStringLiteral("RemedyBtn"));
     remedy->setAutoDefault(false);

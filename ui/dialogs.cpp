@@ -1,9 +1,13 @@
 #include "ui/dialogs.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 
 #include "ui/batch_report.h"
@@ -41,6 +45,23 @@ void QtDialogs::ShowWarning(QWidget* parent, const QString& text) {
   box.exec();
 }
 
+bool QtDialogs::ShowRenameWarning(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, parent);
+  // A batch that renames hundreds of files would otherwise hold a box for each.
+  auto* rest = new QCheckBox(QString::fromLatin1(kRenamesInReport), &box);
+  box.setCheckBox(rest);
+  box.exec();
+  return rest->isChecked();
+}
+
+bool QtDialogs::Confirm(QWidget* parent, const QString& text, const QString& action) {
+  QMessageBox box(QMessageBox::Question, ApplicationTitle(), text, QMessageBox::Cancel, parent);
+  QPushButton* yes = box.addButton(action, QMessageBox::AcceptRole);
+  box.setDefaultButton(yes);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
 bool QtDialogs::ShowReport(QWidget* parent, const BatchReportText& report) {
   TBatchReport box(report, parent);
   box.exec();
@@ -56,12 +77,26 @@ QString QtDialogs::OpenFile(QWidget* parent, const QStringList& filters) {
   return chosen.isEmpty() ? QString() : chosen.front();
 }
 
-QString QtDialogs::PickFolder(QWidget* parent, const QString& prompt, const QString& start) {
-  QFileDialog dialog(parent, prompt, start);
+void PrepareFolderDialog(QFileDialog& dialog) {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::Directory);
-  // ReadOnly takes away the new-folder button (and renaming, deleting).
-  dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
+  // Not ReadOnly: that takes away the new-folder button as well.
+  dialog.setOptions(QFileDialog::ShowDirsOnly);
+  // A picker chooses; renaming and deleting are the file manager's. (Qt's own
+  // dialog; a native one has none of these.)
+  for (const char* name : {"qt_rename_action", "qt_delete_action"}) {
+    if (auto* action = dialog.findChild<QAction*>(QString::fromLatin1(name))) {
+      action->setVisible(false);
+    }
+  }
+  for (QShortcut* shortcut : dialog.findChildren<QShortcut*>()) {
+    if (shortcut->key() == QKeySequence(QKeySequence::Delete)) shortcut->setEnabled(false);
+  }
+}
+
+QString QtDialogs::PickFolder(QWidget* parent, const QString& prompt, const QString& start) {
+  QFileDialog dialog(parent, prompt, start);
+  PrepareFolderDialog(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
 }
@@ -70,8 +105,8 @@ int QtDialogs::ShowModal(QDialog* dialog) {
   return dialog->exec();
 }
 
-void QtDialogs::OpenUrl(const QUrl& url) {
-  QDesktopServices::openUrl(url);
+bool QtDialogs::OpenUrl(const QUrl& url) {
+  return QDesktopServices::openUrl(url);
 }
 
 Dialogs& CurrentDialogs() {

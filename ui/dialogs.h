@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QDialog;
+class QFileDialog;
 class QUrl;
 class QWidget;
 
@@ -20,6 +21,13 @@ struct BatchReportText {
   // <verdict>", then the readers' lines that tell why, indented.
   QStringList readers;
   QString readersHeading;
+  // What the batch used instead of what the setup names, e.g. the built-in
+  // stamp for a stamp picture that is gone.
+  QStringList notes;
+  // One per file converted from a damaged file: "<file>: <damage>".
+  QStringList damaged;
+  // The renames the person asked to hear here rather than in a box each.
+  QStringList renames;
   // The one action that mends them and what it does; empty for none.
   QString remedy;
   QString remedyNote;
@@ -35,6 +43,12 @@ class Dialogs {
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
   // A modal warning with one OK button.
   virtual void ShowWarning(QWidget* parent, const QString& text) = 0;
+  // The rename warning: a modal warning with one OK button and a check box
+  // that sends the batch's further renames to its report; true when ticked.
+  virtual bool ShowRenameWarning(QWidget* parent, const QString& text) = 0;
+  // A modal question before something is written: `action` (the default
+  // button) or Cancel; true for `action`.
+  virtual bool Confirm(QWidget* parent, const QString& text, const QString& action) = 0;
   // The report after a batch, with an OK button and the remedy's button when
   // there is one; true when the person chose the remedy.
   virtual bool ShowReport(QWidget* parent, const BatchReportText& report) = 0;
@@ -48,8 +62,9 @@ class Dialogs {
   virtual QString PickFolder(QWidget* parent, const QString& prompt, const QString& start) = 0;
   // Runs `dialog` modally; its QDialog::DialogCode.
   virtual int ShowModal(QDialog* dialog) = 0;
-  // Opens an address with the desktop's default handler; failures are silent.
-  virtual void OpenUrl(const QUrl& url) = 0;
+  // Opens an address with the desktop's default handler; false when there
+  // is none or it failed.
+  virtual bool OpenUrl(const QUrl& url) = 0;
 };
 
 // The real Qt boxes and pickers.
@@ -57,13 +72,22 @@ class QtDialogs : public Dialogs {
  public:
   void ShowError(QWidget* parent, const QString& text) override;
   void ShowWarning(QWidget* parent, const QString& text) override;
+  bool ShowRenameWarning(QWidget* parent, const QString& text) override;
+  bool Confirm(QWidget* parent, const QString& text, const QString& action) override;
   bool ShowReport(QWidget* parent, const BatchReportText& report) override;
   QStringList OpenFiles(QWidget* parent, const QStringList& filters) override;
   QString OpenFile(QWidget* parent, const QStringList& filters) override;
   QString PickFolder(QWidget* parent, const QString& prompt, const QString& start) override;
   int ShowModal(QDialog* dialog) override;
-  void OpenUrl(const QUrl& url) override;
+  bool OpenUrl(const QUrl& url) override;
 };
+
+// The rename warning's check box.
+inline constexpr char kRenamesInReport[] = "Tell the rest of this batch's renames in its report";
+
+// The folder picker's dialog, as it is shown: folders only, a new folder may
+// be made there, nothing renamed or deleted.
+void PrepareFolderDialog(QFileDialog& dialog);
 
 // The process-wide set in use; the real Qt dialogs unless replaced.
 Dialogs& CurrentDialogs();

@@ -47,6 +47,7 @@ PreviewPictures MakePreview(const std::string& path, const Conversion& conversio
   pictures.lod = std::move(result.lod);
   pictures.lodError = std::move(result.lodError);
   pictures.notices = std::move(result.notices);
+  pictures.damage = std::move(result.damage);
   return pictures;
 }
 
@@ -114,6 +115,9 @@ void TLodPreview::SetPictures(const QString& name, const PreviewPictures& pictur
   ProductView->SetPicture(pictures.product);
   SourceView->SetPicture(pictures.source);
   report_.clear();
+  // The map's own shape is partly made up: the first thing to know.
+  if (!pictures.damage.empty())
+    report_ += name + QStringLiteral(": ") + QString::fromStdString(pictures.damage) + u'\n';
   for (const std::string& notice : pictures.notices) {
     report_ += name + u' ' + QString::fromStdString(notice) + u'\n';
   }

@@ -28,6 +28,8 @@ struct PreviewPictures {
   std::optional<LodComparison> lod;
   std::string lodError;              // why there is no comparison
   std::vector<std::string> notices;  // of the product, as the batch hears them
+  // The map ends early: its shape is partly invented (Result::damage).
+  std::string damage;
   // In the engine's words: ReaderReportLines and ReaderVerdict.
   std::vector<std::string> readerLines;
   std::string verdict;

@@ -22,6 +22,7 @@
 #include "ui/anchors.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
+#include "ui/fallbacks.h"
 #include "ui/name_filters.h"
 #include "ui/raster_image.h"
 #include "ui/ui_font.h"
@@ -33,6 +34,8 @@ namespace {
 constexpr QSize kClientSize(448, 359);
 constexpr QSize kFolderBoxSize(432, 125);
 constexpr int kPreviewSide = 128;
+// The free space between the keep option and the folder group.
+constexpr QRect kNotesPlace(175, 100, 259, 93);
 
 const char kStampFilter[] =
     "All File |*.tga;*.png;*.jpg;*.jpeg;*.bmp|TGA|*.tga|PNG|*.png|JPEG|*.jpg;*.jpeg|BMP|*.bmp";
@@ -99,12 +102,17 @@ TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
 
   Label2 = Named(new QLabel(QStringLiteral("Basic format of saved File:"), this), "Label2");
   anchors->Place(Label2, QRect(175, 24, 0, 0));
+  // The lists give their entries the room the font rule measured.
+  auto* listStyle = new ListStyle;
+  listStyle->setParent(this);
   ComboBox1 = Named(new QComboBox(this), "ComboBox1");
+  ComboBox1->setStyle(listStyle);
   ComboBox1->addItems(Captions("size"));
   anchors->Place(ComboBox1, QRect(324, 21, 110, 21), Anchors::kRight);
   Label1 = Named(new QLabel(QStringLiteral("Protect method:"), this), "Label1");
   anchors->Place(Label1, QRect(175, 48, 0, 0));
   ComboBox2 = Named(new QComboBox(this), "ComboBox2");
+  ComboBox2->setStyle(listStyle);
   ComboBox2->addItems(Captions("method"));
   ComboBox2->setCurrentIndex(0);
   anchors->Place(ComboBox2, QRect(324, 45, 110, 21), Anchors::kRight);
@@ -114,6 +122,13 @@ TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
       QStringLiteral("Rebuilt maps also keep the pixels every reader reads besides the vertex "
                      "pixels: the viewer at every level of detail and OpenSim's physics"));
   anchors->Place(CheckBox3, QRect(175, 76, 0, 0));
+  Notes = Named(new QLabel(this), "Notes");
+  Notes->setWordWrap(true);
+  Notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QPalette warning = Notes->palette();
+  warning.setColor(QPalette::WindowText, QColor(176, 0, 0));
+  Notes->setPalette(warning);
+  anchors->Place(Notes, kNotesPlace, Anchors::kStretch);
 
   GroupBox1 = Named(new QGroupBox(QStringLiteral("The folder to save files"), this), "GroupBox1");
   anchors->Place(GroupBox1, QRect(QPoint(8, 199), kFolderBoxSize), Anchors::kStretch);
@@ -242,6 +257,15 @@ void TSetupDlg::RadioButtonXClick(QRadioButton* sender) {
 void TSetupDlg::UpdateFolderControls() {
   BitBtn1->setEnabled(SaveType == static_cast<int>(Destination::kChosenFolder));
   Edit1->setText(ToQt(SaveFolder));
+  UpdateNotes();
+}
+
+void TSetupDlg::UpdateNotes() {
+  // Each path on a line of its own at most, shortened in the middle.
+  const QStringList lines =
+      FallbackLines(FallbacksNow(), Tense::kComing, &Notes->font(), kNotesPlace.width());
+  Notes->setText(lines.join(QStringLiteral("\n")));
+  Notes->setVisible(!lines.isEmpty());
 }
 
 void TSetupDlg::BitBtn1Click() {
@@ -294,6 +318,7 @@ static QString StampInUse() {
 }
 
 void TSetupDlg::UpdatePreview() {
+  UpdateNotes();
   const QString inUse = StampInUse();
   for (QWidget* w : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(BitBtn4)}) {
     w->setToolTip(inUse);

@@ -21,7 +21,8 @@ namespace zorel::ui {
 inline constexpr char kKeepShapeCaption[] = "Keep the shape for every reader";
 
 // Chooses output size, protection method, output folder and stamp picture,
-// with a live 128 x 128 preview of the mask. Every choice changes the settings
+// with a live 128 x 128 preview of the mask and a note of a stamp picture or
+// output folder that is not there. Every choice changes the settings
 // in memory at once; anything but OK puts five of them back, and KeepLod.
 class TSetupDlg : public QDialog {
   Q_OBJECT
@@ -45,6 +46,9 @@ class TSetupDlg : public QDialog {
   void UseStamp(const std::string& path);
   void UpdatePreview();
   void UpdateFolderControls();
+  // Says what a batch started now would fall back on, instead of the stamp
+  // picture or the output folder chosen.
+  void UpdateNotes();
 
   // The settings as they were when the dialog opened.
   std::int32_t SaveType_ = 0;
@@ -62,6 +66,7 @@ class TSetupDlg : public QDialog {
   QLabel* Label1;
   QComboBox* ComboBox2;
   QCheckBox* CheckBox3;
+  QLabel* Notes;
   QGroupBox* GroupBox1;
   QRadioButton* RadioButton0;
   QRadioButton* RadioButton1;

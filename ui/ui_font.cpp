@@ -1,6 +1,7 @@
 #include "ui/ui_font.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QApplication>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QFontMetrics>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 
 namespace zorel::ui {
@@ -21,7 +23,10 @@ constexpr int kListWidth = 110;
 constexpr int kDesignPixelSize = 11;
 // Below this the captions get hard to read; the narrowest face is used there
 // even if it does not quite fit.
-constexpr int kMaxShrink = 3;
+constexpr int kMaxShrink = kUiFontMaxShrink;
+// The empty space Fusion leaves between a list's entry and its arrow, which
+// the entry may take.
+constexpr int kArrowGap = 4;
 
 // Tahoma first; then faces narrow enough for the windows' fixed pixel positions,
 // broader ones last.
@@ -57,34 +62,53 @@ QFont FontAt(const QString& family, int pixelSize) {
   QFont font(family);
   font.setPixelSize(pixelSize);
   font.setStyleHint(QFont::SansSerif);
+  // Full hinting (a font configuration without rules) widens Tahoma's
+  // captions by a tenth.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   return font;
 }
 
 UiFontChoice Choose() {
   LoadTahomaIfMissing();
-  QStringList families;
-  for (const char* name : kFamilies) families.append(QString::fromLatin1(name));
-  UiFontChoice choice = ChooseUiFont(families);
+  UiFontChoice choice = ChooseUiFont(UiFontFamilies());
   if (choice.family.isEmpty()) {
     choice.family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
   }
   return choice;
 }
 
+std::optional<UiFontChoice>& Override() {
+  static std::optional<UiFontChoice> choice;
+  return choice;
+}
+
 const UiFontChoice& Chosen() {
+  if (Override()) return *Override();
   static const UiFontChoice choice = Choose();
   return choice;
 }
 
 }  // namespace
 
+ListStyle::ListStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+QRect ListStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                                SubControl sub, const QWidget* widget) const {
+  QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
+  if (control != CC_ComboBox || sub != SC_ComboBoxEditField) return rect;
+  const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+  if (box != nullptr && !box->editable) rect.setRight(rect.right() + kArrowGap);
+  return rect;
+}
+
 int ListOverflow(const QFont& font) {
   QStyleOptionComboBox option;
   option.rect = QRect(0, 0, kListWidth, 21);
   option.editable = false;
   option.subControls = QStyle::SC_All;
-  const QRect field = QApplication::style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                            QStyle::SC_ComboBoxEditField);
+  const ListStyle style;
+  const QRect field =
+      style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, nullptr);
   // The label is drawn one pixel inside the field on each side.
   const int room = field.width() - 2;
   const QFontMetrics metrics(font);
@@ -117,6 +141,17 @@ UiFontChoice ChooseUiFont(const QStringList& families) {
     }
   }
   return {narrowest, kMaxShrink};
+}
+
+QStringList UiFontFamilies() {
+  QStringList families;
+  for (const char* name : kFamilies) families.append(QString::fromLatin1(name));
+  return families;
+}
+
+void UseUiFont(const UiFontChoice& choice) {
+  LoadTahomaIfMissing();
+  Override() = choice;
 }
 
 QString UiFontFamily() {

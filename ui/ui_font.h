@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QProxyStyle>
 #include <QStringList>
 
 namespace zorel::ui {
@@ -9,7 +10,9 @@ namespace zorel::ui {
 // Tahoma-metric copy can be loaded), otherwise the first narrow sans serif
 // face whose captions fit the setup dialog's 110-pixel lists. When no face
 // fits at the designed size, every size is made smaller by as many pixels as
-// the narrowest face needs.
+// the narrowest face needs. Glyphs keep their own widths (hinted only
+// upright), whatever hinting the system's font configuration asks for, so
+// that a caption is as wide on every machine.
 QFont UiFont(int pixelSize);
 
 // The family UiFont settled on.
@@ -20,12 +23,32 @@ struct UiFontChoice {
   int shrink = 0;  // pixels taken off every size
 };
 
+// The most pixels the rule takes off.
+inline constexpr int kUiFontMaxShrink = 3;
+
+// The faces the rule tries, in its order.
+QStringList UiFontFamilies();
+
+// From now on UiFont gives `choice` instead of what the rule settled on, so
+// that tests can lay the windows out in every face and size it may choose.
+void UseUiFont(const UiFontChoice& choice);
+
 // The first of `families` that fits the lists at the designed size; when none
 // does, the one that fits with the least shrink.
 UiFontChoice ChooseUiFont(const QStringList& families);
 
 // How many pixels the widest list entry overflows a 110-pixel list in `font`
-// (0 or less: every entry fits).
+// (0 or less: every entry fits), drawn in ListStyle.
 int ListOverflow(const QFont& font);
+
+// The setup dialog's drop-down lists: the application's style, but a list
+// that is not editable gives its entry the room up to its arrow, as the
+// designed lists do, rather than leave a gap before it.
+class ListStyle : public QProxyStyle {
+ public:
+  ListStyle();
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                       const QWidget* widget) const override;
+};
 
 }  // namespace zorel::ui

@@ -55,7 +55,7 @@ class BatchOutcomeTest : public QObject {
 
  private:
   QString Map(const QString& name) const { return home_.Path("maps/" + name); }
-  static QLabel* Panel(TMainFrm& w) { return w.findChild<QLabel*>(QStringLiteral("Panel1")); }
+  static QWidget* Panel(TMainFrm& w) { return w.findChild<QWidget*>(QStringLiteral("Panel1")); }
   test::TestHome home_;
 };
 
@@ -95,8 +95,8 @@ void BatchOutcomeTest::OneReportOfEveryFileNotConverted() {
       QStringList({Map("photo.tga") + ": 100x37 is not a supported sculpt-map size" + Sizes(),
                    Map("nosuch.png") + ": no such file",
                    Map("toolbuy.BMP") + ": 32x32 is not a supported sculpt-map size" + Sizes()}));
-  QVERIFY(Panel(mainFrm)->text().contains("2 products written to"));
-  QVERIFY(Panel(mainFrm)->text().contains("3 files not converted"));
+  QVERIFY(test::PanelText(mainFrm).contains("2 products written to"));
+  QVERIFY(test::PanelText(mainFrm).contains("3 files not converted"));
   QVERIFY(dialogs.errors.isEmpty());
 
   // A batch where every file is converted has no report.
@@ -104,7 +104,7 @@ void BatchOutcomeTest::OneReportOfEveryFileNotConverted() {
   mainFrm.TgaFiles = {Map("a.tga")};
   mainFrm.Execute();
   QCOMPARE(dialogs.reports.size(), 1);
-  QVERIFY(!Panel(mainFrm)->text().contains("not converted"));
+  QVERIFY(!test::PanelText(mainFrm).contains("not converted"));
 }
 
 void BatchOutcomeTest::WarnsOfAnInputThatIsAProduct_data() {
@@ -135,7 +135,7 @@ void BatchOutcomeTest::WarnsOfAnInputThatIsAProduct() {
     if (file == "a_Protected.tga") warnings.append(Map(file) + " " + kOwnProductNotice);
   }
   QCOMPARE(dialogs.reportWarnings, QList<QStringList>({warnings}));
-  QVERIFY2(Panel(mainFrm)->text().endsWith("<br>" + panel), qPrintable(Panel(mainFrm)->text()));
+  QVERIFY2(test::PanelText(mainFrm).endsWith("\n" + panel), qPrintable(test::PanelText(mainFrm)));
   QVERIFY(dialogs.errors.isEmpty());
 }
 
@@ -172,14 +172,14 @@ void BatchOutcomeTest::ProductsAndTheirFolderInTheWindow() {
   FakeDialogs dialogs;
   TMainFrm mainFrm;
   mainFrm.show();
-  QCOMPARE(Panel(mainFrm)->text(), QString("Drop your Sculpt Map File"));
+  QCOMPARE(test::PanelText(mainFrm), QString("Drop your Sculpt Map File"));
   mainFrm.TgaFiles = {Map("a.tga")};
   mainFrm.Execute();
-  const QString text = Panel(mainFrm)->text();
+  const QString text = test::PanelText(mainFrm);
   QVERIFY2(text.contains("1 product written to"), qPrintable(text));
   QVERIFY2(text.contains(QDir::toNativeSeparators(home_.Path("maps")).right(10)), qPrintable(text));
   QCOMPARE(Panel(mainFrm)->toolTip(), QDir::toNativeSeparators(home_.Path("maps")));
-  emit Panel(mainFrm)->linkActivated(QStringLiteral("open"));
+  QVERIFY(test::FollowPanelLink(mainFrm, QStringLiteral("open")));
   QCOMPARE(dialogs.urlsOpened, QList<QUrl>({QUrl::fromLocalFile(home_.Path("maps"))}));
 
   // Products in two folders: the window says so and opens the last one's.
@@ -190,7 +190,7 @@ void BatchOutcomeTest::ProductsAndTheirFolderInTheWindow() {
   SaveType = 0;
   mainFrm.TgaFiles = {Map("a.tga"), Map("a.tga")};
   mainFrm.Execute();
-  QVERIFY(Panel(mainFrm)->text().contains("2 products written to<br>"));
+  QVERIFY(test::PanelText(mainFrm).contains("2 products written to\n"));
   QVERIFY(QFile::remove(home_.Path("Desktop/a_Protected.tga")));
 }
 
@@ -209,8 +209,8 @@ void BatchOutcomeTest::WindowStaysAliveAndStopsAfterTheCurrentFile() {
   int converted = 0;
   connect(&mainFrm, &TMainFrm::FileConverted, [&] {
     if (++converted != 3) return;
-    during = Panel(mainFrm)->text();
-    emit Panel(mainFrm)->linkActivated(QStringLiteral("stop"));
+    during = test::PanelText(mainFrm);
+    QVERIFY(test::FollowPanelLink(mainFrm, QStringLiteral("stop")));
   });
   mainFrm.TgaFiles = files;
   mainFrm.Execute();

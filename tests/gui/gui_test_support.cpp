@@ -6,8 +6,12 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QLayout>
 #include <QMimeData>
+#include <QTextDocumentFragment>
 
+#include "app/main_window.h"
 #include "engine/mask.h"
 #include "settings/mask_image.h"
 #include "settings/settings.h"
@@ -33,11 +37,33 @@ void FakeDialogs::ShowWarning(QWidget* parent, const QString& text) {
   shown.append("warning: " + text);
 }
 
+bool FakeDialogs::ShowRenameWarning(QWidget* parent, const QString& text) {
+  ShowWarning(parent, text);
+  if (renameAnswers.empty()) return false;
+  const bool ticked = renameAnswers.front();
+  renameAnswers.pop_front();
+  return ticked;
+}
+
+bool FakeDialogs::Confirm(QWidget* parent, const QString& text, const QString& action) {
+  (void)parent;
+  (void)action;
+  questions.append(text);
+  shown.append("question: " + text);
+  if (confirmAnswers.empty()) return false;
+  const bool yes = confirmAnswers.front();
+  confirmAnswers.pop_front();
+  return yes;
+}
+
 bool FakeDialogs::ShowReport(QWidget* parent, const ui::BatchReportText& report) {
   (void)parent;
   reports.append(QStringList{report.summary} + report.lines);
   reportWarnings.append(report.warnings);
   reportReaders.append(report.readers);
+  reportNotes.append(report.notes);
+  reportDamaged.append(report.damaged);
+  reportRenames.append(report.renames);
   reportRemedies.append(report.remedy);
   shown.append("report: " + report.summary);
   if (remedyAnswers.empty()) return false;
@@ -83,8 +109,9 @@ int FakeDialogs::ShowModal(QDialog* dialog) {
   return result;
 }
 
-void FakeDialogs::OpenUrl(const QUrl& url) {
+bool FakeDialogs::OpenUrl(const QUrl& url) {
   urlsOpened.append(url);
+  return urlsOpen;
 }
 
 TestHome::TestHome() {
@@ -117,6 +144,42 @@ bool DropFiles(QWidget* widget, const QStringList& paths, QPoint at) {
   QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(widget, &drop);
   return drop.isAccepted();
+}
+
+namespace {
+
+// The panel's labels in the order they are laid out, the hidden ones left out.
+QList<QLabel*> PanelLabels(TMainFrm& window) {
+  QList<QLabel*> labels;
+  QWidget* panel = window.findChild<QWidget*>(QStringLiteral("Panel1"));
+  if (panel == nullptr || panel->layout() == nullptr) return labels;
+  for (int i = 0; i < panel->layout()->count(); ++i) {
+    auto* label = qobject_cast<QLabel*>(panel->layout()->itemAt(i)->widget());
+    if (label != nullptr && !label->isHidden()) labels.append(label);
+  }
+  return labels;
+}
+
+}  // namespace
+
+QString PanelText(TMainFrm& window) {
+  QStringList lines;
+  for (QLabel* label : PanelLabels(window)) {
+    lines.append(label->textFormat() == Qt::RichText
+                     ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                     : label->text());
+  }
+  return lines.join(u'\n');
+}
+
+bool FollowPanelLink(TMainFrm& window, const QString& href) {
+  for (QLabel* label : PanelLabels(window)) {
+    if (label->text().contains("href=\"" + href + "\"")) {
+      emit label->linkActivated(href);
+      return true;
+    }
+  }
+  return false;
 }
 
 QString WriteTga(const QString& path, const QImage& image) {

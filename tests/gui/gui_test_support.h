@@ -14,6 +14,10 @@
 
 class QWidget;
 
+namespace zorel {
+class TMainFrm;
+}
+
 namespace zorel::test {
 
 // Answers every box and picker from queues and records what was asked.
@@ -24,12 +28,14 @@ class FakeDialogs : public ui::Dialogs {
 
   void ShowError(QWidget* parent, const QString& text) override;
   void ShowWarning(QWidget* parent, const QString& text) override;
+  bool ShowRenameWarning(QWidget* parent, const QString& text) override;
+  bool Confirm(QWidget* parent, const QString& text, const QString& action) override;
   bool ShowReport(QWidget* parent, const ui::BatchReportText& report) override;
   QStringList OpenFiles(QWidget* parent, const QStringList& filters) override;
   QString OpenFile(QWidget* parent, const QStringList& filters) override;
   QString PickFolder(QWidget* parent, const QString& prompt, const QString& start) override;
   int ShowModal(QDialog* dialog) override;
-  void OpenUrl(const QUrl& url) override;
+  bool OpenUrl(const QUrl& url) override;
 
   // Answers, taken front first; an empty queue answers "cancelled".
   std::deque<QStringList> openFilesAnswers;
@@ -41,16 +47,28 @@ class FakeDialogs : public ui::Dialogs {
   // Whether each report's remedy is chosen, front first; an empty queue
   // answers OK.
   std::deque<bool> remedyAnswers;
+  // Whether each rename warning's check box is ticked; an empty queue: not.
+  std::deque<bool> renameAnswers;
+  // Each question's answer; an empty queue answers Cancel.
+  std::deque<bool> confirmAnswers;
+  // Whether the desktop opens an address.
+  bool urlsOpen = true;
 
   QStringList errors;
+  // The rename warnings among them.
   QStringList warnings;
+  QStringList questions;
   // Each report: its summary, then its lines; its warnings; its readers'
   // entries and its remedy (empty for none).
   QList<QStringList> reports;
   QList<QStringList> reportWarnings;
   QList<QStringList> reportReaders;
+  QList<QStringList> reportNotes;
+  QList<QStringList> reportDamaged;
+  QList<QStringList> reportRenames;
   QStringList reportRemedies;
-  // Everything shown, in order: "warning: ...", "report: <summary>".
+  // Everything shown, in order: "warning: ...", "question: ...",
+  // "report: <summary>".
   QStringList shown;
   QList<QStringList> filtersAsked;
   QStringList folderPrompts;
@@ -78,6 +96,13 @@ void ResetAll();
 // A drag over `widget` followed by a drop of `paths` at `at` (client
 // coordinates), sent as the window system would; true when the drop was taken.
 bool DropFiles(QWidget* widget, const QStringList& paths, QPoint at = QPoint(10, 10));
+
+// What the main window's panel shows: its caption and each line under it, as
+// plain text, one per line.
+QString PanelText(TMainFrm& window);
+// Follows the panel's link to `href` as a click would; false when there is
+// none.
+bool FollowPanelLink(TMainFrm& window, const QString& href);
 
 // `image` as an uncompressed 24-bit TGA, rows top-down; returns the path.
 QString WriteTga(const QString& path, const QImage& image);

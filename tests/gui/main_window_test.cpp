@@ -137,10 +137,11 @@ void MainWindowTest::MakeUp() {
   QCOMPARE(w.windowTitle(), QString("ZOREL"));
   QCOMPARE(w.centralWidget()->size(), QSize(184, 136));
   QCOMPARE(w.minimumSize(), w.maximumSize());  // not resizable
-  auto* panel = qobject_cast<QLabel*>(program.Panel());
-  QVERIFY(panel != nullptr);
-  QCOMPARE(panel->text(), QString("Drop your Sculpt Map File"));
-  QCOMPARE(panel->alignment(), Qt::AlignCenter);
+  QCOMPARE(program.Panel()->size(), QSize(184, 136));
+  auto* caption = program.Panel()->findChild<QLabel*>(QStringLiteral("Caption"));
+  QVERIFY(caption != nullptr);
+  QCOMPARE(test::PanelText(w), QString("Drop your Sculpt Map File"));
+  QCOMPARE(caption->alignment(), Qt::AlignCenter);
 
   const QList<QAction*> menus = w.menuBar()->actions();
   QCOMPARE(menus.size(), 2);

@@ -442,6 +442,7 @@ void SetupDialogTest::BroadFacesShrinkToFit() {
   if (choice.family.isEmpty()) QSKIP("DejaVu Sans is not installed");
   QCOMPARE(choice.family, QString("DejaVu Sans"));
   QFont font(choice.family);
+  font.setHintingPreference(QFont::PreferVerticalHinting);  // as the rule measures
   font.setPixelSize(11 - choice.shrink);
   QVERIFY(ui::ListOverflow(font) <= 0);
   QVERIFY(choice.shrink > 0);
