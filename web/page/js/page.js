@@ -11,11 +11,40 @@
     lodSelect: $('lod-level'), productCanvas: $('lod-product'), sourceCanvas: $('lod-source'),
     report: $('lod-report'), verdict: $('lod-verdict'), closeButton: $('lod-close'),
   });
+  const saver = new ZorelFolderSaver.FolderSaver();
+  // The batch's own remove and retry where it has them; else the page's.
+  let batch = null;
+  const entryOf = (file) => batch.entries.find((e) => e.file === file);
   const results = new ZorelResults({
     list: $('results'), progress: $('progress'), status: $('status'),
     openPreview: (...args) => lodPreview.open(...args),
+    optionsOf: (file) => { const entry = entryOf(file); return entry && entry.options; },
+    fileOf: (name, claimed) => {
+      const entry = batch.entries.find((e) => e.file.name === name && !claimed.has(e.file));
+      return entry && entry.file;
+    },
+    saver,
+    onRemove: (line) => {
+      results.remove(line);
+      if (typeof batch.remove === 'function') batch.remove(line.file);
+      else if (entryOf(line.file)) batch.entries.splice(batch.entries.indexOf(entryOf(line.file)), 1);
+      showActions();
+      if (!results.lines.length) mapsInput.focus();
+    },
+    onRetry: (line) => {
+      if (!line.file) return;
+      const entry = entryOf(line.file);
+      results.remove(line);
+      if (typeof batch.retry === 'function') {
+        batch.retry(line.file);
+      } else {
+        batch.entries.splice(batch.entries.indexOf(entry), 1);
+        batch.add([line.file], entry.options);
+      }
+      showActions();
+    },
   });
-  const batch = new ZorelBatch(results, choices);
+  batch = new ZorelBatch(results, choices);
   const preview = new ZorelPreview($('preview'), () => {});
   const stamp = new ZorelStampPicker({
     group: $('mask-group'), input: $('stamp-input'), builtinButton: $('stamp-builtin'),
@@ -27,6 +56,8 @@
   const keepLod = $('keep-lod');
   const downloadAll = $('download-all');
   const clear = $('clear');
+  const cancel = $('cancel');
+  const onlyFailed = $('only-failed');
   const mapsInput = $('maps');
   const remedy = $('remedy');
   const remedyText = $('remedy-text');
@@ -106,6 +137,13 @@
     const idle = !results.busy();
     downloadAll.disabled = !idle || packing || results.products.length === 0;
     clear.disabled = !idle || packing || results.list.children.length === 0;
+    // Cancel takes the focus's place while a batch runs, when the batch can stop.
+    const canCancel = !idle && typeof batch.cancel === 'function';
+    if (cancel.hidden === canCancel) {
+      const hadFocus = document.activeElement === cancel;
+      cancel.hidden = !canCancel;
+      if (hadFocus) clear.focus();
+    }
     showRemedy(idle && !packing);
   }
 
@@ -160,6 +198,78 @@
     showActions();
   }
   batch.onIdle = showActions;
+  results.onChange = () => { if (!results.busy()) showActions(); };
+
+  // Folders and zips dropped, pictures pasted: their maps converted, what
+  // was left out said.
+  async function convertGiven(given) {
+    const { files, leftOut, failed } = await ZorelDroppedFiles.expand(given);
+    convert(files);
+    const said = [];
+    if (leftOut) said.push(leftOut === 1 ? '1 file that is no sculpt-map picture was left out.'
+      : leftOut + ' files that are no sculpt-map pictures were left out.');
+    for (const why of failed) said.push('Not opened: ' + why + '.');
+    if (said.length) {
+      results.note = said.join(' ');
+      results.showStatus();
+    }
+  }
+  document.addEventListener('paste', (event) => {
+    const files = ZorelDroppedFiles.pasted(event.clipboardData);
+    if (!files.length) return;
+    event.preventDefault();
+    convert(files);
+  });
+
+  cancel.addEventListener('click', () => {
+    batch.cancel();
+    showActions();
+  });
+  onlyFailed.addEventListener('change', () => {
+    results.list.classList.toggle('only-failed', onlyFailed.checked);
+  });
+
+  // Leaving with products neither downloaded nor saved asks first.
+  window.addEventListener('beforeunload', (event) => {
+    if (results.notGiven() === 0 && !results.busy()) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
+
+  // The folder to save into, where the browser can write into one.
+  const folderGroup = $('folder-group');
+  const folderName = $('folder-name');
+  const folderPick = $('folder-pick');
+  const folderDownloads = $('folder-downloads');
+  const folderError = $('folder-error');
+  function showFolder() {
+    folderName.textContent = saver.folder ? 'Into "' + saver.name + '"' : 'Downloads';
+    folderDownloads.disabled = !saver.folder;
+  }
+  if (ZorelFolderSaver.FolderSaver.available()) {
+    folderGroup.hidden = false;
+    folderPick.addEventListener('click', async () => {
+      folderError.hidden = true;
+      try {
+        await saver.pick();
+      } catch (error) {
+        folderError.textContent = 'No folder to save into: ' + error.message;
+        folderError.hidden = false;
+      }
+      showFolder();
+    });
+    folderDownloads.addEventListener('click', () => {
+      saver.forget();
+      showFolder();
+      folderPick.focus();
+    });
+  }
+  ZorelOffline.keepOffline().then((why) => {
+    if (!why) return;
+    const note = $('offline-note');
+    note.textContent = why;
+    note.hidden = false;
+  });
 
   mapsInput.addEventListener('change', () => {
     convert(mapsInput.files);
@@ -176,7 +286,8 @@
   document.addEventListener('drop', (event) => {
     event.preventDefault();
     $('drop-zone').classList.remove('dragging');
-    if (event.dataTransfer.files.length) convert(event.dataTransfer.files);
+    const given = ZorelDroppedFiles.dropped(event.dataTransfer);
+    if (given.length) convertGiven(given);
   });
 
   // The status says what was done, or why not, once the zip is handed over.
@@ -189,6 +300,7 @@
     results.showStatus('Packing ' + what + ' into ' + kZipName + '…');
     try {
       const zip = await ZorelZipDownload.downloadAll(results.products);
+      results.markAllGiven();
       results.showStatus(what + ' packed into ' + kZipName + ' (' + ZorelZipDownload.sizeText(zip.size) +
         ') and given to the browser\'s downloads.');
     } catch (error) {
@@ -199,6 +311,7 @@
   });
   clear.addEventListener('click', () => {
     batch.clear();
+    results.note = '';
     results.clear();
     remedySaid = '';
     showActions();

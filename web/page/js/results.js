@@ -1,25 +1,68 @@
-// One line per file: its product as a download link with what every reader
-// makes of it (the engine's verdict and lines) and its 3-D preview, or why it
-// was not converted; and the progress bar with its status line.
+// One line per file: its product as a download link (and where it was saved),
+// the map's and the product's pictures, the choices it was made with, what
+// every reader makes of it (the engine's verdict and lines) and its 3-D
+// preview, or why it was not converted; each line can be removed, and one not
+// converted tried again. Under them the progress bar with its status line.
 'use strict';
 (function () {
-  // The setup's caption of an output size, as the engine gives it.
-  function sizeCaption(word) {
-    const size = window.zorel.choices().find((option) => option.name === 'size');
-    const choice = size && size.choices.find((c) => c.word === word);
-    return '"' + (choice ? choice.caption : word) + '"';
+  // The setup's caption of an option's word, as the engine gives it.
+  function caption(name, word) {
+    const option = window.zorel.choices().find((o) => o.name === name);
+    const choice = option && option.choices.find((c) => c.word === String(word));
+    return choice ? choice.caption : String(word);
+  }
+  const quoted = (name, word) => '"' + caption(name, word) + '"';
+
+  // The choices a product was made with, as the setup words them.
+  function choicesText(options) {
+    const parts = [caption('size', options.size), caption('method', options.method)];
+    if (options.keepLod) parts.push('shape kept for every reader');
+    parts.push('mask: ' + (options.stamp ? options.stamp.name : 'Built-in'));
+    return parts.join(', ');
+  }
+
+  // A picture of {width, height, rgba} on a canvas; the page's checkerboard
+  // shows through where it is transparent.
+  function pictureCanvas(picture, label) {
+    const canvas = document.createElement('canvas');
+    canvas.className = 'picture';
+    canvas.width = picture.width;
+    canvas.height = picture.height;
+    canvas.setAttribute('role', 'img');
+    canvas.setAttribute('aria-label', label);
+    const rgba = picture.rgba instanceof Uint8ClampedArray ? picture.rgba
+      : new Uint8ClampedArray(picture.rgba.buffer, picture.rgba.byteOffset, picture.rgba.byteLength);
+    canvas.getContext('2d').putImageData(new ImageData(rgba, picture.width, picture.height), 0, 0);
+    return canvas;
+  }
+
+  function smallButton(text, label, action) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'small';
+    button.textContent = text;
+    button.setAttribute('aria-label', label);
+    button.addEventListener('click', action);
+    return button;
   }
 
   class Results {
     // `openPreview(name, sourceBytes, productBytes, check)` opens the 3-D
-    // preview and gives {error} when it cannot.
-    constructor({ list, progress, status, openPreview }) {
-      Object.assign(this, { list, progress, status, openPreview });
-      this.products = []; // { name, blob, url }
+    // preview and gives {error} when it cannot; `optionsOf(file)` the choices
+    // a file was given with; `fileOf(name, claimed)` the batch's file of that
+    // name not yet on a line; `saver` the folder products are saved into;
+    // `onRemove(line)` and `onRetry(line)` the lines' buttons.
+    constructor({ list, progress, status, openPreview, optionsOf, fileOf, saver, onRemove, onRetry }) {
+      Object.assign(this, { list, progress, status, openPreview, optionsOf, fileOf, saver,
+        onRemove, onRetry });
+      this.products = []; // { name, blob, url, given }
+      this.lines = []; // { item, input, file, product, failed, damaged }
       this.failures = 0;
       this.damaged = 0; // converted from a file cut short
       this.given = 0;
       this.done = 0;
+      this.onChange = () => {};
+      this.note = '';
     }
 
     added(count) {
@@ -30,19 +73,44 @@
     // `source` is the input's bytes; `lod` the core's check of the product's
     // readers; `notices` what the core says of it besides (an input that is
     // itself a product of ours); `damage` what the reader made up of a file
-    // that holds less than its header promises.
-    converted(input, product, bytes, source, lod, notices, damage) {
+    // that holds less than its header promises; `pictures` the map's and the
+    // product's pixels, {map, product}, when the converter gives them.
+    converted(input, product, bytes, source, lod, notices, damage, pictures) {
       const blob = new Blob([bytes], { type: 'image/x-tga' });
       const url = URL.createObjectURL(blob);
-      this.products.push({ name: product, blob, url });
+      const entry = { name: product, blob, url, given: false };
+      this.products.push(entry);
       const item = document.createElement('li');
       item.className = 'converted';
+      const line = { item, input, file: source, product: entry, failed: false, damaged: false };
       const link = document.createElement('a');
       link.href = url;
       link.download = product;
       link.textContent = product;
-      item.append(input + ' \u2192 ', link);
+      link.addEventListener('click', () => this.markGiven(entry));
+      const head = document.createElement('div');
+      head.className = 'line-head';
+      const name = document.createElement('span');
+      name.className = 'line-name';
+      name.append(input + ' \u2192 ', link);
+      head.append(name, this.lineButtons(line));
+      item.append(head);
+      const options = this.optionsOf && this.optionsOf(source);
+      if (options) {
+        const used = document.createElement('div');
+        used.className = 'line-choices';
+        used.textContent = choicesText(options);
+        item.append(used);
+      }
+      if (pictures && pictures.map && pictures.product) {
+        const shown = document.createElement('div');
+        shown.className = 'pictures';
+        shown.append(pictureCanvas(pictures.map, 'The map ' + input),
+          pictureCanvas(pictures.product, 'The product ' + product));
+        item.append(shown);
+      }
       if (damage !== undefined) {
+        line.damaged = true;
         this.damaged += 1;
         const said = document.createElement('div');
         said.className = 'notice warning';
@@ -56,8 +124,43 @@
         item.append(said);
       }
       if (lod) item.append(this.lodCheck(input, bytes, source, lod));
+      this.lines.push(line);
       this.list.append(item);
+      if (this.saver && this.saver.folder) this.saveLine(line);
       this.step();
+    }
+
+    // The product written into the chosen folder, said on its line.
+    async saveLine(line) {
+      const { product, item } = line;
+      const said = document.createElement('div');
+      said.className = 'saved';
+      const folder = this.saver.name;
+      said.textContent = 'Saving into "' + folder + '"…';
+      item.querySelector('.line-head').after(said);
+      try {
+        const name = await this.saver.save(product.name, product.blob);
+        said.textContent = 'Saved into "' + folder + '" as ' + name +
+          (name === product.name ? '' : ' (' + product.name + ' was taken there)');
+        product.savedAs = name;
+        this.markGiven(product);
+      } catch (error) {
+        said.classList.add('warning');
+        said.textContent = 'Not saved into "' + folder + '": ' + error.message +
+          '; its link still downloads it.';
+      }
+    }
+
+    lineButtons(line) {
+      const box = document.createElement('span');
+      box.className = 'line-buttons';
+      if (line.failed && this.onRetry) {
+        box.append(smallButton('Retry', 'Retry ' + line.input, () => this.onRetry(line)));
+      }
+      if (this.onRemove) {
+        box.append(smallButton('Remove', 'Remove ' + line.input, () => this.onRemove(line)));
+      }
+      return box;
     }
 
     // What every reader makes of the product, in the engine's words: its
@@ -76,12 +179,7 @@
         lines.textContent = lod.readerLines.join('\n');
         details.append(lines);
       }
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.className = 'small';
-      button.textContent = '3-D Preview';
-      button.setAttribute('aria-label', '3-D Preview of ' + input);
-      button.addEventListener('click', async () => {
+      const button = smallButton('3-D Preview', '3-D Preview of ' + input, async () => {
         const opened = await this.openPreview(input, source, bytes, lod);
         if (opened.error !== undefined) this.showStatus('No 3-D preview of ' + input + ': ' + opened.error);
       });
@@ -90,7 +188,7 @@
         const note = document.createElement('p');
         note.className = 'lossy-note';
         note.textContent = 'Second Life stores a picture over 128x128 lossy when it is uploaded: ' +
-          sizeCaption('64') + ' or ' + sizeCaption('128') + ' keeps it exact.';
+          quoted('size', '64') + ' or ' + quoted('size', '128') + ' keeps it exact.';
         box.append(note);
       }
       return box;
@@ -100,11 +198,57 @@
       this.failures += 1;
       const item = document.createElement('li');
       item.className = 'skipped';
+      const claimed = new Set(this.lines.map((l) => l.file));
+      const line = { item, input, file: this.fileOf ? this.fileOf(input, claimed) : null,
+        product: null, failed: true, damaged: false };
+      const head = document.createElement('div');
+      head.className = 'line-head';
+      const text = document.createElement('span');
+      text.className = 'line-name';
       const what = document.createElement('strong');
       what.textContent = input;
-      item.append(what, ': not converted: ' + reason);
+      text.append(what, ': not converted: ' + reason);
+      head.append(text, this.lineButtons(line));
+      item.append(head);
+      this.lines.push(line);
       this.list.append(item);
       this.step();
+    }
+
+    // Takes a line off the list with its product; the focus goes to the
+    // next line's first button, or the list's neighbour.
+    remove(line) {
+      const at = this.lines.indexOf(line);
+      if (at < 0) return;
+      this.lines.splice(at, 1);
+      const next = this.lines[at] || this.lines[at - 1];
+      line.item.remove();
+      if (line.product) {
+        URL.revokeObjectURL(line.product.url);
+        this.products.splice(this.products.indexOf(line.product), 1);
+      }
+      if (line.failed) this.failures -= 1;
+      if (line.damaged) this.damaged -= 1;
+      this.given -= 1;
+      this.done -= 1;
+      this.showProgress();
+      if (next) next.item.querySelector('button').focus();
+    }
+
+    markGiven(product) {
+      product.given = true;
+      this.onChange();
+    }
+
+    // Every product handed over at once, as "Download all" does.
+    markAllGiven() {
+      for (const product of this.products) product.given = true;
+      this.onChange();
+    }
+
+    // Products neither downloaded nor saved.
+    notGiven() {
+      return this.products.filter((p) => !p.given).length;
     }
 
     step() {
@@ -126,6 +270,7 @@
         else delete element.dataset.outcome;
       }
       this.showStatus();
+      this.onChange();
     }
 
     showStatus(extra) {
@@ -142,6 +287,8 @@
           (this.damaged ? ` (${this.damaged} from a damaged file)` : '') +
           `, ${this.failures} not converted.`;
       }
+      // What was left out of a dropped folder or zip stays said.
+      if (this.note) text += ' ' + this.note;
       if (extra) text += ' ' + extra;
       this.status.textContent = text;
     }
@@ -153,6 +300,7 @@
     clear() {
       for (const product of this.products) URL.revokeObjectURL(product.url);
       this.products = [];
+      this.lines = [];
       this.failures = 0;
       this.damaged = 0;
       this.list.replaceChildren();

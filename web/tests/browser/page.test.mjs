@@ -75,6 +75,8 @@ async function openPage(downloadPath, { context, init } = {}) {
   page.on('request', (request) => requests.push(request.url()));
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  // Reloads here leave products behind on purpose; the warning has a test of its own.
+  page.on('dialog', (dialog) => { if (dialog.type() === 'beforeunload') dialog.accept(); });
   await page.goto(pageUrl);
   // Keys and the file picker go to the page in front.
   await page.bringToFront();
@@ -256,17 +258,17 @@ test('the page is usable with the keyboard: Tab order, and the picker opened by 
   { skip }, async () => {
     const { page } = await openPage();
     const order = [];
-    for (let i = 0; i < 5; i++) {
+    for (let i = 0; i < 6; i++) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => document.activeElement.id));
     }
-    assert.deepEqual(order, ['stamp-input', 'size', 'method', 'keep-lod', 'maps']);
+    assert.deepEqual(order, ['stamp-input', 'size', 'method', 'keep-lod', 'folder-pick', 'maps']);
     const chooser = await chooserByKey(page, 'Space');
     assert.equal(chooser.isMultiple(), true);
     await chooser.accept([maps[0]]);
     await waitForResults(page, 1);
-    assert.match(await page.$eval('#results li', (li) => li.firstChild.textContent +
-      li.querySelector('a').textContent), /^sphere_64x64\.tga → sphere_64x64_Protected\.tga$/);
+    assert.equal(await page.$eval('#results li .line-name', (name) => name.textContent),
+      'sphere_64x64.tga → sphere_64x64_Protected.tga');
     await page.browserContext().close();
   });
 

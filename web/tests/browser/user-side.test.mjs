@@ -1,0 +1,304 @@
+// The page served from a loopback web server in headless Chromium: installed
+// and then used offline, saving into a folder (an origin-private folder
+// stands for the one the user picks), and what each line of the results
+// offers, by the keyboard: its choices, remove and retry, the filter, the
+// warning before leaving, a dropped zip or folder and a pasted picture.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+import { after, before, test } from 'node:test';
+import { findCli, projectRoot } from '../core-module.mjs';
+import { chromiumPath, launchChromium } from '../chromium.mjs';
+import { startCountingProxy } from './counting-proxy.mjs';
+
+const site = join(projectRoot, 'out', 'web');
+const skip = !existsSync(join(site, 'index.html')) ? 'out/web is not built (scripts/build-web.sh)'
+  : !existsSync(chromiumPath) ? 'no Chromium' : false;
+const examples = join(projectRoot, 'examples');
+
+let chromium;
+let proxy;
+let work;
+
+before(async () => {
+  if (skip) return;
+  work = mkdtempSync(join(tmpdir(), 'zorel-user-'));
+  proxy = await startCountingProxy();
+  chromium = await launchChromium();
+});
+
+after(async () => {
+  if (chromium) await chromium.close();
+  if (proxy) await proxy.close();
+});
+
+// out/web on a loopback address, as any static host would serve it.
+function startSite() {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+    '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.txt': 'text/plain' };
+  const served = [];
+  const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const file = join(site, path.endsWith('/') ? path + 'index.html' : path);
+    served.push(path);
+    if (!file.startsWith(site) || !existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+    response.end(readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    served,
+    close: () => new Promise((done) => { server.close(done); server.closeAllConnections(); }),
+  })));
+}
+
+// A page of `url` in a fresh context whose requests beyond the loopback
+// address go to the counting proxy; `init` runs before the page's scripts.
+async function openPage(url, init) {
+  const context = await chromium.browser.createBrowserContext({ proxyServer: `127.0.0.1:${proxy.port}` });
+  const page = await context.newPage();
+  if (init) await page.evaluateOnNewDocument(init);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(url);
+  await page.bringToFront();
+  await ready(page);
+  return { page, errors };
+}
+
+function ready(page) {
+  return page.waitForFunction(() => document.body.classList.contains('ready'), { timeout: 30000 });
+}
+
+function waitForLines(page, count) {
+  return page.waitForFunction((n) => document.querySelectorAll('#results li').length === n &&
+    document.getElementById('status').dataset.outcome, { timeout: 60000 }, count);
+}
+
+function lines(page) {
+  return page.$$eval('#results li', (items) => items.map((li) => ({
+    text: li.textContent, product: li.querySelector('a') ? li.querySelector('a').download : undefined,
+    hidden: getComputedStyle(li).display === 'none',
+  })));
+}
+
+// Products of zorel-cli written into `out`, which may hold files already.
+function cliProducts(cli, files, out) {
+  const env = { ...process.env, HOME: work, XDG_CONFIG_HOME: join(work, '.config') };
+  const run = spawnSync(cli, ['--size', '64', '--method', 'alpha', '--out', out, '--no-sync', '--jobs', '1',
+    '--', ...files], { encoding: 'utf8', env });
+  assert.ok(run.status === 0, run.stderr);
+  return readdirSync(out).sort();
+}
+
+test('served over http, the page installs, and converts offline once the server is gone',
+  { skip }, async () => {
+    const server = await startSite();
+    const { page, errors } = await openPage(server.url + 'index.html');
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      return (await fetch(link.href)).json();
+    });
+    assert.equal(manifest.display, 'standalone');
+    assert.ok(manifest.icons.length >= 2);
+    // The service worker has taken the page over and kept its files.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+    const kept = await page.evaluate(async () => {
+      const names = [];
+      for (const key of await caches.keys()) {
+        for (const request of await (await caches.open(key)).keys()) names.push(new URL(request.url).pathname);
+      }
+      return names;
+    });
+    for (const name of ['/index.html', '/zorel.css', '/js/page.js', '/js/worker-sources-core.js',
+      '/manifest.webmanifest']) {
+      assert.ok(kept.includes(name), name + ' is not kept: ' + kept.join(' '));
+    }
+    await server.close();
+
+    await page.reload();
+    await ready(page);
+    const input = await page.$('#maps');
+    await input.uploadFile(join(examples, 'sphere_64x64.tga'));
+    await waitForLines(page, 1);
+    assert.deepEqual((await lines(page)).map((l) => l.product), ['sphere_64x64_Protected.tga']);
+    assert.deepEqual(errors, []);
+    assert.deepEqual(proxy.seen(), [], 'requests went out through the network');
+    await page.browserContext().close();
+  });
+
+test('from file:// the page names no manifest and keeps no service worker', { skip }, async () => {
+  const { page } = await openPage('file://' + join(site, 'index.html'));
+  assert.equal(await page.$('link[rel="manifest"]'), null);
+  assert.equal(await page.$eval('#offline-note', (n) => n.hidden), true);
+  await page.browserContext().close();
+});
+
+test('products saved into the folder picked, numbered as zorel-cli numbers them, replacing none',
+  { skip }, async (t) => {
+    const server = await startSite();
+    // The picker gives the origin's private folder, holding a product already.
+    const { page, errors } = await openPage(server.url + 'index.html', () => {
+      window.showDirectoryPicker = () => navigator.storage.getDirectory();
+    });
+    const taken = 'sphere_64x64_Protected.tga';
+    await page.evaluate(async (name) => {
+      const folder = await navigator.storage.getDirectory();
+      const writable = await (await folder.getFileHandle(name, { create: true })).createWritable();
+      await writable.write('not to be replaced');
+      await writable.close();
+    }, taken);
+    assert.equal(await page.$eval('#folder-group', (g) => g.hidden), false);
+    await page.focus('#folder-pick');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => /^Into "/.test(document.getElementById('folder-name').textContent));
+
+    const maps = [join(work, 'a', 'sphere_64x64.tga'), join(work, 'b', 'sphere_64x64.tga'),
+      join(examples, 'torus_128x128.png')];
+    for (const map of maps.slice(0, 2)) {
+      mkdirSync(join(map, '..'), { recursive: true });
+      copyFileSync(join(examples, 'sphere_64x64.tga'), map);
+    }
+    const input = await page.$('#maps');
+    await input.uploadFile(...maps);
+    await waitForLines(page, 3);
+    await page.waitForFunction(() => document.querySelectorAll('#results .saved').length === 3 &&
+      ![...document.querySelectorAll('#results .saved')].some((s) => /^Saving/.test(s.textContent)));
+    const said = await page.$$eval('#results .saved', (all) => all.map((s) => s.textContent));
+    assert.deepEqual(said, [
+      `Saved into "" as sphere_64x64_Protected_001.tga (${taken} was taken there)`,
+      'Saved into "" as sphere_64x64_Protected_002.tga (sphere_64x64_Protected_001.tga was taken there)',
+      'Saved into "" as torus_128x128_Protected.tga',
+    ]);
+    const folder = await page.evaluate(async () => {
+      const files = {};
+      for await (const [name, handle] of (await navigator.storage.getDirectory()).entries()) {
+        files[name] = Array.from(new Uint8Array(await (await handle.getFile()).arrayBuffer()));
+      }
+      return files;
+    });
+    assert.equal(Buffer.from(folder[taken]).toString(), 'not to be replaced');
+    const cli = findCli();
+    if (!cli) t.diagnostic('no zorel-cli built: names and bytes not compared with its own');
+    if (cli) {
+      const out = mkdtempSync(join(work, 'cli-'));
+      writeFileSync(join(out, taken), 'not to be replaced');
+      assert.deepEqual(Object.keys(folder).sort(), cliProducts(cli, maps, out));
+      for (const name of Object.keys(folder)) {
+        assert.ok(Buffer.from(folder[name]).equals(readFileSync(join(out, name))), name);
+      }
+    }
+    // Saved products are no reason to warn before leaving.
+    await page.reload();
+    await ready(page);
+    assert.deepEqual(errors, []);
+    await page.browserContext().close();
+    await server.close();
+  });
+
+test('each line by the keyboard: its choices, remove, retry, the filter, and a warning before leaving',
+  { skip }, async () => {
+    const { page, errors } = await openPage('file://' + join(site, 'index.html'));
+    await page.select('#size', '128');
+    await page.select('#method', 'mesh');
+    const bad = join(work, 'bad.png');
+    writeFileSync(bad, 'no picture\n');
+    const input = await page.$('#maps');
+    await input.uploadFile(join(examples, 'sphere_64x64.tga'), bad, join(examples, 'torus_128x128.png'));
+    await waitForLines(page, 3);
+    let shown = await lines(page);
+    assert.match(shown[0].text, /TGA:128x128, Mesh transparent, mask: Built-in/);
+    assert.match(shown[1].text, /^bad\.png: not converted: /);
+    // Pictures of the map and the product, when the converter gives them.
+    const pictures = await page.$$eval('#results li.converted', (items) =>
+      items.map((li) => li.querySelectorAll('canvas.picture').length));
+    assert.ok(pictures.every((n) => n === 0) || pictures.every((n) => n === 2), String(pictures));
+
+    // Only the files not converted.
+    await page.focus('#only-failed');
+    await page.keyboard.press('Space');
+    shown = await lines(page);
+    assert.deepEqual(shown.map((l) => l.hidden), [true, false, true]);
+    await page.keyboard.press('Space');
+
+    // Leaving with products not yet downloaded or saved asks first.
+    const asked = new Promise((resolve) => page.once('dialog', async (dialog) => {
+      resolve(dialog.type());
+      await dialog.dismiss();
+    }));
+    await page.keyboard.press('Tab'); // a key pressed: the page has had the user's attention
+    page.evaluate(() => location.reload()).catch(() => {});
+    assert.equal(await asked, 'beforeunload');
+
+    // Retry converts the file again: still no picture, said again at the end.
+    await page.focus('#results li:nth-child(2) button');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Retry');
+    await page.keyboard.press('Enter');
+    await waitForLines(page, 3);
+    shown = await lines(page);
+    assert.match(shown[2].text, /^bad\.png: not converted: /);
+    assert.match(await page.$eval('#status', (s) => s.textContent), /^2 converted, 1 not converted\./);
+
+    // Remove the first line: the next takes the focus.
+    await page.focus('#results li:nth-child(1) button[aria-label^="Remove"]');
+    await page.keyboard.press('Enter');
+    shown = await lines(page);
+    assert.deepEqual(shown.map((l) => l.product), ['torus_128x128_Protected.tga', undefined]);
+    assert.equal(await page.evaluate(() => document.activeElement.closest('li') ===
+      document.querySelector('#results li')), true);
+    assert.match(await page.$eval('#status', (s) => s.textContent), /^1 converted, 1 not converted\./);
+    assert.deepEqual(errors, []);
+    await page.browserContext().close();
+  });
+
+test('a dropped zip and folder, and a pasted picture, are converted', { skip }, async () => {
+  const { page, errors } = await openPage('file://' + join(site, 'index.html'));
+  const sphere = Array.from(readFileSync(join(examples, 'sphere_64x64.tga')));
+  const torus = Array.from(readFileSync(join(examples, 'torus_128x128.png')));
+  await page.evaluate((a, b) => {
+    const zip = window.fflate.zipSync({ 'maps/sphere.tga': new Uint8Array(a),
+      'maps/more/torus.png': new Uint8Array(b), 'maps/readme.txt': new TextEncoder().encode('hi') });
+    const data = new DataTransfer();
+    data.items.add(new File([zip], 'maps.zip'));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, sphere, torus);
+  await waitForLines(page, 2);
+  assert.deepEqual((await lines(page)).map((l) => l.product), ['sphere_Protected.tga', 'torus_Protected.tga']);
+  assert.match(await page.$eval('#status', (s) => s.textContent),
+    /^2 converted, 0 not converted\. 1 file that is no sculpt-map picture was left out\.$/);
+
+  // A folder as the browser gives it: entries read a part at a time.
+  const expanded = await page.evaluate(async (a) => {
+    const file = (name) => ({ isDirectory: false, name, file: (ok) => ok(new File([new Uint8Array(a)], name)) });
+    const folder = (name, entries) => ({
+      isDirectory: true, name,
+      createReader: () => {
+        const parts = [entries.slice(0, 1), entries.slice(1), []];
+        return { readEntries: (ok) => ok(parts.shift()) };
+      },
+    });
+    const given = [folder('maps', [file('one.tga'), folder('inner', [file('two.tga'), file('notes.txt')])])];
+    const { files, leftOut, failed } = await window.ZorelDroppedFiles.expand(given);
+    return { names: files.map((f) => f.name), leftOut, failed };
+  }, sphere);
+  assert.deepEqual(expanded, { names: ['one.tga', 'two.tga'], leftOut: 1, failed: [] });
+
+  // A picture pasted from the clipboard.
+  await page.evaluate((b) => {
+    const data = new DataTransfer();
+    data.items.add(new File([new Uint8Array(b)], 'image.png', { type: 'image/png' }));
+    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, torus);
+  await waitForLines(page, 3);
+  assert.equal((await lines(page))[2].product, 'image_Protected.tga');
+  assert.deepEqual(errors, []);
+  await page.browserContext().close();
+});
