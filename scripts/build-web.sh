@@ -34,6 +34,14 @@ echo "== core module"
 emcmake cmake -S web -B "$build/module" -DZOREL_WEB_LIBS="$libs" -DZOREL_WERROR=ON >/dev/null 2>&1
 cmake --build "$build/module" -j"$jobs"
 
+# The same module with WebAssembly SIMD, for browsers that have it (the page
+# chooses at run time). The image libraries stay the plain ones: rebuilding
+# them twice would double the first build for little of the time.
+echo "== core module with SIMD"
+emcmake cmake -S web -B "$build/module-simd" -DZOREL_WEB_LIBS="$libs" -DZOREL_WERROR=ON \
+  -DCMAKE_C_FLAGS=-msimd128 -DCMAKE_CXX_FLAGS=-msimd128 >/dev/null 2>&1
+cmake --build "$build/module-simd" -j"$jobs" --target zorel_core_wasm
+
 echo "== page"
 rm -rf "$out"
 mkdir -p "$out/js"
@@ -43,9 +51,17 @@ cp resources/icons/zorel-{48,64,128,256}.png "$out/icons/"
 cp web/page/js/*.js "$out/js/"
 cp resources/emblem64.png "$out/"
 cp resources/icons/zorel-32.png "$out/"
-node web/tools/wrap-worker.mjs converter "$out/js/worker-sources-core.js" \
+# The workers' requests are defined once (worker/protocol.js), for the page
+# and for the workers.
+cat web/worker/protocol.js web/page/js/worker-link.js >"$out/js/worker-link.js"
+echo 'self.ZorelSimd = true;' >"$build/simd-flag.js"
+node web/tools/wrap-worker.mjs converter "$build/sources-plain.js" web/worker/protocol.js \
   "$build/module/zorel-core.js" web/worker/worker-loop.js web/worker/converter-worker.js
-node web/tools/wrap-worker.mjs zip "$out/js/worker-sources-zip.js" \
+node web/tools/wrap-worker.mjs converterSimd "$build/sources-simd.js" "$build/simd-flag.js" \
+  web/worker/protocol.js "$build/module-simd/zorel-core.js" web/worker/worker-loop.js \
+  web/worker/converter-worker.js
+cat "$build/sources-plain.js" "$build/sources-simd.js" >"$out/js/worker-sources-core.js"
+node web/tools/wrap-worker.mjs zip "$out/js/worker-sources-zip.js" web/worker/protocol.js \
   web/node_modules/fflate/umd/index.js web/worker/worker-loop.js web/worker/zip-worker.js
 cp web/node_modules/fflate/umd/index.js "$out/js/fflate.js"
 cp web/node_modules/fflate/LICENSE "$out/js/fflate-LICENSE.txt"

@@ -5,6 +5,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "engine/lod_compare.h"
 #include "engine/options.h"
 #include "engine/product_name.h"
+#include "engine/raster.h"
 #include "engine/reader_report.h"
 #include "engine/vertex_marks.h"
 #include "web/binding/js_bytes.h"
@@ -173,6 +175,103 @@ val ReadersOf(const Result& converted) {
   return js;
 }
 
+constexpr int kThumbSide = 128;
+
+// The side of a thumbnail of `length` pixels when the longer side is `longer`.
+int ThumbLength(int length, int longer) {
+  if (longer <= kThumbSide) return length;
+  return std::max(
+      1, static_cast<int>((static_cast<long long>(length) * kThumbSide + longer / 2) / longer));
+}
+
+// A box-filtered copy at most kThumbSide on its longer side of a picture of
+// `width` x `height` whose pixel (x, y), counted from the top, `pixel` gives
+// as RGBA: {width, height, rgba: Uint8ClampedArray}.
+template <typename PixelAt>
+val Thumbnail(int width, int height, const PixelAt& pixel) {
+  const int longer = std::max(width, height);
+  const int w = ThumbLength(width, longer);
+  const int h = ThumbLength(height, longer);
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  std::size_t at = 0;
+  for (int y = 0; y < h; ++y) {
+    const int y0 = static_cast<int>(static_cast<long long>(y) * height / h);
+    const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * height / h));
+    for (int x = 0; x < w; ++x) {
+      const int x0 = static_cast<int>(static_cast<long long>(x) * width / w);
+      const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * width / w));
+      std::array<std::uint32_t, 4> sum{};
+      for (int sy = y0; sy < y1; ++sy) {
+        for (int sx = x0; sx < x1; ++sx) {
+          const std::array<std::uint8_t, 4> p = pixel(sx, sy);
+          for (std::size_t c = 0; c < 4; ++c) sum[c] += p[c];
+        }
+      }
+      const auto count = static_cast<std::uint32_t>((x1 - x0) * (y1 - y0));
+      for (std::size_t c = 0; c < 4; ++c) {
+        rgba[at++] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+      }
+    }
+  }
+  val picture = val::object();
+  picture.set("width", w);
+  picture.set("height", h);
+  picture.set("rgba", ToJs(std::span<const std::uint8_t>(rgba), "Uint8ClampedArray"));
+  return picture;
+}
+
+val MapThumbnail(const Raster& map) {
+  return Thumbnail(map.Width(), map.Height(), [&map](int x, int y) {
+    const std::uint8_t* p = map.Row(y) + static_cast<std::size_t>(x) * Raster::kBytesPerPixel;
+    return std::array<std::uint8_t, 4>{p[0], p[1], p[2], 255};
+  });
+}
+
+std::uint32_t LittleEndian16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+// The product's thumbnail from its own bytes, with its transparency: an
+// uncompressed 24- or 32-bit TGA as the writer makes it. The colours alone
+// when the bytes are not of that form.
+val ProductThumbnail(const std::vector<std::uint8_t>& tga, const Raster& colours) {
+  constexpr std::size_t kHeader = 18;
+  if (tga.size() > kHeader && tga[1] == 0 && tga[2] == 2 && (tga[16] == 24 || tga[16] == 32)) {
+    const int width = static_cast<int>(LittleEndian16(tga, 12));
+    const int height = static_cast<int>(LittleEndian16(tga, 14));
+    const std::size_t depth = tga[16] / 8u;
+    const std::size_t start = kHeader + tga[0];
+    const bool topDown = (tga[17] & 0x20) != 0;
+    const bool hasAlpha = depth == 4 && (tga[17] & 0x0F) != 0;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * depth;
+    if (width > 0 && height > 0 &&
+        start + rowBytes * static_cast<std::size_t>(height) <= tga.size()) {
+      val picture = Thumbnail(width, height, [&](int x, int y) {
+        const std::size_t row = static_cast<std::size_t>(topDown ? y : height - 1 - y);
+        const std::uint8_t* p =
+            tga.data() + start + row * rowBytes + static_cast<std::size_t>(x) * depth;
+        return std::array<std::uint8_t, 4>{p[2], p[1], p[0], hasAlpha ? p[3] : std::uint8_t{255}};
+      });
+      picture.set("hasAlpha", hasAlpha);
+      return picture;
+    }
+  }
+  val picture = MapThumbnail(colours);
+  picture.set("hasAlpha", false);
+  return picture;
+}
+
+// {map, product}: small pictures of the map as decoded and of the product,
+// from the conversion that made the product.
+val PicturesOf(const Result& converted) {
+  val pictures = val::object();
+  if (converted.mapPicture) pictures.set("map", MapThumbnail(*converted.mapPicture));
+  if (converted.productPicture) {
+    pictures.set("product", ProductThumbnail(converted.tga, *converted.productPicture));
+  }
+  return pictures;
+}
+
 class Setup {
  public:
   explicit Setup(Conversion conversion) : conversion_(std::move(conversion)) {}
@@ -212,6 +311,7 @@ class Setup {
         result.set("notices", notices);
       }
       if (conversion_.checks.lod) result.set("lod", ReadersOf(converted));
+      if (conversion_.checks.pictures) result.set("pictures", PicturesOf(converted));
     } catch (const std::bad_alloc&) {
       result = val::object();
       result.set("reason", kOutOfMemory);
@@ -249,7 +349,7 @@ class Setup {
 };
 
 // {setup, options} for the page's options object ({size, method, keepLod,
-// lodCheck ...}; `options` as the engine brought them into range), or {error}
+// lodCheck, pictures ...}; `options` as the engine brought them into range), or {error}
 // for an option word it does not know or a stamp picture it cannot read.
 val MakeSetup(const val& options, const std::string& stampName, const val& stampBytes) {
   val result = val::object();
@@ -265,8 +365,10 @@ val MakeSetup(const val& options, const std::string& stampName, const val& stamp
     Conversion conversion = MakeConversion(chosen, stampName, stamp);
     // Without wasm threads the resample runs on the worker's own thread.
     conversion.threads = 1;
-    conversion.checks.lod =
-        !options.isNull() && !options.isUndefined() && options["lodCheck"].as<bool>();
+    const bool given = !options.isNull() && !options.isUndefined();
+    conversion.checks.lod = given && options["lodCheck"].as<bool>();
+    // The results' pictures come from the same pass as the product.
+    conversion.checks.pictures = given && options["pictures"].as<bool>();
     result.set("options", JsOf(conversion.options));
     result.set("setup", Setup(std::move(conversion)));
   } catch (const Error& e) {

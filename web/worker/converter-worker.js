@@ -1,5 +1,6 @@
-// The converter worker: one instance of the engine (createZorelModule, built
-// from web/binding), asked for products and previews one at a time.
+// A converter worker: one instance of the engine (createZorelModule, built
+// from web/binding), asked for products and previews one at a time. The page
+// runs a few of them side by side.
 'use strict';
 (function () {
   // A heap that had to grow past this for one big picture is given back after
@@ -12,7 +13,6 @@
   let loading = null;     // its Promise while it loads
   let cachedSetup = null; // { key, setup } for the last choices used
   const stamps = new Map(); // stamp id -> { name, bytes }
-  const batches = new Map(); // batch id -> names given in it, lower case
 
   function loadCore() {
     if (!loading) {
@@ -33,22 +33,24 @@
   }
 
   // The Setup for these choices (the options' values and stampId): the one
-  // kept from the last request when they are the same. The LOD check is made
-  // with the product, so it is part of the setup; a preview takes any.
-  function setupFor(instance, choices, lodCheck) {
+  // kept from the last request when they are the same. The readers' check and
+  // the pictures are made with the product, so they are part of the setup
+  // (`checks`); a preview takes any.
+  function setupFor(instance, choices, checks) {
     const stampId = choices.stampId || 0;
     const key = JSON.stringify(choices);
-    if (lodCheck === undefined) lodCheck = cachedSetup ? cachedSetup.lodCheck : false;
-    if (cachedSetup && cachedSetup.key === key && cachedSetup.lodCheck === lodCheck) {
+    if (checks === undefined) checks = cachedSetup ? cachedSetup.checks : {};
+    const checksKey = JSON.stringify(checks);
+    if (cachedSetup && cachedSetup.key === key && cachedSetup.checksKey === checksKey) {
       return { setup: cachedSetup.setup };
     }
     const stamp = stampId ? stamps.get(stampId) : null;
     if (stampId && !stamp) throw new Error('unknown stamp ' + stampId);
-    const options = Object.assign({}, choices, { lodCheck });
+    const options = Object.assign({}, choices, checks);
     const made = instance.makeSetup(options, stamp ? stamp.name : '', stamp ? stamp.bytes : null);
-    if (made.error !== undefined) return { error: made.error };
+    if (made.error !== undefined) return { reason: made.error };
     if (cachedSetup) cachedSetup.setup.delete();
-    cachedSetup = { key, lodCheck, setup: made.setup };
+    cachedSetup = { key, checks, checksKey, setup: made.setup };
     return { setup: made.setup };
   }
 
@@ -70,19 +72,6 @@
     return 'the converter stopped: ' + text;
   }
 
-  function giveName(instance, request, product) {
-    if (!request.batch) return product;
-    let taken = batches.get(request.batch);
-    if (!taken) batches.set(request.batch, (taken = new Set()));
-    const dot = product.lastIndexOf('.');
-    // Names are compared without case: the products land together in one
-    // folder or zip, and many systems do not tell "A.tga" from "a.tga".
-    const name = instance.uniqueName(product.slice(0, dot), product.slice(dot),
-      (candidate) => taken.has(candidate.toLowerCase()));
-    taken.add(name.toLowerCase());
-    return name;
-  }
-
   async function convert(request) {
     const instance = await loadCore();
     if (inputSize(request.input) > instance.maxInputBytes()) {
@@ -97,8 +86,9 @@
     }
     let result;
     try {
-      const made = setupFor(instance, request.choices, Boolean(request.lodCheck));
-      if (made.error !== undefined) return { answer: { reason: made.error } };
+      const made = setupFor(instance, request.choices,
+        { lodCheck: Boolean(request.lodCheck), pictures: Boolean(request.pictures) });
+      if (made.reason !== undefined) return { answer: { reason: made.reason } };
       result = made.setup.convert(request.name, bytes, request.date || null);
     } catch (error) {
       dropCore();
@@ -106,21 +96,31 @@
     }
     if (instance.HEAPU8.length > kRecycleHeapBytes) dropCore();
     if (result.reason !== undefined) return { answer: { reason: result.reason } };
-    const product = giveName(instance, request, result.product);
-    const answer = { product, bytes: result.bytes };
+    // The product's name as the engine gives it: the page numbers it, in the
+    // order the files were given, whichever worker converted them.
+    const answer = { product: result.product, bytes: result.bytes };
+    const transfer = [result.bytes.buffer];
     if (result.lod !== undefined) answer.lod = result.lod;
     if (result.notices !== undefined) answer.notices = result.notices;
     if (result.damage !== undefined) answer.damage = result.damage;
-    return { answer, transfer: [result.bytes.buffer] };
+    if (result.pictures !== undefined) {
+      answer.pictures = result.pictures;
+      for (const picture of [result.pictures.map, result.pictures.product]) {
+        if (picture) transfer.push(picture.rgba.buffer);
+      }
+    }
+    return { answer, transfer };
   }
 
-  // The engine's answer, or {error} when it broke on it.
+  // The engine's answer, or {reason} when it broke on it.
   function lodCall(call) {
     try {
-      return call();
+      const answer = call();
+      if (answer.error === undefined) return answer;
+      return { reason: answer.error };
     } catch (error) {
       dropCore();
-      return { error: engineFailure(error) };
+      return { reason: engineFailure(error) };
     }
   }
 
@@ -134,7 +134,7 @@
       const product = await inputBytes(request.product);
       answer = lodCall(() => instance.lodSurfaces(request.name, source, product));
     } catch (error) {
-      return { answer: { error: 'cannot read the file: ' + ((error && error.message) || error) } };
+      return { answer: { reason: 'cannot read the file: ' + ((error && error.message) || error) } };
     }
     const transfer = [];
     for (const map of [answer.product, answer.source]) {
@@ -150,54 +150,39 @@
     const instance = await loadCore();
     try {
       const made = setupFor(instance, request.choices);
-      if (made.error !== undefined) return { answer: { error: made.error } };
+      if (made.reason !== undefined) return { answer: { reason: made.reason } };
       const picture = made.setup.preview();
+      if (picture.error !== undefined) return { answer: { reason: picture.error } };
       return { answer: picture, transfer: [picture.rgba.buffer] };
     } catch (error) {
       dropCore();
-      return { answer: { error: engineFailure(error) } };
+      return { answer: { reason: engineFailure(error) } };
     }
   }
 
-  async function handle(request) {
-    switch (request.type) {
-      case 'hello': {
-        const instance = await loadCore();
-        // With the options' vocabulary, and what the engine brings each
-        // combination of choices to, for the page to use as they change.
-        return { answer: { version: instance.version(), choices: instance.choices(),
-          defaults: instance.normalize({}).options, inRange: instance.inRangeTable(),
-          keepShapeRemedy: instance.keepShapeRemedy() } };
+  serveRequests('converter', {
+    async hello() {
+      const instance = await loadCore();
+      // With the options' vocabulary, and what the engine brings each
+      // combination of choices to, for the page to use as they change.
+      return { answer: { version: instance.version(), choices: instance.choices(),
+        defaults: instance.normalize({}).options, inRange: instance.inRangeTable(),
+        keepShapeRemedy: instance.keepShapeRemedy(), simd: Boolean(self.ZorelSimd) } };
+    },
+    async stamp(request) {
+      stamps.set(request.stampId, { name: request.name, bytes: await inputBytes(request.bytes) });
+      // The page uses one stamp at a time; a few are kept for callers that
+      // switch, and those let go are named so that they are sent again.
+      const dropped = [];
+      while (stamps.size > kKeptStamps) {
+        const id = stamps.keys().next().value;
+        stamps.delete(id);
+        dropped.push(id);
       }
-      case 'stamp':
-      {
-        stamps.set(request.stampId, { name: request.name, bytes: await inputBytes(request.bytes) });
-        // The page uses one stamp at a time; a few are kept for callers that
-        // switch, and those let go are named so that they are sent again.
-        const dropped = [];
-        while (stamps.size > kKeptStamps) {
-          const id = stamps.keys().next().value;
-          stamps.delete(id);
-          dropped.push(id);
-        }
-        return { answer: { dropped } };
-      }
-      case 'convert':
-        return convert(request);
-      case 'preview':
-        return preview(request);
-      case 'surfaces':
-        return surfaces(request);
-      case 'batchNames':
-        batches.set(request.batch, new Set(request.names.map((n) => n.toLowerCase())));
-        return { answer: {} };
-      case 'endBatch':
-        batches.delete(request.batch);
-        return { answer: {} };
-      default:
-        throw new Error('unknown request ' + request.type);
-    }
-  }
-
-  serveRequests(handle);
+      return { answer: { dropped } };
+    },
+    convert,
+    preview,
+    surfaces,
+  });
 })();

@@ -15,11 +15,25 @@
 //                                         mesher's surfaces, or {error}
 //   zorel.preview(options)             -> Promise of {width, height, rgba} or {error}
 //   zorel.newBatch()                   -> a batch: products converted with it are
-//                                         numbered as in one folder (_001 ...)
+//                                         numbered as in one folder (_001 ...), in
+//                                         the order convert() was called
+//   zorel.workers                      -> how many converter workers run side by side
 'use strict';
 (function () {
   const { WorkerLink, WorkerStopped } = window.ZorelWorkerLink;
-  const converter = new WorkerLink(ZorelWorkerSources.converter, 'ZOREL converter');
+  // One converter per core the browser gives, at most kMostWorkers unless the
+  // page is opened with ?workers=N (tests and benchmarks).
+  const kMostWorkers = 4;
+  const kAheadPerWorker = 2; // requests a worker holds, so that it never waits for the page
+  function workerCount() {
+    const asked = Number(new URLSearchParams(location.search).get('workers'));
+    if (Number.isInteger(asked) && asked >= 1 && asked <= 64) return asked;
+    return Math.max(1, Math.min(navigator.hardwareConcurrency || 1, kMostWorkers));
+  }
+  const converters = Array.from({ length: workerCount() },
+    (_, n) => new WorkerLink('converter', 'ZOREL converter ' + (n + 1)));
+  const converter = converters[0]; // previews and surfaces
+  const waiting = []; // conversions for a free converter: { run, signal }
   // From the engine once it is ready: {options: [{name, choices: [{word,
   // caption}]}], defaults, inRange: Map of every combination of choices to
   // what the engine brings it to}.
@@ -97,15 +111,15 @@
     return vocabulary.options.map((option) => String(values[option.name])).join('|');
   }
 
-  async function sendStamp(stamp) {
+  async function sendStamp(link, stamp) {
     if (!stamp) return 0;
     let id = stampIds.get(stamp);
     if (!id) stampIds.set(stamp, (id = nextStampId++));
-    if (!converter.worker) converter.start();
-    const generation = converter.generation;
+    if (!link.worker) link.start();
+    const generation = link.name + ':' + link.generation;
     const key = generation + ':' + id;
     if (!stampsSent.has(key)) {
-      const { dropped } = await converter.ask({ type: 'stamp', stampId: id, name: stamp.name,
+      const { dropped } = await link.ask('stamp', { stampId: id, name: stamp.name,
         bytes: stamp.bytes });
       stampsSent.add(key);
       for (const gone of dropped) stampsSent.delete(generation + ':' + gone);
@@ -113,19 +127,68 @@
     return id;
   }
 
-  function checkBytes(bytes) {
-    if (!(bytes instanceof Blob || bytes instanceof ArrayBuffer || ArrayBuffer.isView(bytes))) {
-      throw new TypeError('bytes must be a File, Blob, ArrayBuffer or Uint8Array');
+  // Runs `job(link)` on the converter with the fewest requests once one holds
+  // fewer than kAheadPerWorker; a job whose `signal` aborts while it waits is
+  // dropped and gives `dropped()`.
+  function onConverter(job, signal, dropped) {
+    return new Promise((resolve) => {
+      const entry = { signal };
+      entry.run = (link) => {
+        link.held = (link.held || 0) + 1;
+        job(link).then(resolve, (error) => resolve({ reason: stopped(error) })).finally(() => {
+          link.held -= 1;
+          dispatch();
+        });
+      };
+      entry.drop = () => resolve(dropped());
+      waiting.push(entry);
+      if (signal) signal.addEventListener('abort', dispatch, { once: true });
+      dispatch();
+    });
+  }
+
+  function dispatch() {
+    for (let n = 0; n < waiting.length;) {
+      if (waiting[n].signal && waiting[n].signal.aborted) waiting.splice(n, 1)[0].drop();
+      else n++;
+    }
+    while (waiting.length) {
+      let free = null;
+      for (const link of converters) {
+        if ((link.held || 0) < kAheadPerWorker && (!free || (link.held || 0) < free.held)) free = link;
+      }
+      if (!free) return;
+      free.held = free.held || 0;
+      waiting.shift().run(free);
     }
   }
 
-  // A worker started after a failure learns the names the batch has given.
-  async function tellBatch(batch) {
-    if (!converter.worker) converter.start();
-    if (batch.generation === converter.generation) return;
-    batch.generation = converter.generation;
-    if (batch.names.length) {
-      await converter.ask({ type: 'batchNames', batch: batch.id, names: batch.names });
+  // The product's name in its batch: the engine's rule (UniqueProductName in
+  // engine/product_name.cpp): "_001", "_002" ... after the stem, or counting
+  // on from the number a stem already ends in ("scan_007" -> "scan_008").
+  // Names are compared without case: the products land together in one
+  // folder or zip, and many systems do not tell "A.tga" from "a.tga".
+  function uniqueName(product, taken) {
+    const dot = product.lastIndexOf('.');
+    const ext = dot < 0 ? '' : product.slice(dot);
+    let base = dot < 0 ? product : product.slice(0, dot);
+    let candidate = base + ext;
+    const ends = base.length >= 5 ? /_(\d{3})$/.exec(base) : null;
+    let counter = ends ? Number(ends[1]) : 0;
+    const carriesNumber = counter !== 0;
+    let numbered = false;
+    while (taken.has(candidate.toLowerCase())) {
+      if (carriesNumber && !numbered) base = base.slice(0, -4);
+      counter += 1;
+      candidate = base + '_' + String(counter).padStart(3, '0') + ext;
+      numbered = true;
+    }
+    return candidate;
+  }
+
+  function checkBytes(bytes) {
+    if (!(bytes instanceof Blob || bytes instanceof ArrayBuffer || ArrayBuffer.isView(bytes))) {
+      throw new TypeError('bytes must be a File, Blob, ArrayBuffer or Uint8Array');
     }
   }
 
@@ -135,6 +198,8 @@
     if (error instanceof WorkerStopped) return 'the converter stopped: ' + error.message;
     return 'the converter failed: ' + error.message;
   }
+
+  const kCancelled = 'cancelled before it was converted';
 
   const zorel = {
     version: null,
@@ -176,22 +241,37 @@
         return { reason: stopped(error) };
       }
       const choices = checkChoices(options);
-      const request = { type: 'convert', name: String(name), input: bytes, choices };
+      const fields = { name: String(name), input: bytes, choices };
       const batch = options && options.batch;
-      if (options && options.date !== undefined) request.date = checkDate(options.date);
-      if (options && options.lodCheck) request.lodCheck = true;
-      try {
-        choices.stampId = await sendStamp(options && options.stamp);
-        if (batch) {
-          await tellBatch(batch);
-          request.batch = batch.id;
-        }
-        const answer = await converter.ask(request);
-        if (batch && answer.product) batch.names.push(answer.product);
-        return answer;
-      } catch (error) {
-        return { reason: stopped(error) };
+      const signal = options && options.signal;
+      if (signal !== undefined && !(signal instanceof AbortSignal)) {
+        throw new TypeError('signal must be an AbortSignal');
       }
+      if (options && options.date !== undefined) fields.date = checkDate(options.date);
+      if (options && options.lodCheck) fields.lodCheck = true;
+      if (options && options.pictures) fields.pictures = true;
+      const stamp = options && options.stamp;
+      const cancelled = () => ({ reason: kCancelled, cancelled: true });
+      const converted = onConverter(async (link) => {
+        // Sent to a worker, the file is converted whole; a cancelled batch
+        // drops only those still waiting.
+        const sent = Object.assign({}, fields, { choices: Object.assign({}, choices) });
+        sent.choices.stampId = await sendStamp(link, stamp);
+        return link.ask('convert', sent);
+      }, signal, cancelled);
+      if (!batch) return converted;
+      // Named in the order convert() was called in the batch, whichever
+      // converter finished first: the names zorel-cli --jobs gives.
+      const named = batch.naming.then(() => converted).then((answer) => {
+        if (answer.product !== undefined) {
+          answer.product = uniqueName(answer.product, batch.taken);
+          batch.taken.add(answer.product.toLowerCase());
+          batch.names.push(answer.product);
+        }
+        return answer;
+      });
+      batch.naming = named.catch(() => {});
+      return named;
     },
 
     // The setup dialog's preview of the mask for these choices: 128 x 128 RGBA
@@ -205,8 +285,9 @@
       }
       const choices = checkChoices(options);
       try {
-        choices.stampId = await sendStamp(options && options.stamp);
-        return await converter.ask({ type: 'preview', choices });
+        choices.stampId = await sendStamp(converter, options && options.stamp);
+        const answer = await converter.ask('preview', { choices });
+        return answer.reason === undefined ? answer : { error: answer.reason };
       } catch (error) {
         return { error: stopped(error) };
       }
@@ -222,25 +303,39 @@
       checkBytes(bytes);
       checkBytes(productBytes);
       try {
-        return await converter.ask({ type: 'surfaces', name: String(name), input: bytes,
+        const answer = await converter.ask('surfaces', { name: String(name), input: bytes,
           product: productBytes });
+        return answer.reason === undefined ? answer : { error: answer.reason };
       } catch (error) {
         return { error: stopped(error) };
       }
     },
 
     newBatch() {
-      const batch = { id: nextBatch++, names: [], generation: 0 };
-      batch.end = () => converter.ask({ type: 'endBatch', batch: batch.id }).catch(() => {});
+      const batch = { id: nextBatch++, names: [], taken: new Set(), naming: Promise.resolve() };
+      batch.end = () => {
+        batch.taken.clear();
+        batch.names = [];
+      };
       return batch;
     },
+
+    workers: converters.length,
+    // Whether the converters run the SIMD build; known once `ready` resolves.
+    simd: null,
+    // The page's numbering of products, for the tests: uniqueName(product,
+    // takenLowerCaseSet).
+    uniqueName,
   };
 
-  zorel.ready = converter.ask({ type: 'hello' }).then((hello) => {
+  // Every converter loads its engine at once; the page is ready with the first.
+  zorel.ready = converter.ask('hello', {}).then((hello) => {
+    for (const link of converters.slice(1)) link.ask('hello', {}).catch(() => {});
     vocabulary = { options: hello.choices, defaults: hello.defaults, inRange: new Map() };
     for (const entry of hello.inRange) vocabulary.inRange.set(keyOf(entry.given), entry.options);
     zorel.version = hello.version;
     zorel.keepShapeRemedy = hello.keepShapeRemedy;
+    zorel.simd = hello.simd;
     window.dispatchEvent(new Event('zorel-ready'));
     return zorel;
   });

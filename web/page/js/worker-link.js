@@ -1,12 +1,36 @@
 // Runs code from worker-sources-*.js in a Web Worker made from a Blob URL (a
 // page opened from file:// may not load a worker script by its address) and
-// matches each answer to its request.
+// matches each answer to its request. The requests each worker takes are
+// those ZorelRequests (worker/protocol.js, built into this script) lists.
 'use strict';
 (function () {
+  // A tiny module with one SIMD instruction (v128.const, drop): valid where
+  // the browser runs WebAssembly SIMD.
+  const kSimdProbe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
+    10, 23, 1, 21, 0, 253, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 26, 11]);
+
+  // The converter built with SIMD where the browser has it, the plain one
+  // elsewhere; both give the same bytes. A page may ask for the plain one
+  // with ?simd=0.
+  function converterSource() {
+    const sources = window.ZorelWorkerSources;
+    const wanted = new URLSearchParams(location.search).get('simd') !== '0';
+    let simd = false;
+    try {
+      simd = wanted && Boolean(sources.converterSimd) && WebAssembly.validate(kSimdProbe);
+    } catch (error) {
+      simd = false;
+    }
+    return simd ? sources.converterSimd : sources.converter;
+  }
+
   class WorkerLink {
-    // `source` is a function whose body is the worker's whole program.
-    constructor(source, name) {
-      this.source = source;
+    // `kind` names the worker's requests in ZorelRequests and its program in
+    // ZorelWorkerSources; `name` is the worker's name in the browser's tools.
+    constructor(kind, name) {
+      if (!ZorelRequests[kind]) throw new TypeError('no worker ' + kind);
+      this.kind = kind;
+      this.source = kind === 'converter' ? converterSource() : window.ZorelWorkerSources[kind];
       this.name = name;
       this.worker = null;
       this.pending = new Map();
@@ -33,7 +57,7 @@
       const waiter = this.pending.get(message.id);
       if (!waiter) return;
       this.pending.delete(message.id);
-      if (message.failure !== undefined) waiter.reject(new Error(message.failure));
+      if (message.reason !== undefined) waiter.reject(new Error(message.reason));
       else waiter.resolve(message.answer);
     }
 
@@ -45,14 +69,22 @@
       for (const waiter of waiters) waiter.reject(new WorkerStopped(why));
     }
 
-    // Sends `request` (with the objects in `transfer` moved, not copied) and
-    // gives a Promise of the worker's answer.
-    ask(request, transfer) {
+    // Requests sent and not yet answered.
+    get load() {
+      return this.pending.size;
+    }
+
+    // Sends a request of `type` with its `fields` (the objects in `transfer`
+    // moved, not copied) and gives a Promise of the worker's answer.
+    ask(type, fields, transfer) {
+      if (!Object.prototype.hasOwnProperty.call(ZorelRequests[this.kind], type)) {
+        return Promise.reject(new TypeError('the ' + this.kind + ' worker takes no ' + type));
+      }
       if (!this.worker) this.start();
       const id = this.nextId++;
       return new Promise((resolve, reject) => {
         this.pending.set(id, { resolve, reject });
-        this.worker.postMessage({ id, request }, transfer || []);
+        this.worker.postMessage({ id, type, fields }, transfer || []);
       });
     }
   }

@@ -3,7 +3,7 @@
 'use strict';
 (function () {
   const kZipName = 'ZOREL_Protected.zip';
-  const zipper = new window.ZorelWorkerLink.WorkerLink(ZorelWorkerSources.zip, 'ZOREL zip');
+  const zipper = new window.ZorelWorkerLink.WorkerLink('zip', 'ZOREL zip');
 
   // "84 KB", "1.2 MB": the zip's size as the status says it.
   function sizeText(bytes) {
@@ -16,7 +16,7 @@
   // {size} of the zip.
   async function downloadAll(products) {
     const files = products.map(({ name, blob }) => ({ name, blob }));
-    const { zip } = await zipper.ask({ files });
+    const { zip } = await zipper.ask('zip', { files });
     const url = URL.createObjectURL(new Blob([zip], { type: 'application/zip' }));
     const link = document.createElement('a');
     link.href = url;

@@ -1,0 +1,245 @@
+// The page's converters side by side in headless Chromium, opened from
+// file://: the products and names of a pool of workers against zorel-cli's
+// on the corpus, the SIMD and plain builds chosen and alike, a batch
+// cancelled and a file retried, and a page that throws while showing a file
+// going on with the next files and batches.
+import assert from 'node:assert/strict';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { findCli, loadCore, projectRoot, skipUnlessRequired, testdata } from '../core-module.mjs';
+import { runCli } from '../cli-run.mjs';
+import { chromiumPath, launchChromium } from '../chromium.mjs';
+
+const pageFile = join(projectRoot, 'out', 'web', 'index.html');
+const skip = !existsSync(pageFile) ? 'out/web is not built (scripts/build-web.sh)'
+  : !existsSync(chromiumPath) ? 'no Chromium' : false;
+const examples = join(projectRoot, 'examples');
+
+let chromium;
+let work;
+
+before(async () => {
+  if (skip) return;
+  work = mkdtempSync(join(tmpdir(), 'zorel-pool-'));
+  chromium = await launchChromium();
+});
+
+after(async () => {
+  if (chromium) await chromium.close();
+});
+
+// The page with `query` (?workers=3, ?simd=0), ready.
+async function openPage(query = '') {
+  const context = await chromium.browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto('file://' + pageFile + query);
+  await page.bringToFront();
+  await page.waitForFunction(() => document.body.classList.contains('ready'), { timeout: 60000 });
+  return { page, errors };
+}
+
+async function waitForEnd(page, count, timeout = 240000) {
+  await page.waitForFunction((n) => document.querySelectorAll('#results li').length === n &&
+    document.getElementById('status').dataset.outcome, { timeout }, count);
+}
+
+// Each line: its text, and its product's name and bytes when it has a link.
+function lines(page) {
+  return page.$$eval('#results li', (items) => Promise.all(items.map(async (li) => {
+    const link = li.querySelector('a[download]');
+    if (!link) return { text: li.textContent };
+    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+    return { text: li.textContent, name: link.getAttribute('download'), bytes: Array.from(bytes) };
+  })));
+}
+
+function corpus() {
+  const files = [];
+  const walk = (dir) => {
+    for (const entry of readdirSync(dir).sort()) {
+      const path = join(dir, entry);
+      if (statSync(path).isDirectory()) walk(path);
+      else files.push(path);
+    }
+  };
+  for (const folder of ['tga', 'bmp', 'png', 'jpeg', 'sculpts']) walk(join(testdata, folder));
+  return files;
+}
+
+const noCorpus = skipUnlessRequired(!existsSync(testdata) ? 'no ../shared/testdata'
+  : !findCli() ? 'no zorel-cli built' : false);
+
+test('three converters give zorel-cli\'s products, names and reasons on the corpus, in order',
+  { skip: skip || noCorpus }, async (t) => {
+    // Maps of one name from several folders are numbered as the command line numbers them.
+    const files = [...corpus(), join(examples, 'sphere_64x64.tga')];
+    for (const folder of ['x', 'y']) {
+      mkdirSync(join(work, folder), { recursive: true });
+      copyFileSync(join(examples, 'sphere_64x64.tga'), join(work, folder, 'sphere_64x64.tga'));
+      files.push(join(work, folder, 'sphere_64x64.tga'));
+    }
+    const { page, errors } = await openPage('?workers=3');
+    assert.equal(await page.evaluate(() => window.zorel.workers), 3);
+    await page.select('#size', '128');
+    await page.select('#method', 'mesh');
+    await (await page.$('#maps')).uploadFile(...files);
+    await waitForEnd(page, files.length);
+    const shown = await lines(page);
+    const { outcome } = runCli(findCli(), files, { size: '128', method: 'mesh' });
+    let products = 0;
+    files.forEach((file, i) => {
+      const expected = outcome.get(file);
+      if (expected.reason !== undefined) {
+        assert.equal(shown[i].name, undefined, file);
+        assert.ok(shown[i].text.includes(expected.reason), `${file}: ${shown[i].text}`);
+        return;
+      }
+      assert.equal(shown[i].name, expected.product.split('/').pop(), file);
+      assert.ok(Buffer.from(shown[i].bytes).equals(expected.bytes), `${file}: the products differ`);
+      products += 1;
+    });
+    assert.deepEqual(shown.slice(-3).map((l) => l.name), ['sphere_64x64_Protected.tga',
+      'sphere_64x64_Protected_001.tga', 'sphere_64x64_Protected_002.tga']);
+    assert.deepEqual(errors, []);
+    t.diagnostic(`${files.length} files, ${products} products`);
+    await page.browserContext().close();
+  });
+
+test('the page numbers products by the engine\'s rule', { skip }, async () => {
+  const core = await loadCore();
+  const cases = [
+    [[], 'a_Protected.tga'],
+    [['a_Protected.tga'], 'a_Protected.tga'],
+    [['A_PROTECTED.TGA', 'a_protected_001.tga'], 'a_Protected.tga'],
+    [['scan_007.tga'], 'scan_007.tga'],
+    [[], 'scan_007.tga'],
+    [['scan_000.tga'], 'scan_000.tga'],
+    [['_007.tga'], '_007.tga'],
+    [['x_999.tga', 'x_1000.tga'], 'x_999.tga'],
+    [['noext'], 'noext'],
+  ];
+  const { page } = await openPage();
+  for (const [taken, product] of cases) {
+    const dot = product.lastIndexOf('.');
+    const stem = dot < 0 ? product : product.slice(0, dot);
+    const ext = dot < 0 ? '' : product.slice(dot);
+    const lower = new Set(taken.map((n) => n.toLowerCase()));
+    const expected = core.uniqueName(stem, ext, (c) => lower.has(c.toLowerCase()));
+    const got = await page.evaluate((t, p) => window.zorel.uniqueName(p, new Set(t.map((n) => n.toLowerCase()))),
+      taken, product);
+    assert.equal(got, expected, `${product} after ${taken}`);
+  }
+  await page.browserContext().close();
+});
+
+test('the SIMD build where the browser has it, the plain one asked for, the same products',
+  { skip }, async () => {
+    const products = [];
+    for (const [query, simd] of [['', true], ['?simd=0', false]]) {
+      const { page, errors } = await openPage(query);
+      assert.equal(await page.evaluate(() => window.zorel.simd), simd);
+      const maps = ['sphere_64x64.tga', 'torus_128x128.png', 'wavy_plane_128x32.tga'];
+      const got = [];
+      for (const map of maps) {
+        const bytes = Array.from(readFileSync(join(examples, map)));
+        got.push(await page.evaluate(async (name, b) => {
+          const answer = await window.zorel.convert(name, new Uint8Array(b),
+            { size: 'original', date: [2024, 1, 2, 3, 4, 5], pictures: true });
+          const { map, product } = answer.pictures;
+          return { bytes: Array.from(answer.bytes), pictures: [map.width, map.height, product.width,
+            product.height, product.hasAlpha, map.rgba instanceof Uint8ClampedArray] };
+        }, map, bytes));
+      }
+      products.push(got);
+      assert.deepEqual(errors, []);
+      await page.browserContext().close();
+    }
+    assert.deepEqual(products[0], products[1]);
+    assert.deepEqual(products[0][2].pictures, [128, 32, 128, 32, true, true]);
+  });
+
+// Files sphere_0.tga ... in the work folder.
+function copies(count, folder) {
+  mkdirSync(join(work, folder), { recursive: true });
+  return Array.from({ length: count }, (_, i) => {
+    const path = join(work, folder, `sphere_${i}.tga`);
+    copyFileSync(join(examples, 'sphere_64x64.tga'), path);
+    return path;
+  });
+}
+
+test('a cancelled batch drops the files not converted and says so; one of them is retried',
+  { skip }, async () => {
+    const { page, errors } = await openPage('?workers=1');
+    const files = copies(60, 'cancel');
+    await (await page.$('#maps')).uploadFile(...files);
+    await page.waitForFunction(() => document.querySelectorAll('#results li').length >= 1);
+    const cancel = await page.$('#cancel');
+    const byKey = cancel && await page.evaluate((b) => !b.hidden && !b.disabled, cancel);
+    if (byKey) {
+      await page.focus('#cancel');
+      await page.keyboard.press('Enter');
+    } else {
+      await page.evaluate(() => window.ZorelBatch.current.cancel());
+    }
+    await waitForEnd(page, files.length);
+    const shown = await lines(page);
+    const converted = shown.filter((l) => l.name);
+    const dropped = shown.filter((l) => !l.name);
+    assert.ok(converted.length >= 1 && dropped.length >= 1, `${converted.length} converted`);
+    // What was converted comes first, whole; every other file says it was not.
+    assert.deepEqual(shown.slice(0, converted.length).map((l) => l.name), converted.map((l) => l.name));
+    for (const line of converted) assert.equal(line.bytes.length, shown[0].bytes.length, line.name);
+    for (const line of dropped) assert.match(line.text, /cancelled before it was converted/);
+
+    // The first file not converted, retried, converts with the batch's next name.
+    const answer = await page.evaluate(async (at) => {
+      const batch = window.ZorelBatch.current;
+      const a = await batch.retry(batch.entries[at].file);
+      return { product: a.product, reason: a.reason };
+    }, converted.length);
+    assert.equal(answer.reason, undefined);
+    assert.equal(answer.product, `sphere_${converted.length}_Protected.tga`);
+    await page.waitForFunction((n) => document.querySelectorAll('#results li a[download]').length === n,
+      {}, converted.length + 1);
+    assert.deepEqual(errors, []);
+    await page.browserContext().close();
+  });
+
+test('what throws while a file is shown is said on its line; the next files and batches go on',
+  { skip }, async () => {
+    const { page } = await openPage('?workers=2');
+    await page.evaluate(() => {
+      const shown = window.ZorelResults.prototype.converted;
+      let thrown = false;
+      window.ZorelResults.prototype.converted = function (...args) {
+        if (!thrown) {
+          thrown = true;
+          throw new Error('a test threw here');
+        }
+        return shown.apply(this, args);
+      };
+      const run = window.ZorelBatch.prototype.run;
+      let ran = false;
+      window.ZorelBatch.prototype.run = function (...args) {
+        if (ran) return run.apply(this, args);
+        ran = true;
+        return Promise.reject(new Error('a whole batch threw'));
+      };
+    });
+    const input = await page.$('#maps');
+    // The first batch threw as a whole: its file says so, and the next batch converts.
+    await input.uploadFile(...copies(1, 'throw-a'));
+    await waitForEnd(page, 1);
+    await input.uploadFile(...copies(3, 'throw-b'));
+    await waitForEnd(page, 4);
+    const shown = await lines(page);
+    assert.match(shown[0].text, /sphere_0\.tga.*the page stopped converting this batch: a whole batch threw/);
+    assert.match(shown[1].text, /sphere_0\.tga.*the page could not show it: a test threw here/);
+    assert.deepEqual(shown.slice(2).map((l) => l.name), ['sphere_1_Protected.tga', 'sphere_2_Protected.tga']);
+    await page.browserContext().close();
+  });

@@ -1,0 +1,18 @@
+// The requests the page sends its workers, defined once: the page's
+// WorkerLink refuses a type not listed for its worker, and a worker's switch
+// must handle every type listed for it (serveRequests checks, at start).
+// Every failure comes back as {reason}: a worker's answer {reason} when it
+// could not do the job, and a message {id, reason} when the job threw.
+'use strict';
+var ZorelRequests = Object.freeze({
+  converter: Object.freeze({
+    hello: 'the version, the options and their range; loads the engine',
+    stamp: '{stampId, name, bytes}: a stamp picture, named by its id afterwards',
+    convert: '{name, input, choices, date?, lodCheck?, pictures?}: the product, unnumbered',
+    preview: '{choices}: the setup dialog\'s preview',
+    surfaces: '{name, input, product}: the surfaces each reader builds',
+  }),
+  zip: Object.freeze({
+    zip: '{files: [{name, blob}]}: one .zip of them',
+  }),
+});
