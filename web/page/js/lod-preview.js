@@ -13,15 +13,27 @@
       this.views = [new ZorelLodView(productCanvas, 'Product'),
         new ZorelLodView(sourceCanvas, 'Source')];
       this.surfaces = null;
-      // Both surfaces turn together, whichever is turned.
+      // Both surfaces turn and zoom together, whichever is turned.
       for (const view of this.views) {
         view.onTurn = (yaw, pitch) => {
           for (const other of this.views) if (other !== view) other.setTurn(yaw, pitch);
+        };
+        view.onZoom = (zoom) => {
+          for (const other of this.views) if (other !== view) other.setZoom(zoom);
         };
       }
       typeSelect.addEventListener('change', () => this.showMesh());
       lodSelect.addEventListener('change', () => this.showMesh());
       closeButton.addEventListener('click', () => dialog.close());
+      // A click outside the preview closes it, as Escape does; the click
+      // lands on the dialog itself there, on its backdrop.
+      dialog.addEventListener('click', (event) => {
+        if (event.target !== dialog) return;
+        const box = dialog.getBoundingClientRect();
+        const inside = event.clientX >= box.left && event.clientX <= box.right &&
+          event.clientY >= box.top && event.clientY <= box.bottom;
+        if (!inside) dialog.close();
+      });
     }
 
     // Asks the core for the surfaces of `productBytes` and of the map it was

@@ -258,11 +258,14 @@ test('the page is usable with the keyboard: Tab order, and the picker opened by 
   { skip }, async () => {
     const { page } = await openPage();
     const order = [];
-    for (let i = 0; i < 6; i++) {
+    for (let i = 0; i < 7; i++) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => document.activeElement.id));
     }
-    assert.deepEqual(order, ['stamp-input', 'size', 'method', 'keep-lod', 'folder-pick', 'maps']);
+    // The Convert area first, then the setup.
+    assert.deepEqual(order, ['maps', 'only-failed', 'stamp-input', 'size', 'method', 'keep-lod',
+      'folder-pick']);
+    await page.focus('#maps');
     const chooser = await chooserByKey(page, 'Space');
     assert.equal(chooser.isMultiple(), true);
     await chooser.accept([maps[0]]);
@@ -512,7 +515,29 @@ test('a product stored lossy says how to keep it exact; the 3-D preview draws ev
     assert.ok(physics.count > 2000, `only ${physics.count} pixels of the physics surface`);
     assert.notEqual(physics.hash, lod4.hash);
     assert.equal(await page.$eval('#lod-type', (s) => s.disabled), true);
+    const physicsSource = await surfacePixels(page, 'lod-source');
+    // Zoomed by the keys and by the wheel: the surface grows in both panes.
+    await page.focus('#lod-product');
+    await page.keyboard.press('+');
+    const nearer = [await surfacePixels(page, 'lod-product'), await surfacePixels(page, 'lod-source')];
+    assert.ok(nearer[0].count > physics.count * 1.2, `${nearer[0].count} after ${physics.count}`);
+    assert.ok(nearer[1].count > physicsSource.count * 1.2, 'the source pane did not zoom with it');
+    const box = await (await page.$('#lod-source')).boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.wheel({ deltaY: 400 });
+    await page.waitForFunction((count) => {
+      const data = document.getElementById('lod-source').getContext('2d').getImageData(0, 0, 300, 300).data;
+      let lit = 0;
+      for (let i = 0; i < data.length; i += 4) if (data[i + 2] > 60 && data[i + 2] > data[i] + 12) lit += 1;
+      return lit < count;
+    }, {}, nearer[1].count);
     await page.keyboard.press('Escape');
+    assert.equal(await page.$eval('#lod-preview', (d) => d.open), false);
+    // Opened again by the keyboard; a click outside it closes it.
+    await page.focus('#results li:nth-child(1) .lod-check button');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('lod-preview').open);
+    await page.mouse.click(3, 3);
     assert.equal(await page.$eval('#lod-preview', (d) => d.open), false);
     assert.deepEqual(errors, []);
     await page.browserContext().close();
