@@ -36,7 +36,8 @@
       const entry = entryOf(line.file);
       results.remove(line);
       if (typeof batch.retry === 'function') {
-        batch.retry(line.file);
+        batch.retry(line.file).catch((error) => results.showStatus(line.input + ' could not be retried: ' +
+          error.message + '.'));
       } else {
         batch.entries.splice(batch.entries.indexOf(entry), 1);
         batch.add([line.file], entry.options);

@@ -102,28 +102,35 @@
         used.textContent = choicesText(options);
         item.append(used);
       }
+      // The pictures on the left, what is said of the product beside them.
+      const body = document.createElement('div');
+      body.className = 'line-body';
+      const details = document.createElement('div');
+      details.className = 'line-details';
       if (pictures && pictures.map && pictures.product) {
         const shown = document.createElement('div');
         shown.className = 'pictures';
         shown.append(pictureCanvas(pictures.map, 'The map ' + input),
           pictureCanvas(pictures.product, 'The product ' + product));
-        item.append(shown);
+        body.append(shown);
       }
+      body.append(details);
+      item.append(body);
       if (damage !== undefined) {
         line.damaged = true;
         this.damaged += 1;
         const said = document.createElement('div');
         said.className = 'notice warning';
         said.textContent = input + ': ' + damage;
-        item.append(said);
+        details.append(said);
       }
       for (const notice of notices || []) {
         const said = document.createElement('div');
         said.className = 'notice warning';
         said.textContent = 'warning: ' + input + ' ' + notice;
-        item.append(said);
+        details.append(said);
       }
-      if (lod) item.append(this.lodCheck(input, bytes, source, lod));
+      if (lod) details.append(this.lodCheck(input, bytes, source, lod));
       this.lines.push(line);
       this.list.append(item);
       if (this.saver && this.saver.folder) this.saveLine(line);
@@ -154,7 +161,7 @@
     lineButtons(line) {
       const box = document.createElement('span');
       box.className = 'line-buttons';
-      if (line.failed && this.onRetry) {
+      if (line.failed && line.file && this.onRetry) {
         box.append(smallButton('Retry', 'Retry ' + line.input, () => this.onRetry(line)));
       }
       if (this.onRemove) {
@@ -194,12 +201,13 @@
       return box;
     }
 
-    skipped(input, reason) {
+    // `file` is the file as it was given, when the batch says it.
+    skipped(input, reason, file) {
       this.failures += 1;
       const item = document.createElement('li');
       item.className = 'skipped';
       const claimed = new Set(this.lines.map((l) => l.file));
-      const line = { item, input, file: this.fileOf ? this.fileOf(input, claimed) : null,
+      const line = { item, input, file: file || (this.fileOf ? this.fileOf(input, claimed) : null),
         product: null, failed: true, damaged: false };
       const head = document.createElement('div');
       head.className = 'line-head';

@@ -217,10 +217,24 @@ test('each line by the keyboard: its choices, remove, retry, the filter, and a w
     let shown = await lines(page);
     assert.match(shown[0].text, /TGA:128x128, Mesh transparent, mask: Built-in/);
     assert.match(shown[1].text, /^bad\.png: not converted: /);
-    // Pictures of the map and the product, when the converter gives them.
-    const pictures = await page.$$eval('#results li.converted', (items) =>
-      items.map((li) => li.querySelectorAll('canvas.picture').length));
-    assert.ok(pictures.every((n) => n === 0) || pictures.every((n) => n === 2), String(pictures));
+    // The map's and the product's pictures: the product's transparent where
+    // the mask is merged as transparency, the checkerboard showing there.
+    const pictures = await page.$$eval('#results li.converted', (items) => items.map((li) => {
+      const [map, product] = li.querySelectorAll('canvas.picture');
+      const alpha = (canvas) => {
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let clear = 0;
+        for (let i = 3; i < data.length; i += 4) if (data[i] < 255) clear += 1;
+        return clear;
+      };
+      return { size: [product.width, product.height], mapClear: alpha(map), productClear: alpha(product),
+        board: getComputedStyle(product).backgroundImage.startsWith('repeating-conic-gradient') };
+    }));
+    assert.deepEqual(pictures.map((p) => p.size), [[128, 128], [128, 128]]);
+    for (const picture of pictures) {
+      assert.equal(picture.mapClear, 0);
+      assert.ok(picture.productClear > 0 && picture.board, JSON.stringify(picture));
+    }
 
     // Only the files not converted.
     await page.focus('#only-failed');
