@@ -51,16 +51,16 @@ cp resources/icons/zorel-{48,64,128,256}.png "$out/icons/"
 cp web/page/js/*.js "$out/js/"
 cp resources/emblem64.png "$out/"
 cp resources/icons/zorel-32.png "$out/"
-# The workers' requests are defined once (worker/protocol.js), for the page
-# and for the workers.
-cat web/worker/protocol.js web/page/js/worker-link.js >"$out/js/worker-link.js"
 echo 'self.ZorelSimd = true;' >"$build/simd-flag.js"
 node web/tools/wrap-worker.mjs converter "$build/sources-plain.js" web/worker/protocol.js \
   "$build/module/zorel-core.js" web/worker/worker-loop.js web/worker/converter-worker.js
 node web/tools/wrap-worker.mjs converterSimd "$build/sources-simd.js" "$build/simd-flag.js" \
   web/worker/protocol.js "$build/module-simd/zorel-core.js" web/worker/worker-loop.js \
   web/worker/converter-worker.js
-cat "$build/sources-plain.js" "$build/sources-simd.js" >"$out/js/worker-sources-core.js"
+# The workers' requests are defined once (worker/protocol.js): for the workers,
+# and for the page ahead of the workers' sources, which it loads first.
+cat web/worker/protocol.js "$build/sources-plain.js" "$build/sources-simd.js" \
+  >"$out/js/worker-sources-core.js"
 node web/tools/wrap-worker.mjs zip "$out/js/worker-sources-zip.js" web/worker/protocol.js \
   web/node_modules/fflate/umd/index.js web/worker/worker-loop.js web/worker/zip-worker.js
 cp web/node_modules/fflate/umd/index.js "$out/js/fflate.js"

@@ -11,7 +11,7 @@
 'use strict';
 (function () {
   // Requests ahead of the line shown last, per converter: enough that none waits.
-  const kAheadPerWorker = 3;
+  const kAheadPerWorker = 8;
 
   // An exception's words for a person.
   function wordsOf(error) {

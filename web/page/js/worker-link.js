@@ -1,7 +1,7 @@
 // Runs code from worker-sources-*.js in a Web Worker made from a Blob URL (a
 // page opened from file:// may not load a worker script by its address) and
 // matches each answer to its request. The requests each worker takes are
-// those ZorelRequests (worker/protocol.js, built into this script) lists.
+// those ZorelRequests (worker/protocol.js, built into worker-sources-core.js) lists.
 'use strict';
 (function () {
   // A tiny module with one SIMD instruction (v128.const, drop): valid where
