@@ -67,6 +67,19 @@
       this.written.clear();
     }
 
+    // The folder of the last visit, when the browser still lets the page
+    // write there without asking: true. Its name otherwise, for the page to
+    // say; null when none was kept.
+    async restore(kept) {
+      if (!kept) return null;
+      const allowed = kept.queryPermission
+        ? await kept.queryPermission({ mode: 'readwrite' }) : 'granted';
+      if (allowed !== 'granted') return kept.name;
+      this.folder = kept;
+      this.written.clear();
+      return true;
+    }
+
     // Anything of that name takes it, a folder too: a file cannot be made
     // there. Names written this visit are compared without case, as the
     // batch compares them.

@@ -247,23 +247,47 @@
     folderName.textContent = saver.folder ? 'Into "' + saver.name + '"' : 'Downloads';
     folderDownloads.disabled = !saver.folder;
   }
+  function sayFolder(text) {
+    folderError.textContent = text;
+    folderError.hidden = !text;
+  }
+  // The folder is remembered for the next visit; what cannot be is said.
+  async function keepFolder(folder) {
+    try {
+      await ZorelStampStore.writeFolder(folder);
+    } catch (error) {
+      if (folder) {
+        sayFolder('"' + folder.name + '" is used until the page is closed: the browser does not ' +
+          'keep it (' + ZorelStampStore.why(error) + ').');
+      }
+    }
+  }
   if (ZorelFolderSaver.FolderSaver.available()) {
     folderGroup.hidden = false;
     folderPick.addEventListener('click', async () => {
-      folderError.hidden = true;
+      sayFolder('');
       try {
-        await saver.pick();
+        if (await saver.pick()) await keepFolder(saver.folder);
       } catch (error) {
-        folderError.textContent = 'No folder to save into: ' + error.message;
-        folderError.hidden = false;
+        sayFolder('No folder to save into: ' + error.message);
       }
       showFolder();
     });
     folderDownloads.addEventListener('click', () => {
       saver.forget();
+      sayFolder('');
+      keepFolder(null);
       showFolder();
       folderPick.focus();
     });
+    ZorelStampStore.readFolder().then((kept) => saver.restore(kept)).then((restored) => {
+      if (typeof restored === 'string') {
+        sayFolder('Products were saved into "' + restored + '" last time; the browser asks ' +
+          'again: "Save into a folder..." picks it.');
+      }
+      showFolder();
+    }, (error) => sayFolder('The folder of the last visit cannot be read back (' +
+      ZorelStampStore.why(error) + '): products are downloads until one is picked.'));
   }
   ZorelOffline.keepOffline().then((why) => {
     if (!why) return;

@@ -1,10 +1,13 @@
 // The stamp picture kept between visits, whatever its size: in IndexedDB,
-// which holds what localStorage (a few megabytes, as text) cannot.
+// which holds what localStorage (a few megabytes, as text) cannot. The
+// folder products are saved into is kept there too: a folder's handle can
+// only be kept there.
 'use strict';
 (function () {
   const kDatabase = 'ZOREL';
   const kStore = 'stamp';
   const kKey = 'stamp';
+  const kFolderKey = 'folder';
 
   // Why the browser refused, in words for a person.
   function why(error) {
@@ -66,6 +69,16 @@
       await transact('readwrite', (store) => stamp
         ? store.put({ name: stamp.name, bytes: stamp.bytes.slice().buffer }, kKey)
         : store.delete(kKey));
+    },
+
+    // The folder's handle as kept, or null.
+    async readFolder() {
+      const kept = await transact('readonly', (store) => store.get(kFolderKey));
+      return kept && kept.kind === 'directory' ? kept : null;
+    },
+
+    async writeFolder(folder) {
+      await transact('readwrite', (store) => folder ? store.put(folder, kFolderKey) : store.delete(kFolderKey));
     },
   };
 

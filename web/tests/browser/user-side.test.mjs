@@ -196,9 +196,26 @@ test('products saved into the folder picked, numbered as zorel-cli numbers them,
         assert.ok(Buffer.from(folder[name]).equals(readFileSync(join(out, name))), name);
       }
     }
-    // Saved products are no reason to warn before leaving.
+    // Saved products are no reason to warn before leaving; the folder is
+    // remembered, and the names there are numbered past.
     await page.reload();
     await ready(page);
+    await page.waitForFunction(() => document.getElementById('folder-name').textContent === 'Into ""');
+    await (await page.$('#maps')).uploadFile(maps[2]);
+    await waitForLines(page, 1);
+    await page.waitForFunction(() => /^Saved/.test(document.querySelector('#results .saved').textContent));
+    assert.equal(await page.$eval('#results .saved', (s) => s.textContent), 'Saved into "" as ' +
+      'torus_128x128_Protected_001.tga (torus_128x128_Protected.tga was taken there)');
+    // "Downloads" by the keyboard: products are links only again, after a reload too.
+    await page.focus('#folder-downloads');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.$eval('#folder-name', (n) => n.textContent), 'Downloads');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'folder-pick');
+    await page.evaluate(() => document.querySelector('#results a').click());
+    await page.reload();
+    await ready(page);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.equal(await page.$eval('#folder-name', (n) => n.textContent), 'Downloads');
     assert.deepEqual(errors, []);
     await page.browserContext().close();
     await server.close();
