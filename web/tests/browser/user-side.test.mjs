@@ -333,3 +333,36 @@ test('a dropped zip and folder, and a pasted picture, are converted', { skip }, 
   assert.deepEqual(errors, []);
   await page.browserContext().close();
 });
+
+test('the layout: at 375 px the title holds its lines and Convert is on the first screen; at 1920 px the content is centred',
+  { skip }, async () => {
+    const { page } = await openPage('file://' + join(site, 'index.html'));
+    const measure = () => page.evaluate(() => {
+      const box = (selector) => document.querySelector(selector).getBoundingClientRect();
+      const lineHeight = (selector) => parseFloat(getComputedStyle(document.querySelector(selector)).lineHeight);
+      const sizeLabel = document.querySelector('label[for="size"]');
+      return {
+        titleLines: Math.round(box('.banner h1').height / lineHeight('.banner h1')),
+        sizeLabelLines: Math.round(sizeLabel.getBoundingClientRect().height / lineHeight('label[for="size"]')),
+        sizeLabel: sizeLabel.textContent,
+        convertBottom: box('label[for="maps"]').bottom,
+        content: [box('main > .setup').left, window.innerWidth - box('main > .convert').right],
+        scrollsSideways: document.documentElement.scrollWidth > window.innerWidth,
+      };
+    });
+    for (const [width, height] of [[375, 667], [768, 1024], [1280, 800], [1920, 1080]]) {
+      await page.setViewport({ width, height });
+      for (const scheme of ['light', 'dark']) {
+        await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+        const m = await measure();
+        const at = `${width} px, ${scheme}`;
+        assert.equal(m.titleLines, 1, at);
+        assert.equal(m.sizeLabel, 'Basic format of saved File:');
+        assert.equal(m.sizeLabelLines, 1, at);
+        assert.ok(m.convertBottom < height, `${at}: Convert... at ${m.convertBottom}`);
+        assert.equal(m.scrollsSideways, false, at);
+        if (width === 1920) assert.ok(Math.abs(m.content[0] - m.content[1]) <= 2 && m.content[0] > 200, `${at}: ${m.content}`);
+      }
+    }
+    await page.browserContext().close();
+  });
