@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # The browser edition against the native core, per file, on make_inputs.py's
 # inputs: a 512² PNG and a 4096² JPEG at their own size, and 1000 maps of 64²
-# at 64 x 64. Also the page's weight and its time to ready in headless
-# Chromium. Run by hand on a quiet machine (never in CI):
+# at 64 x 64. Then whole batches given to the page's file input against
+# zorel-cli --jobs N --no-sync, side by side (web/bench_batches.mjs): 300 real
+# 512² maps at 128, 300 maps of 64² at 64, one 4096² JPEG with one converter.
+# Also the page's weight and its time to ready in headless Chromium. Run by
+# hand on a quiet machine (never in CI):
 #
-#   bash bench/web_compare.sh [WORKDIR [RUNS]]
+#   bash bench/web_compare.sh [WORKDIR [RUNS [N]]]     # N converters, default 2
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 work=${1:-$root/out/web-bench}
 runs=${2:-7}
+workers=${3:-2}
 
 bash scripts/install-deps.sh python3-pil
 bash scripts/build-web.sh >/dev/null
@@ -25,6 +29,9 @@ build-bench/bench/zorel_bench --convert-inputs="$work/inputs" --benchmark_filter
   --benchmark_out="$res/native.json" --benchmark_out_format=json >/dev/null
 node bench/web/bench_core.mjs "$work/inputs" "$runs" >"$res/wasm-node.jsonl"
 node bench/web/bench_page.mjs "$work/inputs" "$runs" >"$res/wasm-page.jsonl"
+cmake --build build-bench -j2 --target zorel-cli
+node bench/web/bench_batches.mjs "$work/inputs" "$runs" "$workers" build-bench/cli/zorel-cli \
+  >"$res/batches.jsonl"
 {
   echo "total $(du -cb out/web/index.html out/web/zorel.css out/web/*.png out/web/js/*.js | tail -1 | cut -f1)"
   echo "gzip $(cat out/web/index.html out/web/zorel.css out/web/js/*.js | gzip -9 | wc -c)"

@@ -5,7 +5,7 @@
 import { readFileSync } from 'node:fs';
 import { basename } from 'node:path';
 import { performance } from 'node:perf_hooks';
-import { loadCore, methodIndex, sizeIndex } from '../../web/tests/core-module.mjs';
+import { loadCore } from '../../web/tests/core-module.mjs';
 import { benchCases, median } from './cases.mjs';
 
 const [inputs, runsText] = process.argv.slice(2);
@@ -13,7 +13,7 @@ const runs = Number(runsText || 5);
 const core = await loadCore();
 for (const c of benchCases(inputs)) {
   const files = c.files.map((f) => ({ name: basename(f), bytes: readFileSync(f) }));
-  const made = core.makeSetup(sizeIndex[c.size], methodIndex[c.method], '', null);
+  const made = core.makeSetup({ size: c.size, method: c.method }, '', null);
   const times = [];
   const cpu = [];
   for (let run = 0; run < runs + 1; run++) {

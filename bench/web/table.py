@@ -33,3 +33,24 @@ print(f"Page weight: {int(weight['total']) / 1024:.0f} KiB in all ({int(weight['
       f"core module with its wasm inlined), {int(weight['gzip']) / 1024:.0f} KiB gzip -9 for HTML, CSS and JS.")
 print(f"Time to ready (navigation start to zorel.ready, file://, headless Chromium): median "
       f"{ready['ms']:.0f} ms of {len(ready['all'])} loads ({', '.join(f'{v:.0f}' for v in ready['all'])}).")
+
+batches = res / "batches.jsonl"
+if batches.exists():
+    rows = {j["case"]: j for j in map(json.loads, batches.read_text().split("\n")[:-1])}
+    one_jpeg, _ = native[("jpeg_4096_original", "threads:1")]
+    print()
+    print("| batch, through the page's file input | converters (N) | zorel-cli --jobs N --no-sync ms | page ms (first batch) | page / CLI | page / native 1 thread in memory |")
+    print("|---|---:|---:|---:|---:|---:|")
+    for case in ("real_512_x300_at_128", "maps_64_x300_at_64", "jpeg_4096_original", "jpeg_4096_original_plain"):
+        r = rows.get(case)
+        if not r:
+            continue
+        if case == "jpeg_4096_original_plain":
+            r["cli_ms"] = rows["jpeg_4096_original"]["cli_ms"]
+        native_col = f"{r['page_ms'] / one_jpeg:.2f}" if case.startswith("jpeg") else ""
+        print(f"| {case} ({r['files']} files) | {r['workers']} | {r['cli_ms']:.0f} | {r['page_ms']:.0f} ({r['page_cold_ms']:.0f}) "
+              f"| {r['page_ms'] / r['cli_ms']:.2f} | {native_col} |")
+    ready = rows["time_to_ready"]
+    print()
+    print(f"Time to ready with the pool: median {ready['ms']:.0f} ms of {len(ready['all'])} loads "
+          f"({', '.join(f'{v:.0f}' for v in ready['all'])}).")
