@@ -12,36 +12,23 @@
     report: $('lod-report'), verdict: $('lod-verdict'), closeButton: $('lod-close'),
   });
   const saver = new ZorelFolderSaver.FolderSaver();
-  // The batch's own remove and retry where it has them; else the page's.
   let batch = null;
-  const entryOf = (file) => batch.entries.find((e) => e.file === file);
   const results = new ZorelResults({
     list: $('results'), progress: $('progress'), status: $('status'),
     openPreview: (...args) => lodPreview.open(...args),
-    optionsOf: (file) => { const entry = entryOf(file); return entry && entry.options; },
-    fileOf: (name, claimed) => {
-      const entry = batch.entries.find((e) => e.file.name === name && !claimed.has(e.file));
-      return entry && entry.file;
-    },
+    optionsOf: (file) => { const entry = batch.entryOf(file); return entry && entry.options; },
     saver,
     onRemove: (line) => {
       results.remove(line);
-      if (typeof batch.remove === 'function') batch.remove(line.file);
-      else if (entryOf(line.file)) batch.entries.splice(batch.entries.indexOf(entryOf(line.file)), 1);
+      batch.remove(line.file);
       showActions();
       if (!results.lines.length) mapsInput.focus();
     },
+    // The batch shows the file again as a new line; this one goes.
     onRetry: (line) => {
-      if (!line.file) return;
-      const entry = entryOf(line.file);
       results.remove(line);
-      if (typeof batch.retry === 'function') {
-        batch.retry(line.file).catch((error) => results.showStatus(line.input + ' could not be retried: ' +
-          error.message + '.'));
-      } else {
-        batch.entries.splice(batch.entries.indexOf(entry), 1);
-        batch.add([line.file], entry.options);
-      }
+      batch.retry(line.file).catch((error) => results.showStatus(line.input + ' could not be tried again: ' +
+        error.message + '.'));
       showActions();
     },
   });
@@ -135,14 +122,14 @@
   }
 
   function showActions() {
-    const idle = !results.busy();
+    const busy = results.busy();
+    const idle = !busy;
     downloadAll.disabled = !idle || packing || results.products.length === 0;
     clear.disabled = !idle || packing || results.list.children.length === 0;
-    // Cancel takes the focus's place while a batch runs, when the batch can stop.
-    const canCancel = !idle && typeof batch.cancel === 'function';
-    if (cancel.hidden === canCancel) {
+    // Cancel is there while a batch runs; when it goes, the focus on it goes to Clear.
+    if (cancel.hidden !== busy) {
       const hadFocus = document.activeElement === cancel;
-      cancel.hidden = !canCancel;
+      cancel.hidden = !busy;
       if (hadFocus) clear.focus();
     }
     showRemedy(idle && !packing);

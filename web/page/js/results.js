@@ -49,12 +49,10 @@
   class Results {
     // `openPreview(name, sourceBytes, productBytes, check)` opens the 3-D
     // preview and gives {error} when it cannot; `optionsOf(file)` the choices
-    // a file was given with; `fileOf(name, claimed)` the batch's file of that
-    // name not yet on a line; `saver` the folder products are saved into;
+    // a file was given with; `saver` the folder products are saved into;
     // `onRemove(line)` and `onRetry(line)` the lines' buttons.
-    constructor({ list, progress, status, openPreview, optionsOf, fileOf, saver, onRemove, onRetry }) {
-      Object.assign(this, { list, progress, status, openPreview, optionsOf, fileOf, saver,
-        onRemove, onRetry });
+    constructor({ list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry }) {
+      Object.assign(this, { list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry });
       this.products = []; // { name, blob, url, given }
       this.lines = []; // { item, input, file, product, failed, damaged }
       this.failures = 0;
@@ -201,13 +199,12 @@
       return box;
     }
 
-    // `file` is the file as it was given, when the batch says it.
+    // `file` is the file as it was given.
     skipped(input, reason, file) {
       this.failures += 1;
       const item = document.createElement('li');
       item.className = 'skipped';
-      const claimed = new Set(this.lines.map((l) => l.file));
-      const line = { item, input, file: file || (this.fileOf ? this.fileOf(input, claimed) : null),
+      const line = { item, input, file,
         product: null, failed: true, damaged: false };
       const head = document.createElement('div');
       head.className = 'line-head';
