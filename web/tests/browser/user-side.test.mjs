@@ -122,6 +122,10 @@ test('served over http, the page installs, and converts offline once the server 
       '/manifest.webmanifest']) {
       assert.ok(kept.includes(name), name + ' is not kept: ' + kept.join(' '));
     }
+    // Under the service worker, a request to another origin is refused
+    // before it leaves.
+    assert.equal(await page.evaluate(() => fetch('http://example.com/x').then(() => 'fetched',
+      (error) => error.name)), 'TypeError');
     await server.close();
 
     await page.reload();
@@ -365,4 +369,26 @@ test('the layout: at 375 px the title holds its lines and Convert is on the firs
       }
     }
     await page.browserContext().close();
+  });
+
+test('a folder the browser asks for again is said, and products are links until it is picked',
+  { skip }, async () => {
+    const server = await startSite();
+    const picker = () => { window.showDirectoryPicker = () => navigator.storage.getDirectory(); };
+    const { page } = await openPage(server.url + 'index.html', picker);
+    await page.click('#folder-pick');
+    await page.waitForFunction(() => document.getElementById('folder-name').textContent === 'Into ""');
+    const again = await page.browserContext().newPage();
+    await again.evaluateOnNewDocument(() => {
+      window.showDirectoryPicker = () => navigator.storage.getDirectory();
+      FileSystemHandle.prototype.queryPermission = async () => 'prompt';
+    });
+    await again.goto(server.url + 'index.html');
+    await ready(again);
+    await again.waitForSelector('#folder-error:not([hidden])');
+    assert.equal(await again.$eval('#folder-error', (e) => e.textContent), 'Products were saved into "" ' +
+      'last time; the browser asks again: "Save into a folder..." picks it.');
+    assert.equal(await again.$eval('#folder-name', (n) => n.textContent), 'Downloads');
+    await page.browserContext().close();
+    await server.close();
   });
