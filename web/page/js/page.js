@@ -181,7 +181,10 @@
   choices.onNote(showNotes);
   showNotes(choices.notes);
 
-  function convert(files) {
+  // `note` what was left out of what was given, said in the status until
+  // the next files are given.
+  function convert(files, note = '') {
+    results.note = note;
     batch.add(Array.from(files));
     showActions();
   }
@@ -192,15 +195,12 @@
   // was left out said.
   async function convertGiven(given) {
     const { files, leftOut, failed } = await ZorelDroppedFiles.expand(given);
-    convert(files);
     const said = [];
     if (leftOut) said.push(leftOut === 1 ? '1 file that is no sculpt-map picture was left out.'
       : leftOut + ' files that are no sculpt-map pictures were left out.');
     for (const why of failed) said.push('Not opened: ' + why + '.');
-    if (said.length) {
-      results.note = said.join(' ');
-      results.showStatus();
-    }
+    convert(files, said.join(' '));
+    if (!files.length) results.showStatus();
   }
   document.addEventListener('paste', (event) => {
     const files = ZorelDroppedFiles.pasted(event.clipboardData);
@@ -299,7 +299,10 @@
     event.preventDefault();
     $('drop-zone').classList.remove('dragging');
     const given = ZorelDroppedFiles.dropped(event.dataTransfer);
-    if (given.length) convertGiven(given);
+    if (given.length) {
+      convertGiven(given).catch((error) => results.showStatus('What was dropped could not be opened: ' +
+        error.message + '.'));
+    }
   });
 
   // The status says what was done, or why not, once the zip is handed over.
