@@ -392,3 +392,35 @@ test('a folder the browser asks for again is said, and products are links until 
     await page.browserContext().close();
     await server.close();
   });
+
+test('the 3-D preview zooms with a pinch of two fingers', { skip }, async () => {
+  const { page, errors } = await openPage('file://' + join(site, 'index.html'));
+  await (await page.$('#maps')).uploadFile(join(examples, 'sphere_64x64.tga'));
+  await waitForLines(page, 1);
+  await page.click('#results .lod-check button');
+  await page.waitForFunction(() => document.getElementById('lod-preview').open);
+  const lit = (id) => page.$eval('#' + id, (canvas) => {
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let count = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i + 2] > 60 && data[i + 2] > data[i] + 12) count += 1;
+    return count;
+  });
+  const before = [await lit('lod-product'), await lit('lod-source')];
+  const box = await (await page.$('#lod-product')).boundingBox();
+  const x = box.x + box.width / 2;
+  const y = box.y + box.height / 2;
+  const session = await page.createCDPSession();
+  const touch = (type, spread) => session.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x: x - spread, y, id: 1 }, { x: x + spread, y, id: 2 }],
+  });
+  await touch('touchStart', 20);
+  for (const spread of [40, 60, 80, 100]) await touch('touchMove', spread);
+  await touch('touchEnd', 0);
+  // Both panes, the one pinched and the other with it.
+  const after = [await lit('lod-product'), await lit('lod-source')];
+  for (const n of [0, 1]) {
+    assert.ok(after[n] > before[n] * 1.5, `${before[n]} pixels of surface before the pinch, ${after[n]} after`);
+  }
+  assert.deepEqual(errors, []);
+  await page.browserContext().close();
+});
