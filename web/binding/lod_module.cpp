@@ -17,6 +17,7 @@
 #include "engine/lod_surface.h"
 #include "engine/protected_product.h"
 #include "web/binding/js_bytes.h"
+#include "web/binding/kept_pictures.h"
 
 namespace zorel::web {
 
@@ -92,22 +93,34 @@ val Answer(Body body) {
 
 // {product, source, physics: {product, source}}: the surfaces the viewer
 // builds from each, and the physics mesher's.
+val SurfacesAnswer(const Raster& product, const Raster& source) {
+  val result = val::object();
+  result.set("product", SurfacesOf(product));
+  result.set("source", SurfacesOf(source));
+  val physics = val::object();
+  physics.set("product", PhysicsOf(product));
+  physics.set("source", PhysicsOf(source));
+  result.set("physics", physics);
+  val names = val::array();
+  for (const StitchType type : kStitchTypes)
+    names.call<void>("push", std::string(StitchTypeName(type)));
+  result.set("types", names);
+  return result;
+}
+
 val LodSurfaces(const std::string& name, const val& sourceBytes, const val& productBytes) {
   return Answer([&] {
     const MapAndProduct pictures = Decode(name, sourceBytes, productBytes);
-    val result = val::object();
-    result.set("product", SurfacesOf(pictures.product));
-    result.set("source", SurfacesOf(pictures.source));
-    val physics = val::object();
-    physics.set("product", PhysicsOf(pictures.product));
-    physics.set("source", PhysicsOf(pictures.source));
-    result.set("physics", physics);
-    val names = val::array();
-    for (const StitchType type : kStitchTypes)
-      names.call<void>("push", std::string(StitchTypeName(type)));
-    result.set("types", names);
-    return result;
+    return SurfacesAnswer(pictures.product, pictures.source);
   });
+}
+
+// The same from the pictures a conversion kept (its `kept` id), without
+// decoding; null once they were let go.
+val KeptLodSurfaces(int id) {
+  const KeptPictures* kept = PictureKeeper::Instance().Find(id);
+  if (kept == nullptr) return val::null();
+  return Answer([&] { return SurfacesAnswer(kept->product, kept->map); });
 }
 
 }  // namespace
@@ -117,4 +130,5 @@ val LodSurfaces(const std::string& name, const val& sourceBytes, const val& prod
 EMSCRIPTEN_BINDINGS(zorel_lod) {
   using namespace zorel::web;
   emscripten::function("lodSurfaces", &LodSurfaces);
+  emscripten::function("keptLodSurfaces", &KeptLodSurfaces);
 }

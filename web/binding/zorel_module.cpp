@@ -25,6 +25,7 @@
 #include "engine/reader_report.h"
 #include "engine/vertex_marks.h"
 #include "web/binding/js_bytes.h"
+#include "web/binding/kept_pictures.h"
 
 namespace zorel::web {
 
@@ -296,7 +297,7 @@ class Setup {
       Input in;
       in.name = name;
       in.bytes = input;
-      const Result converted = zorel::Convert(in, conversion_, nullptr, written);
+      Result converted = zorel::Convert(in, conversion_, nullptr, written);
       if (!converted.Converted()) {
         result.set("reason", converted.reason);
         return result;
@@ -311,7 +312,13 @@ class Setup {
         result.set("notices", notices);
       }
       if (conversion_.checks.lod) result.set("lod", ReadersOf(converted));
-      if (conversion_.checks.pictures) result.set("pictures", PicturesOf(converted));
+      if (conversion_.checks.pictures && converted.mapPicture && converted.productPicture) {
+        result.set("pictures", PicturesOf(converted));
+        // Kept for the product's 3-D preview, which then decodes nothing.
+        const int kept = PictureKeeper::Instance().Keep(std::move(*converted.mapPicture),
+                                                        std::move(*converted.productPicture));
+        if (kept != 0) result.set("kept", kept);
+      }
     } catch (const std::bad_alloc&) {
       result = val::object();
       result.set("reason", kOutOfMemory);

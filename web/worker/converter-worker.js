@@ -14,10 +14,13 @@
   let cachedSetup = null; // { key, setup } for the last choices used
   const stamps = new Map(); // stamp id -> { name, bytes }
 
+  let coreCount = 0; // instances loaded: pictures kept by one are not another's
+
   function loadCore() {
     if (!loading) {
       loading = createZorelModule().then((instance) => {
         core = instance;
+        coreCount += 1;
         return instance;
       });
     }
@@ -103,6 +106,8 @@
     if (result.lod !== undefined) answer.lod = result.lod;
     if (result.notices !== undefined) answer.notices = result.notices;
     if (result.damage !== undefined) answer.damage = result.damage;
+    // The module keeps the map and the product for the 3-D preview.
+    if (result.kept !== undefined && core === instance) answer.kept = { core: coreCount, id: result.kept };
     if (result.pictures !== undefined) {
       answer.pictures = result.pictures;
       for (const picture of [result.pictures.map, result.pictures.product]) {
@@ -116,7 +121,7 @@
   function lodCall(call) {
     try {
       const answer = call();
-      if (answer.error === undefined) return answer;
+      if (answer === null || answer.error === undefined) return answer;
       return { reason: answer.error };
     } catch (error) {
       dropCore();
@@ -128,11 +133,17 @@
   // the physics mesher's.
   async function surfaces(request) {
     const instance = await loadCore();
-    let answer;
+    let answer = null;
     try {
-      const source = await inputBytes(request.input);
-      const product = await inputBytes(request.product);
-      answer = lodCall(() => instance.lodSurfaces(request.name, source, product));
+      // From the pictures its conversion kept, while this instance keeps them.
+      if (request.kept && request.kept.core === coreCount) {
+        answer = lodCall(() => instance.keptLodSurfaces(request.kept.id));
+      }
+      if (answer === null) {
+        const source = await inputBytes(request.input);
+        const product = await inputBytes(request.product);
+        answer = lodCall(() => instance.lodSurfaces(request.name, source, product));
+      }
     } catch (error) {
       return { answer: { reason: 'cannot read the file: ' + ((error && error.message) || error) } };
     }

@@ -8,9 +8,9 @@ var ZorelRequests = Object.freeze({
   converter: Object.freeze({
     hello: 'the version, the options and their range; loads the engine',
     stamp: '{stampId, name, bytes}: a stamp picture, named by its id afterwards',
-    convert: '{name, input, choices, date?, lodCheck?, pictures?}: the product, unnumbered',
+    convert: '{name, input, choices, date?, lodCheck?, pictures?}: the product, unnumbered; with pictures, kept: what the preview asks surfaces of',
     preview: '{choices}: the setup dialog\'s preview',
-    surfaces: '{name, input, product}: the surfaces each reader builds',
+    surfaces: '{name, input, product, kept?}: the surfaces each reader builds',
   }),
   zip: Object.freeze({
     zip: '{files: [{name, blob}]}: one .zip of them',

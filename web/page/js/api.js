@@ -34,6 +34,7 @@
     (_, n) => new WorkerLink('converter', 'ZOREL converter ' + (n + 1)));
   const converter = converters[0]; // previews and surfaces
   const waiting = []; // conversions for a free converter: { run, signal }
+  const kept = new WeakMap(); // a product's bytes -> { link, generation, kept } of its converter
   // From the engine once it is ready: {options: [{name, choices: [{word,
   // caption}]}], defaults, inRange: Map of every combination of choices to
   // what the engine brings it to}.
@@ -257,7 +258,14 @@
         // drops only those still waiting.
         const sent = Object.assign({}, fields, { choices: Object.assign({}, choices) });
         sent.choices.stampId = await sendStamp(link, stamp);
-        return link.ask('convert', sent);
+        const answer = await link.ask('convert', sent);
+        // The converter keeps the map and the product it drew for the 3-D
+        // preview, found again by the product's bytes.
+        if (answer.kept !== undefined) {
+          kept.set(answer.bytes, { link, generation: link.generation, kept: answer.kept });
+          delete answer.kept;
+        }
+        return answer;
       }, signal, cancelled);
       if (!batch) return converted;
       // Named in the order convert() was called in the batch, whichever
@@ -302,9 +310,15 @@
     async lodSurfaces(name, bytes, productBytes) {
       checkBytes(bytes);
       checkBytes(productBytes);
+      // Asked of the converter that made the product, which may still keep its
+      // pictures; else of the first, which decodes them.
+      const made = kept.get(productBytes);
+      const same = made && made.link.worker && made.link.generation === made.generation;
+      const link = same ? made.link : converter;
+      const fields = { name: String(name), input: bytes, product: productBytes };
+      if (same) fields.kept = made.kept;
       try {
-        const answer = await converter.ask('surfaces', { name: String(name), input: bytes,
-          product: productBytes });
+        const answer = await link.ask('surfaces', fields);
         return answer.reason === undefined ? answer : { error: answer.reason };
       } catch (error) {
         return { error: stopped(error) };

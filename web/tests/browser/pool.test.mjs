@@ -243,3 +243,21 @@ test('what throws while a file is shown is said on its line; the next files and 
     assert.deepEqual(shown.slice(2).map((l) => l.name), ['sphere_1_Protected.tga', 'sphere_2_Protected.tga']);
     await page.browserContext().close();
   });
+
+test('a product\'s 3-D preview comes from its conversion\'s pictures, as decoded from its bytes',
+  { skip }, async () => {
+    const { page, errors } = await openPage('?workers=2');
+    const bytes = Array.from(readFileSync(join(examples, 'torus_128x128.png')));
+    const same = await page.evaluate(async (b) => {
+      const answer = await window.zorel.convert('torus.png', new Uint8Array(b),
+        { size: '64', method: 'mesh', pictures: true });
+      const flat = (s) => JSON.stringify(s, (k, v) => (v instanceof Float32Array ? Array.from(v) : v));
+      // The product's own bytes find the pictures kept; a copy of them decodes.
+      const kept = await window.zorel.lodSurfaces('torus.png', new Uint8Array(b), answer.bytes);
+      const decoded = await window.zorel.lodSurfaces('torus.png', new Uint8Array(b), answer.bytes.slice());
+      return kept.error === undefined && flat(kept) === flat(decoded);
+    }, bytes);
+    assert.equal(same, true);
+    assert.deepEqual(errors, []);
+    await page.browserContext().close();
+  });

@@ -115,3 +115,26 @@ test('a product carries small pictures of the map and of the product, from its c
     }
     made.setup.delete();
   });
+
+test('a product\'s surfaces from the pictures its conversion kept are those decoded from its bytes',
+  { skip: noData }, async () => {
+    const core = await loadCore();
+    const files = ['sphere_64x64.tga', 'torus_128x128.png', 'wavy_plane_128x32.tga']
+      .map((f) => join(projectRoot, 'examples', f))
+      .concat(corpus().filter((f) => f.includes('sculpts') && /\.(png|tga|jpg)$/i.test(f)).slice(0, 6));
+    for (const size of ['64', 'original']) {
+      const made = core.makeSetup({ size, method: 'mesh', pictures: true }, '', null);
+      for (const file of files) {
+        const input = readFileSync(file);
+        const got = made.setup.convert(basename(file), input, fixedDate);
+        if (got.reason !== undefined) continue;
+        assert.ok(Number.isInteger(got.kept), file);
+        assert.deepEqual(core.keptLodSurfaces(got.kept), core.lodSurfaces(basename(file), input, got.bytes),
+          `${file} at ${size}`);
+      }
+      made.setup.delete();
+    }
+    // Pictures let go, or never kept, are not found.
+    assert.equal(core.keptLodSurfaces(0), null);
+    assert.equal(core.keptLodSurfaces(1e9), null);
+  });
