@@ -58,9 +58,10 @@ node web/tools/wrap-worker.mjs converterSimd "$build/sources-simd.js" "$build/si
   web/worker/protocol.js "$build/module-simd/zorel-core.js" web/worker/worker-loop.js \
   web/worker/converter-worker.js
 # The workers' requests are defined once (worker/protocol.js): for the workers,
-# and for the page ahead of the workers' sources, which it loads first.
-cat web/worker/protocol.js "$build/sources-plain.js" "$build/sources-simd.js" \
-  >"$out/js/worker-sources-core.js"
+# and for the page ahead of the workers' sources, which it loads first. The
+# SIMD build is a script of its own, loaded only where it runs.
+cat web/worker/protocol.js "$build/sources-plain.js" >"$out/js/worker-sources-core.js"
+cp "$build/sources-simd.js" "$out/js/worker-sources-simd.js"
 node web/tools/wrap-worker.mjs zip "$out/js/worker-sources-zip.js" web/worker/protocol.js \
   web/node_modules/fflate/umd/index.js web/worker/worker-loop.js web/worker/zip-worker.js
 cp web/node_modules/fflate/umd/index.js "$out/js/fflate.js"

@@ -10,7 +10,9 @@ const kCache = 'zorel-page-2';
 async function pageFiles() {
   const page = await fetch('./', { cache: 'no-store' });
   const text = await page.clone().text();
-  const names = new Set(['./', './index.html']);
+  // The SIMD build of the converter is not named: the page adds its script
+  // where the browser runs it.
+  const names = new Set(['./', './index.html', 'js/worker-sources-simd.js']);
   for (const match of text.matchAll(/(?:src|href)="([^"#?:]+)"/g)) names.add(match[1]);
   const manifest = await fetch('manifest.webmanifest', { cache: 'no-store' });
   if (manifest.ok) {

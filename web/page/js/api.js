@@ -116,7 +116,7 @@
     if (!stamp) return 0;
     let id = stampIds.get(stamp);
     if (!id) stampIds.set(stamp, (id = nextStampId++));
-    if (!link.worker) link.start();
+    await link.started();
     const generation = link.name + ':' + link.generation;
     const key = generation + ':' + id;
     if (!stampsSent.has(key)) {

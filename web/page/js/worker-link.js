@@ -9,19 +9,34 @@
   const kSimdProbe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
     10, 23, 1, 21, 0, 253, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 26, 11]);
 
-  // The converter built with SIMD where the browser has it, the plain one
-  // elsewhere; both give the same bytes. A page may ask for the plain one
-  // with ?simd=0.
+  // The converter's program: the SIMD build where the browser has SIMD, the
+  // plain one elsewhere (or with ?simd=0); both give the same bytes. The SIMD
+  // build's script is loaded only when it is used (a <script> element, which
+  // a page opened from file:// may add), so the page carries one build.
+  let converterProgram = null;
   function converterSource() {
+    if (converterProgram) return converterProgram;
     const sources = window.ZorelWorkerSources;
     const wanted = new URLSearchParams(location.search).get('simd') !== '0';
     let simd = false;
     try {
-      simd = wanted && Boolean(sources.converterSimd) && WebAssembly.validate(kSimdProbe);
+      simd = wanted && WebAssembly.validate(kSimdProbe);
     } catch (error) {
       simd = false;
     }
-    return simd ? sources.converterSimd : sources.converter;
+    if (!simd) return (converterProgram = Promise.resolve(sources.converter));
+    converterProgram = new Promise((resolve) => {
+      const script = document.createElement('script');
+      script.src = 'js/worker-sources-simd.js';
+      script.onload = () => resolve(sources.converterSimd || sources.converter);
+      // Said, not hidden: the plain build converts the same, only slower.
+      script.onerror = () => {
+        console.error('js/worker-sources-simd.js could not be loaded: the plain build converts');
+        resolve(sources.converter);
+      };
+      document.head.append(script);
+    });
+    return converterProgram;
   }
 
   class WorkerLink {
@@ -30,12 +45,20 @@
     constructor(kind, name) {
       if (!ZorelRequests[kind]) throw new TypeError('no worker ' + kind);
       this.kind = kind;
-      this.source = kind === 'converter' ? converterSource() : window.ZorelWorkerSources[kind];
+      this.source = null; // the program, once known
+      this.sourceLoaded = kind === 'converter' ? converterSource()
+        : Promise.resolve(window.ZorelWorkerSources[kind]);
       this.name = name;
       this.worker = null;
       this.pending = new Map();
       this.nextId = 1;
       this.generation = 0;  // counts the workers started, so callers can tell a restart
+    }
+
+    // Starts the worker once its program is known; resolves when it runs.
+    async started() {
+      if (!this.source) this.source = await this.sourceLoaded;
+      if (!this.worker) this.start();
     }
 
     start() {
@@ -76,11 +99,11 @@
 
     // Sends a request of `type` with its `fields` (the objects in `transfer`
     // moved, not copied) and gives a Promise of the worker's answer.
-    ask(type, fields, transfer) {
+    async ask(type, fields, transfer) {
       if (!Object.prototype.hasOwnProperty.call(ZorelRequests[this.kind], type)) {
-        return Promise.reject(new TypeError('the ' + this.kind + ' worker takes no ' + type));
+        throw new TypeError('the ' + this.kind + ' worker takes no ' + type);
       }
-      if (!this.worker) this.start();
+      if (!this.worker) await this.started();
       const id = this.nextId++;
       return new Promise((resolve, reject) => {
         this.pending.set(id, { resolve, reject });
