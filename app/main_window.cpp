@@ -361,7 +361,6 @@ void TMainFrm::ShowPanel(const QStringList& lines) {
     line->setObjectName(QStringLiteral("PanelLine"));
     line->setAlignment(Qt::AlignCenter);
     line->setTextFormat(Qt::RichText);
-    line->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     // Rich text is laid out with the font's leading, which some faces make
     // negative: the label keeps the whole height of its line.
     line->setMinimumHeight(line->fontMetrics().height());
@@ -373,9 +372,18 @@ void TMainFrm::ShowPanel(const QStringList& lines) {
     lines_.append(line);
   }
   for (qsizetype i = 0; i < lines_.size(); ++i) {
+    const QString text = i < lines.size() ? lines[i] : QString();
     lines_[i]->setVisible(i < lines.size());
-    lines_[i]->setText(i < lines.size() ? lines[i] : QString());
+    lines_[i]->setText(text);
+    // Only a link takes the focus, so that Tab goes from link to link.
+    const bool link = text.contains(QStringLiteral("<a "));
+    lines_[i]->setTextInteractionFlags(
+        link ? Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard : Qt::NoTextInteraction);
+    lines_[i]->setFocusPolicy(link ? Qt::StrongFocus : Qt::NoFocus);
   }
+  // Laid out at once, not at the next turn of the event loop: the lines
+  // change while a batch's messages arrive.
+  column->activate();
 }
 
 void TMainFrm::ShowProgress() {

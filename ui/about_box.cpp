@@ -1,5 +1,7 @@
 #include "ui/about_box.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QIcon>
 #include <QImage>
@@ -68,14 +70,19 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
   ProductName = PlacedLabel(QStringLiteral("ZOREL"), panel, "ProductName", {77, 7});
   ProductName2 = PlacedLabel(QStringLiteral("- Brisvane -"), panel, "ProductName2", {77, 33});
-  PlacedLabel(QStringLiteral("MERODIN WORKS"), panel, "Label3", {39, 87});
-  // It continues the maker's line, which ends where it starts.
-  Comments = PlacedLabel(QStringLiteral("  Program: MERODIN"), panel, "Comments", {137, 87});
+  QLabel* maker = PlacedLabel(QStringLiteral("MERODIN WORKS"), panel, "Label3", {39, 87});
+  // It continues the maker's line, which ends where it starts in the
+  // designed face; a broader face moves it on and gives it the room left,
+  // and the link goes below it.
+  Comments = PlacedLabel(QStringLiteral("  Program: MERODIN"), panel, "Comments",
+                         {std::max(137, maker->geometry().right() + 1), 87});
   Comments->setWordWrap(true);
-  Comments->setFixedWidth(118);
+  Comments->setFixedWidth(
+      std::max(118, std::min(Comments->sizeHint().width(), panel->width() - 7 - Comments->x())));
   Comments->adjustSize();
 
-  L1 = PlacedLabel(MakerPage(), panel, "L1", {69, 111});
+  L1 =
+      PlacedLabel(MakerPage(), panel, "L1", {69, std::max(111, Comments->geometry().bottom() + 1)});
   QFont linkFont = font;
   linkFont.setFamilies(
       {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), UiFontFamily()});

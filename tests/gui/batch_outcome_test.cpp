@@ -18,7 +18,9 @@
 #include "app/main_window.h"
 #include "engine/convert.h"
 #include "engine/sculpt_grid.h"
+#include "files/stamp_file.h"
 #include "gui_test_support.h"
+#include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "ui/about_box.h"
 #include "ui/batch_report.h"
@@ -52,6 +54,16 @@ class BatchOutcomeTest : public QObject {
   void ClosingDuringABatchStopsItFirst();
   void CommandLineExitStatus_data();
   void CommandLineExitStatus();
+  void DamagedMapIsConvertedAndSaid_data();
+  void DamagedMapIsConvertedAndSaid();
+  void FallbacksAreSaidBeforeAndAfter_data();
+  void FallbacksAreSaidBeforeAndAfter();
+  void RenamesPastTheFirstBoxGoToTheReport_data();
+  void RenamesPastTheFirstBoxGoToTheReport();
+  void OpenedFilesWaitForTheOk_data();
+  void OpenedFilesWaitForTheOk();
+  void SettingsNotesAreSaid();
+  void FolderThatCannotBeShownIsSaid();
 
  private:
   QString Map(const QString& name) const { return home_.Path("maps/" + name); }
@@ -67,6 +79,11 @@ void BatchOutcomeTest::initTestCase() {
   photo.fill(Qt::darkCyan);
   QVERIFY(!test::WriteTga(Map("photo.tga"), photo).isEmpty());
   QVERIFY(QImage(test::SculptImage(32)).save(Map("toolbuy.BMP"), "BMP"));
+  // A map whose file ends after 40 of its 64 rows.
+  QVERIFY(!test::WriteTga(Map("cut.tga"), test::SculptImage(), 40).isEmpty());
+  QImage stamp(40, 20, QImage::Format_RGB888);
+  stamp.fill(QColor(250, 20, 90));
+  QVERIFY(!test::WriteTga(home_.Path("stamp.tga"), stamp).isEmpty());
 }
 
 void BatchOutcomeTest::init() {
@@ -259,6 +276,8 @@ void BatchOutcomeTest::CommandLineExitStatus_data() {
   QTest::newRow("setup dialog cancelled") << QStringList({"a.tga"}) << false << 1 << 0;
   // A warning is reported, but its file was converted.
   QTest::newRow("a product of ours") << QStringList({"a.tga", "a_Protected.tga"}) << true << 0 << 1;
+  // Converted, but not cleanly: its shape is partly made up.
+  QTest::newRow("a damaged map") << QStringList({"a.tga", "cut.tga"}) << true << 1 << 1;
 }
 
 void BatchOutcomeTest::CommandLineExitStatus() {
@@ -283,6 +302,236 @@ void BatchOutcomeTest::CommandLineExitStatus() {
   QTRY_VERIFY(!mainFrm.isVisible());
   QCOMPARE(mainFrm.ExitStatus(), status);
   QCOMPARE(dialogs.reports.size(), reports);
+}
+
+namespace {
+
+const QString kCutDamage =
+    QStringLiteral(": the picture ends early (rows 40 of 64 decoded); its shape below is invented");
+
+}  // namespace
+
+void BatchOutcomeTest::DamagedMapIsConvertedAndSaid_data() {
+  QTest::addColumn<QStringList>("files");
+  QTest::addColumn<QString>("summary");
+  QTest::addColumn<QString>("panel");
+  QTest::newRow("with a file not converted")
+      << QStringList({"a.tga", "cut.tga", "nosuch.png"}) << "1 of 3 files were not converted:"
+      << "1 file not converted\n1 from a damaged file";
+  QTest::newRow("alone") << QStringList({"cut.tga", "a.tga"})
+                         << "1 of 2 files were converted from a damaged file, not cleanly:"
+                         << "1 from a damaged file";
+}
+
+// Converted, as designed, but not cleanly: its report says so in the
+// engine's words, and the window counts it.
+void BatchOutcomeTest::DamagedMapIsConvertedAndSaid() {
+  QFETCH(QStringList, files);
+  QFETCH(QString, summary);
+  QFETCH(QString, panel);
+  FakeDialogs dialogs;
+  TMainFrm mainFrm;
+  for (const QString& file : files) mainFrm.TgaFiles.append(Map(file));
+  mainFrm.Execute();
+  QCOMPARE(dialogs.reports.size(), 1);
+  QCOMPARE(dialogs.reports[0].front(), summary);
+  QCOMPARE(dialogs.reportDamaged[0], QStringList({Map("cut.tga") + kCutDamage}));
+  QVERIFY(QFile::exists(Map("cut_Protected.tga")));
+  QVERIFY2(test::PanelText(mainFrm).endsWith("\n" + panel), qPrintable(test::PanelText(mainFrm)));
+}
+
+void BatchOutcomeTest::FallbacksAreSaidBeforeAndAfter_data() {
+  QTest::addColumn<bool>("stampGone");
+  QTest::addColumn<bool>("folderGone");
+  QTest::addColumn<bool>("setupShown");
+  QTest::addColumn<bool>("ok");  // Convert in the question, or OK in the setup dialog
+  QTest::newRow("stamp gone, Convert") << true << false << false << true;
+  QTest::newRow("stamp gone, Cancel") << true << false << false << false;
+  QTest::newRow("folder gone, Convert") << false << true << false << true;
+  QTest::newRow("both gone, in the setup dialog") << true << true << true << true;
+  QTest::newRow("both gone, setup cancelled") << true << true << true << false;
+  QTest::newRow("nothing gone") << false << false << false << true;
+}
+
+// A stamp picture that is gone gives the built-in stamp, a chosen folder that
+// is gone puts products beside their maps: both are said before anything is
+// written (in the question, or in the setup dialog when it is shown) and in
+// the report.
+void BatchOutcomeTest::FallbacksAreSaidBeforeAndAfter() {
+  QFETCH(bool, stampGone);
+  QFETCH(bool, folderGone);
+  QFETCH(bool, setupShown);
+  QFETCH(bool, ok);
+  // The stamp was there when the mask was made, and went afterwards.
+  const QString stamp = home_.Path("going.tga");
+  QFile::remove(stamp);
+  QVERIFY(QFile::copy(home_.Path("stamp.tga"), stamp));
+  AlphaImage = stamp.toStdString();
+  const QString folder = home_.Path("out/");
+  QVERIFY(QDir().mkpath(folder));
+  SaveType = 2;
+  SaveFolder = folder.toStdString();
+  isDispSetupDlg = setupShown;
+  SaveSettings();
+  FakeDialogs dialogs;
+  TMainFrm mainFrm;  // makes the mask from the stamp
+  mainFrm.show();
+  if (stampGone) QVERIFY(QFile::remove(stamp));
+  if (folderGone) QVERIFY(QDir(folder).removeRecursively());
+  dialogs.confirmAnswers = {ok};
+  QString notes;
+  ui::TSetupDlg setupDlg(&mainFrm);
+  mainFrm.SetForms(nullptr, &setupDlg);
+  dialogs.onModal = [&](QDialog* d) {
+    auto* label = d->findChild<QLabel*>(QStringLiteral("Notes"));
+    if (label != nullptr && label->isVisible()) notes = label->text();
+    return int(ok ? QDialog::Accepted : QDialog::Rejected);
+  };
+  mainFrm.TgaFiles = {Map("a.tga")};
+  mainFrm.Execute();
+
+  QStringList coming;
+  QStringList done;
+  if (stampGone) {
+    coming.append("Stamp: " + stamp + " not found, the built-in ZOREL stamp will be used");
+    done.append("Stamp: " + stamp + " not found, the built-in ZOREL stamp was used");
+  }
+  if (folderGone) {
+    coming.append("Output folder " + folder +
+                  " not found: products will be written beside their maps");
+    done.append("Output folder " + folder + " not found: products were written beside their maps");
+  }
+  const bool asked = !setupShown && (stampGone || folderGone);
+  QCOMPARE(dialogs.questions, asked ? QStringList({coming.join('\n') + '.'}) : QStringList());
+  if (setupShown) QCOMPARE(notes, coming.join('\n'));
+  const QString product = (folderGone ? Map("") : folder) + "a_Protected.tga";
+  QCOMPARE(QFile::exists(product), ok);
+  QCOMPARE(dialogs.reportNotes,
+           ok && !done.isEmpty() ? QList<QStringList>({done}) : QList<QStringList>());
+  // The stamp used is the built-in one indeed, not the one made before it went.
+  if (ok) {
+    const ProtectionMask builtIn = MakeMask(TgaSize, ProtectMethod, "");
+    QCOMPARE(MaskImage.grey == builtIn.grey, stampGone);
+  }
+  QVERIFY(dialogs.errors.isEmpty());
+  QFile::remove(product);
+  QDir(folder).removeRecursively();
+  QFile::remove(stamp);
+}
+
+void BatchOutcomeTest::RenamesPastTheFirstBoxGoToTheReport_data() {
+  QTest::addColumn<QList<bool>>("ticks");  // the check box in each box shown
+  QTest::addColumn<int>("boxes");
+  QTest::newRow("the first box sends the rest") << QList<bool>({true}) << 1;
+  QTest::newRow("the second box does") << QList<bool>({false, true}) << 2;
+  QTest::newRow("never ticked") << QList<bool>() << 4;
+}
+
+// A batch that renames many files need not hold a box for each: the box
+// sends the rest of the batch's renames to its report.
+void BatchOutcomeTest::RenamesPastTheFirstBoxGoToTheReport() {
+  QFETCH(QList<bool>, ticks);
+  QFETCH(int, boxes);
+  FakeDialogs dialogs;
+  dialogs.renameAnswers.assign(ticks.cbegin(), ticks.cend());
+  TMainFrm mainFrm;
+  for (int i = 0; i < 5; ++i) mainFrm.TgaFiles.append(Map("a.tga"));
+  mainFrm.Execute();
+  QStringList renames;
+  for (int n = 1; n <= 4; ++n) {
+    renames.append(QStringLiteral("FileName is Renamed to \"%1\".")
+                       .arg(Map(QStringLiteral("a_Protected_%1.tga").arg(n, 3, 10, QChar('0')))));
+  }
+  QCOMPARE(dialogs.warnings, renames.mid(0, boxes));
+  QCOMPARE(dialogs.reportRenames,
+           boxes < 4 ? QList<QStringList>({renames.mid(boxes)}) : QList<QStringList>());
+  QCOMPARE(QDir(home_.Path("maps")).entryList({"a_Protected*"}).size(), 5);
+}
+
+void BatchOutcomeTest::OpenedFilesWaitForTheOk_data() {
+  QTest::addColumn<bool>("setupShown");
+  QTest::addColumn<bool>("ok");
+  QTest::newRow("asked, Convert") << false << true;
+  QTest::newRow("asked, Cancel, then the window's link") << false << false;
+  QTest::newRow("setup dialog, OK") << true << true;
+  QTest::newRow("setup dialog, Cancel") << true << false;
+}
+
+// Files opened from the desktop are shown in the window, and nothing is
+// written without the person's OK: the question's, or the setup dialog's
+// when it is shown. The window stays.
+void BatchOutcomeTest::OpenedFilesWaitForTheOk() {
+  QFETCH(bool, setupShown);
+  QFETCH(bool, ok);
+  isDispSetupDlg = setupShown;
+  SaveSettings();
+  FakeDialogs dialogs;
+  dialogs.confirmAnswers = {ok};
+  bool shownWhenAsked = false;
+  TMainFrm mainFrm;
+  const auto shownNow = [&] {
+    shownWhenAsked =
+        test::PanelText(mainFrm).endsWith("2 pictures opened:\na.tga\nphoto.tga\nConvert");
+  };
+  dialogs.onQuestion = shownNow;
+  dialogs.onModal = [&](QDialog*) {
+    shownNow();
+    return int(ok ? QDialog::Accepted : QDialog::Rejected);
+  };
+  ui::TSetupDlg setupDlg(&mainFrm);
+  mainFrm.SetForms(nullptr, &setupDlg);
+  mainFrm.SetOpened({Map("a.tga"), Map("photo.tga")});
+  mainFrm.show();
+  QTRY_VERIFY(dialogs.modalCount + dialogs.questions.size() > 0);
+  QCOMPARE(dialogs.modalCount, setupShown ? 1 : 0);
+  if (!setupShown) {
+    QCOMPARE(dialogs.questions.size(), 1);
+    QVERIFY(shownWhenAsked);
+    QVERIFY(dialogs.questions[0].startsWith("Convert these 2 pictures?\n" + Map("a.tga") + "\n" +
+                                            Map("photo.tga") +
+                                            "\n\nEach becomes NAME_Protected.tga "
+                                            "beside its picture"));
+  }
+  QVERIFY(shownWhenAsked);
+  QCOMPARE(QFile::exists(Map("a_Protected.tga")), ok);
+  if (!ok && !setupShown) {
+    // Still shown, with a link that converts them.
+    QVERIFY(test::PanelText(mainFrm).endsWith("\nConvert"));
+    QVERIFY(test::FollowPanelLink(mainFrm, "convert"));
+    QVERIFY(QFile::exists(Map("a_Protected.tga")));
+    QCOMPARE(dialogs.questions.size(), 1);
+  }
+  QTest::qWait(20);
+  QVERIFY(mainFrm.isVisible());
+  QCOMPARE(mainFrm.ExitStatus(), 0);
+}
+
+// A stored value out of range is said once the window is up.
+void BatchOutcomeTest::SettingsNotesAreSaid() {
+  QFile file(home_.SettingsFile());
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Software\\MERODIN WORKS\\ZOREL\\Setup]\r\n"
+      "\"TgaSize\"=dword:00000007\r\n\"isDispSetupDlg\"=\"0\"\r\n");
+  file.close();
+  FakeDialogs dialogs;
+  TMainFrm mainFrm;
+  mainFrm.show();
+  QTRY_COMPARE(
+      dialogs.warnings,
+      QStringList({"The settings: the stored TgaSize 7 is out of range (0..2); 2 is used."}));
+}
+
+void BatchOutcomeTest::FolderThatCannotBeShownIsSaid() {
+  FakeDialogs dialogs;
+  dialogs.urlsOpen = false;
+  TMainFrm mainFrm;
+  mainFrm.TgaFiles = {Map("a.tga")};
+  mainFrm.Execute();
+  QVERIFY(test::FollowPanelLink(mainFrm, "open"));
+  QCOMPARE(dialogs.errors, QStringList({"Cannot open " + home_.Path("maps") +
+                                        ": the desktop has no program that shows folders."}));
 }
 
 QTEST_MAIN(BatchOutcomeTest)

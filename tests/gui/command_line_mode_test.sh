@@ -6,7 +6,10 @@
 # converted, with a warning on standard error and in the report box; a
 # "Mesh transparent" product that breaks up far away gets its verdict on
 # standard error and in the report box, whose Enter key means OK, not the
-# remedy.
+# remedy; a map that ends early is converted but said, and gives exit status
+# 1; a stamp picture that is gone is said before the batch (its question
+# answered with Enter: Convert); an unknown option is a usage error, and "--"
+# ends the options.
 # Usage: command_line_mode_test.sh ZOREL SOURCE_DIR (run under xvfb-run).
 set -uo pipefail
 zorel=$1
@@ -79,5 +82,34 @@ check "$(tail -1 <<<"$err")" \
   "verdict: the remedy"
 check "$(ls "$work" | grep -c '^b_Protected')" 1 "verdict: Enter is OK, not the remedy"
 
-[ $failed -eq 0 ] && echo "command-line mode: 4 passed, 0 failed"
+settings ""
+head -c $((18 + 40 * 64 * 3)) "$source_dir/examples/sphere_64x64.tga" >"$work/cut.tga"
+run "$work/cut.tga"
+check "$status" 1 "damaged map: exit status"
+check "$err" "zorel: $work/cut.tga: the picture ends early (rows 40 of 64 decoded); its shape below is invented" \
+  "damaged map: standard error"
+check "$(ls "$work" | grep -c '^cut_Protected')" 1 "damaged map: converted all the same"
+
+settings "\"AlphaImage\"=\"$work/gone.png\"\n"
+cp "$source_dir/examples/sphere_64x64.tga" "$work/c.tga"
+run "$work/c.tga"
+check "$status" 0 "stamp gone: exit status"
+check "$err" "zorel: warning: Stamp: $work/gone.png not found, the built-in ZOREL stamp will be used" \
+  "stamp gone: standard error"
+check "$(ls "$work" | grep -c '^c_Protected')" 1 "stamp gone: converted with the built-in stamp"
+
+settings ""
+"$zorel" --bogus "$work/c.tga" >"$work/out" 2>"$work/err"
+check "$?" 2 "unknown option: exit status"
+check "$(cat "$work/err")" "zorel: unrecognized option '--bogus'
+Try 'zorel --help'." "unknown option: standard error"
+check "$(ls "$work" | grep -c '^c_Protected')" 1 "unknown option: nothing converted"
+cp "$source_dir/examples/sphere_64x64.tga" "$work/-dash.tga"
+pushd "$work" >/dev/null
+run -- -dash.tga
+popd >/dev/null
+check "$status" 0 "after --: exit status"
+check "$(ls "$work" | grep -c '^-dash_Protected')" 1 "after --: a file"
+
+[ $failed -eq 0 ] && echo "command-line mode: 8 passed, 0 failed"
 exit $failed

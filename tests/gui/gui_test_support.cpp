@@ -1,5 +1,7 @@
 #include "gui_test_support.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -50,6 +52,7 @@ bool FakeDialogs::Confirm(QWidget* parent, const QString& text, const QString& a
   (void)action;
   questions.append(text);
   shown.append("question: " + text);
+  if (onQuestion) onQuestion();
   if (confirmAnswers.empty()) return false;
   const bool yes = confirmAnswers.front();
   confirmAnswers.pop_front();
@@ -182,7 +185,7 @@ bool FollowPanelLink(TMainFrm& window, const QString& href) {
   return false;
 }
 
-QString WriteTga(const QString& path, const QImage& image) {
+QString WriteTga(const QString& path, const QImage& image, int rows) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
   QByteArray bytes(18, '\0');
   bytes[2] = 2;  // uncompressed true colour
@@ -192,7 +195,8 @@ QString WriteTga(const QString& path, const QImage& image) {
   bytes[15] = static_cast<char>(rgb.height() >> 8);
   bytes[16] = 24;
   bytes[17] = 0x20;  // first row at the top
-  for (int y = 0; y < rgb.height(); ++y) {
+  const int written = rows < 0 ? rgb.height() : std::min(rows, rgb.height());
+  for (int y = 0; y < written; ++y) {
     const uchar* row = rgb.constScanLine(y);
     for (int x = 0; x < rgb.width(); ++x) {
       const uchar* p = row + 3 * x;

@@ -49,8 +49,10 @@ class FakeDialogs : public ui::Dialogs {
   std::deque<bool> remedyAnswers;
   // Whether each rename warning's check box is ticked; an empty queue: not.
   std::deque<bool> renameAnswers;
-  // Each question's answer; an empty queue answers Cancel.
+  // Each question's answer; an empty queue answers Cancel. `onQuestion`
+  // runs while the question is up.
   std::deque<bool> confirmAnswers;
+  std::function<void()> onQuestion;
   // Whether the desktop opens an address.
   bool urlsOpen = true;
 
@@ -105,7 +107,8 @@ QString PanelText(TMainFrm& window);
 bool FollowPanelLink(TMainFrm& window, const QString& href);
 
 // `image` as an uncompressed 24-bit TGA, rows top-down; returns the path.
-QString WriteTga(const QString& path, const QImage& image);
+// With `rows`, the file ends after that many rows: a damaged map.
+QString WriteTga(const QString& path, const QImage& image, int rows = -1);
 // A smooth square sculpt map.
 QImage SculptImage(int side = 64);
 

@@ -53,6 +53,7 @@ class LodPreviewTest : public QObject {
   void ShowsTheProductABatchWrites_data();
   void ShowsTheProductABatchWrites();
   void TellsOfAnInputThatIsAProduct();
+  void TellsOfADamagedMap();
   void MainWindowCommand();
   void RemedyRemakesTheProductKeepingTheShape();
 
@@ -271,6 +272,20 @@ void LodPreviewTest::TellsOfAnInputThatIsAProduct() {
   QVERIFY2(text.startsWith(QString("again.tga ") + kOwnProductNotice + "\nLOD 1: "),
            qPrintable(text));
   QVERIFY(QFile::remove(product.fileName()));
+}
+
+// A map that ends early: its shape is partly made up, and the report says so
+// first.
+void LodPreviewTest::TellsOfADamagedMap() {
+  const QString cut = test::WriteTga(home_.Path("cut.tga"), test::SculptImage(128), 100);
+  QVERIFY(!cut.isEmpty());
+  ui::TLodPreview preview;
+  preview.SetPictures("cut.tga", ui::MakePreview(cut.toStdString(), TakeBatchPlan().conversion));
+  const QString text = Child<QLabel>(&preview, "ReportLabel")->text();
+  QVERIFY2(text.startsWith("cut.tga: the picture ends early (rows 100 of 128 decoded); its shape "
+                           "below is invented\nLOD 1: "),
+           qPrintable(text));
+  QVERIFY(QFile::remove(cut));
 }
 
 void LodPreviewTest::MainWindowCommand() {

@@ -14,6 +14,7 @@
 
 #include <optional>
 
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "engine/mask.h"
 #include "gui_test_support.h"
@@ -91,6 +92,8 @@ class MainWindowTest : public QObject {
   void ExitWritesTheSettings();
   void CommandLine_data();
   void CommandLine();
+  void CommandLineArguments_data();
+  void CommandLineArguments();
   void UnreadableStampAtStart();
   void AboutBox();
   void FormsMadeAtFirstNeed_data();
@@ -291,6 +294,44 @@ void MainWindowTest::CommandLine() {
   QCOMPARE(program.converted, ok ? QStringList({Map("d.tga"), Map("c.tga")}) : QStringList());
   QCOMPARE(QFile::exists(Product("d")), ok);
   QVERIFY(dialogs.errors.isEmpty());
+}
+
+void MainWindowTest::CommandLineArguments_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QString>("parsed");  // "help", "version", "open", "files: ..." or the error
+  QTest::newRow("files") << QStringList({"a.tga", "b.png"}) << "files: a.tga b.png";
+  QTest::newRow("--open") << QStringList({"--open", "a.tga"}) << "open files: a.tga";
+  QTest::newRow("options anywhere before --")
+      << QStringList({"a.tga", "--open", "b.png"}) << "open files: a.tga b.png";
+  QTest::newRow("-- ends them") << QStringList({"--", "--open", "-x.tga"})
+                                << "files: --open -x.tga";
+  QTest::newRow("- is a file") << QStringList({"-"}) << "files: -";
+  QTest::newRow("--help") << QStringList({"--help", "a.tga"}) << "help files: a.tga";
+  QTest::newRow("--version") << QStringList({"--version"}) << "version files:";
+  QTest::newRow("unknown") << QStringList({"a.tga", "--bogus"}) << "unrecognized option '--bogus'";
+  QTest::newRow("a Qt option") << QStringList({"-platform", "offscreen"})
+                               << "unrecognized option '-platform'";
+}
+
+// Every argument is the program's own; an option it does not know is a
+// usage error.
+void MainWindowTest::CommandLineArguments() {
+  QFETCH(QStringList, args);
+  QFETCH(QString, parsed);
+  std::vector<std::string> given;
+  for (const QString& arg : args) given.push_back(arg.toStdString());
+  const DesktopCommandLine line = ParseDesktopCommandLine(given);
+  QString got = QString::fromStdString(line.error);
+  if (got.isEmpty()) {
+    QStringList words;
+    if (line.help) words.append("help");
+    if (line.version) words.append("version");
+    if (line.open) words.append("open");
+    words.append("files:");
+    for (const std::string& file : line.files) words.append(QString::fromStdString(file));
+    got = words.join(u' ');
+  }
+  QCOMPARE(got, parsed);
 }
 
 void MainWindowTest::UnreadableStampAtStart() {

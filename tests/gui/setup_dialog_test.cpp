@@ -4,16 +4,23 @@
 #include <functional>
 #include <vector>
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStyleOptionComboBox>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include "engine/mask.h"
@@ -102,6 +109,8 @@ class SetupDialogTest : public QObject {
   void ListEntriesFit();
   void CaptionsStayInTheirPlaces();
   void BroadFacesShrinkToFit();
+  void DesignedFaceAtItsDesignedSize();
+  void FolderPickerCanMakeANewFolder();
   void StampInUseAndItsErrors();
   void SizeAndMethodInterplay();
   void PreviewMarks();
@@ -449,6 +458,50 @@ void SetupDialogTest::BroadFacesShrinkToFit() {
   font.setPixelSize(11 - choice.shrink + 1);
   QVERIFY(ui::ListOverflow(font) > 0);
   QVERIFY(ui::ChooseUiFont({"No Such Face"}).family.isEmpty());
+}
+
+// Tahoma (or Wine's copy of its metrics) fits the lists at 11 pixels, also
+// where the font configuration asks for full hinting (a fresh machine's).
+void SetupDialogTest::DesignedFaceAtItsDesignedSize() {
+  (void)ui::UiFontFamily();  // loads Wine's Tahoma where it is
+  if (!QFontDatabase::hasFamily("Tahoma")) QSKIP("neither Tahoma nor Wine's copy is here");
+  const ui::UiFontChoice choice = ui::ChooseUiFont(ui::UiFontFamilies());
+  QCOMPARE(choice.family, QString("Tahoma"));
+  QCOMPARE(choice.shrink, 0);
+  QCOMPARE(ui::UiFont(11).pixelSize(), 11);
+}
+
+// "Select Folder" (Qt's own picker here) makes a new folder where it is, and
+// renames and deletes nothing.
+void SetupDialogTest::FolderPickerCanMakeANewFolder() {
+  const QString start = home_.Path("picker");
+  QVERIFY(QDir().mkpath(start + "/kept"));
+  QStringList faults;
+  QTimer::singleShot(0, this, [&] {
+    auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (picker == nullptr) return faults.append("no picker");
+    auto* button = picker->findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+    if (button == nullptr || !button->isVisible() || !button->isEnabled()) {
+      faults.append("no new-folder button");
+    } else {
+      button->click();
+    }
+    for (const char* name : {"qt_rename_action", "qt_delete_action"}) {
+      auto* action = picker->findChild<QAction*>(QString::fromLatin1(name));
+      if (action != nullptr && action->isVisible()) faults.append(QString::fromLatin1(name));
+    }
+    for (QShortcut* shortcut : picker->findChildren<QShortcut*>()) {
+      if (shortcut->isEnabled() && shortcut->key() == QKeySequence(QKeySequence::Delete)) {
+        faults.append("the Delete key deletes");
+      }
+    }
+    picker->reject();
+  });
+  ui::QtDialogs real;
+  QCOMPARE(real.PickFolder(nullptr, "Select Folder", start), QString());
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join(", ")));
+  QVERIFY(QFileInfo(start + "/New Folder").isDir());
+  QVERIFY(QFileInfo(start + "/kept").isDir());
 }
 
 // The dialog tells which stamp file is in use, and an unreadable one is
