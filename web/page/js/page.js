@@ -127,7 +127,7 @@
     downloadAll.disabled = !idle || packing || results.products.length === 0;
     clear.disabled = !idle || packing || results.list.children.length === 0;
     // Cancel is there while a batch runs; when it goes, the focus on it goes to Clear.
-    if (cancel.hidden !== busy) {
+    if (cancel.hidden === busy) {
       const hadFocus = document.activeElement === cancel;
       cancel.hidden = !busy;
       if (hadFocus) clear.focus();

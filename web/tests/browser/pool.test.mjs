@@ -172,40 +172,33 @@ function copies(count, folder) {
   });
 }
 
-test('a cancelled batch drops the files not converted and says so; one of them is retried',
+test('a cancelled batch drops the files not converted and says so; one of them is retried, by keys',
   { skip }, async () => {
     const { page, errors } = await openPage('?workers=1');
-    const files = copies(60, 'cancel');
+    const files = copies(300, 'cancel');
     await (await page.$('#maps')).uploadFile(...files);
-    await page.waitForFunction(() => document.querySelectorAll('#results li').length >= 1);
-    const cancel = await page.$('#cancel');
-    const byKey = cancel && await page.evaluate((b) => !b.hidden && !b.disabled, cancel);
-    if (byKey) {
-      await page.focus('#cancel');
-      await page.keyboard.press('Enter');
-    } else {
-      await page.evaluate(() => window.ZorelBatch.current.cancel());
-    }
+    await page.waitForFunction(() => !document.getElementById('cancel').hidden, { polling: 5 });
+    await page.focus('#cancel');
+    await page.keyboard.press('Enter');
     await waitForEnd(page, files.length);
     const shown = await lines(page);
     const converted = shown.filter((l) => l.name);
     const dropped = shown.filter((l) => !l.name);
-    assert.ok(converted.length >= 1 && dropped.length >= 1, `${converted.length} converted`);
+    assert.ok(dropped.length >= 1, `${converted.length} converted`);
     // What was converted comes first, whole; every other file says it was not.
     assert.deepEqual(shown.slice(0, converted.length).map((l) => l.name), converted.map((l) => l.name));
     for (const line of converted) assert.equal(line.bytes.length, shown[0].bytes.length, line.name);
     for (const line of dropped) assert.match(line.text, /cancelled before it was converted/);
 
-    // The first file not converted, retried, converts with the batch's next name.
-    const answer = await page.evaluate(async (at) => {
-      const batch = window.ZorelBatch.current;
-      const a = await batch.retry(batch.entries[at].file);
-      return { product: a.product, reason: a.reason };
-    }, converted.length);
-    assert.equal(answer.reason, undefined);
-    assert.equal(answer.product, `sphere_${converted.length}_Protected.tga`);
+    // The first file not converted, retried by its line's button, converts
+    // with the batch's next name.
+    const first = `sphere_${converted.length}.tga`;
+    await page.focus(`#results li button[aria-label="Retry ${first}"]`);
+    await page.keyboard.press('Enter');
     await page.waitForFunction((n) => document.querySelectorAll('#results li a[download]').length === n,
       {}, converted.length + 1);
+    const names = await page.$$eval('#results li a[download]', (links) => links.map((a) => a.getAttribute('download')));
+    assert.ok(names.includes(`sphere_${converted.length}_Protected.tga`), names.join(' '));
     assert.deepEqual(errors, []);
     await page.browserContext().close();
   });
