@@ -190,7 +190,12 @@ void TMainFrm::FormShow() {
   if (arguments_.isEmpty()) return;
   TgaFiles.append(arguments_);
   exitStatus_ = 1;  // unless the batch converts every file
-  Execute();
+  try {
+    Execute();
+  } catch (...) {
+    // Said in the error box; the program closes all the same.
+    ui::ShowCurrentException(this);
+  }
   close();
 }
 
@@ -277,14 +282,14 @@ void TMainFrm::Execute(bool ask) {
   BatchPlan plan = TakeBatchPlan();
   plan.conversion.checks.lod = true;
   const ui::Fallbacks fallbacks = ui::FallbacksNow();
-  const QStringList falls = ui::FallbackLines(fallbacks, ui::Tense::kComing);
+  const QStringList fallbackLines = ui::FallbackLines(fallbacks, ui::Tense::kComing);
   if (commandLineBatch_) {
-    for (const QString& line : falls) {
+    for (const QString& line : fallbackLines) {
       std::fprintf(stderr, "zorel: warning: %s\n", line.toLocal8Bit().constData());
     }
   }
   // The setup dialog's OK is the person's word, with its notes in view.
-  if (!setupShown && (ask || !falls.isEmpty())) {
+  if (!setupShown && (ask || !fallbackLines.isEmpty())) {
     QString question;
     if (ask) {
       question =
@@ -300,9 +305,9 @@ void TMainFrm::Execute(bool ask) {
       question += QStringLiteral("\n\nEach becomes NAME_Protected.tga %1; nothing is overwritten.")
                       .arg(WhereProductsGo(plan, fallbacks));
     }
-    if (!falls.isEmpty()) {
+    if (!fallbackLines.isEmpty()) {
       if (!question.isEmpty()) question += QStringLiteral("\n\n");
-      question += falls.join(u'\n') + u'.';
+      question += fallbackLines.join(QStringLiteral(".\n")) + u'.';
     }
     if (!ui::CurrentDialogs().Confirm(this, question, QStringLiteral("Convert"))) {
       if (commandLineBatch_) std::fputs("zorel: cancelled: nothing converted\n", stderr);
@@ -601,7 +606,9 @@ void TMainFrm::ActConvertExecute() {
 void TMainFrm::ActPreviewExecute() {
   const QString chosen =
       ui::CurrentDialogs().OpenFile(this, ui::QtNameFilters(QString::fromLatin1(kConvertFilter)));
-  if (!chosen.isEmpty()) ui::ShowLodPreview(this, chosen, TakeBatchPlan().conversion);
+  if (chosen.isEmpty()) return;
+  BuildMask();  // the stamp as its file is now, as a batch takes it
+  ui::ShowLodPreview(this, chosen, TakeBatchPlan().conversion);
 }
 
 void TMainFrm::ActSetupExecute() {

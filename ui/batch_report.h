@@ -7,10 +7,13 @@
 namespace zorel::ui {
 
 // The one report after a batch in which some files were not converted, were
-// converted with a warning or gave products not every reader takes as their
-// maps: a summary line, then each file not converted and why, then under
-// headings of their own the warnings and what the readers make of the
-// products, each in a list that scrolls; the remedy's button beside OK.
+// converted from a damaged file or with a warning, were renamed past the
+// first box, gave products not every reader takes as their maps, or met a
+// stamp or folder that is gone: a summary line, then what the batch used
+// instead of the setup's choice, each file not converted and why, then under
+// headings of their own the damaged files, the warnings, the renames and what
+// the readers make of the products, each in a list that scrolls; the remedy's
+// button beside OK.
 class TBatchReport : public QDialog {
   Q_OBJECT
 

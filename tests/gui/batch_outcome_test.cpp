@@ -402,7 +402,7 @@ void BatchOutcomeTest::FallbacksAreSaidBeforeAndAfter() {
     done.append("Output folder " + folder + " not found: products were written beside their maps");
   }
   const bool asked = !setupShown && (stampGone || folderGone);
-  QCOMPARE(dialogs.questions, asked ? QStringList({coming.join('\n') + '.'}) : QStringList());
+  QCOMPARE(dialogs.questions, asked ? QStringList({coming.join(".\n") + '.'}) : QStringList());
   if (setupShown) QCOMPARE(notes, coming.join('\n'));
   const QString product = (folderGone ? Map("") : folder) + "a_Protected.tga";
   QCOMPARE(QFile::exists(product), ok);

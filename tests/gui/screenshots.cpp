@@ -1,8 +1,8 @@
 // Draws the program's windows as it shows them into PNG files, for the
 // README: zorel_screenshots OUTPUT_FOLDER (under xvfb-run for real fonts):
 // the three windows, the window after a batch and the report after a batch
-// with files that were not converted, a warning and products that break up
-// far away.
+// with files that were not converted, a map that ends early, a warning and
+// products that break up far away.
 // It works on a settings file of its own; the user's settings are untouched.
 
 #include <QAction>
@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -61,12 +62,33 @@ class ShotDialogs : public zorel::ui::QtDialogs {
     return false;
   }
   void ShowWarning(QWidget*, const QString&) override {}
+  bool ShowRenameWarning(QWidget*, const QString&) override { return false; }
   bool ok = true;
 
  private:
   QString folder_;
   bool reported_ = false;
 };
+
+// `map` as an uncompressed 24-bit TGA that ends after `rows` of its rows.
+bool SaveCutTga(const QImage& map, int rows, const QString& path) {
+  const QImage rgb = map.convertToFormat(QImage::Format_RGB888);
+  QByteArray bytes(18, '\0');
+  bytes[2] = 2;
+  bytes[12] = static_cast<char>(rgb.width());
+  bytes[14] = static_cast<char>(rgb.height());
+  bytes[16] = 24;
+  bytes[17] = 0x20;  // first row at the top
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < rgb.width(); ++x) {
+      const QRgb p = rgb.pixel(x, y);
+      bytes.append(static_cast<char>(qBlue(p))).append(static_cast<char>(qGreen(p)));
+      bytes.append(static_cast<char>(qRed(p)));
+    }
+  }
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 }  // namespace
 
@@ -109,11 +131,13 @@ int main(int argc, char** argv) {
   photo.fill(QColor(90, 140, 200));
   photo.save(maps.filePath(QStringLiteral("first_login_image.png")), "PNG");
   photo.save(maps.filePath(QStringLiteral("snapshot.jpg")), "PNG");
+  SaveCutTga(map.mirrored(false, true), 40, maps.filePath(QStringLiteral("crate.tga")));
   zorel::isDispSetupDlg = false;
   mainFrm.TgaFiles = {maps.filePath(QStringLiteral("dome.png")),
                       maps.filePath(QStringLiteral("first_login_image.png")),
                       maps.filePath(QStringLiteral("nosuch.png")),
                       maps.filePath(QStringLiteral("snapshot.jpg")),
+                      maps.filePath(QStringLiteral("crate.tga")),
                       maps.filePath(QStringLiteral("dome_Protected.tga"))};
   mainFrm.Execute();
   mainFrm.TgaFiles = {maps.filePath(QStringLiteral("dome.png")),
