@@ -91,6 +91,12 @@ sed "s|^Exec=zorel |Exec=$zorel |" "$source_dir/app/zorel.desktop" \
   >"$XDG_DATA_HOME/applications/zorel.desktop"
 printf '[Default Applications]\nimage/x-tga=zorel.desktop\n' >"$XDG_CONFIG_HOME/mimeapps.list"
 cp "$source_dir/examples/sphere_64x64.tga" "$work/b.tga"
+if [ "$(xdg-mime query filetype "$work/b.tga" 2>/dev/null)" != image/x-tga ]; then
+  # xdg-mime learns the type from file(1) or mimetype(1).
+  echo "SKIP xdg-open: this machine does not tell a TGA's type"
+  [ $failed -eq 0 ] && echo "opened from the desktop: 1 passed, 0 failed"
+  exit $failed
+fi
 xdg-open "$work/b.tga" 2>/dev/null &
 pid=$!
 pids+=("$pid")
