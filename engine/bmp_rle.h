@@ -14,6 +14,6 @@ namespace zorel {
 // the data does not write takes colour-table entry 0. Gives the picture's
 // height, or the rows decoded when the data ends before its end marker.
 int DecodeBmpRle(std::span<const std::uint8_t> rle, int bits, const BmpPalette& palette,
-                  Raster& out);
+                 Raster& out);
 
 }  // namespace zorel

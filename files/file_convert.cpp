@@ -15,7 +15,7 @@ namespace {
 
 void RequireFile(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) throw Error("no such file");
+  if (::stat(path.c_str(), &st) != 0) throw Error(kNoSuchFile);
   if (S_ISDIR(st.st_mode)) throw Error("is a folder, not a picture");
 }
 

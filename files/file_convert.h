@@ -16,4 +16,7 @@ namespace zorel {
 Result ConvertFile(const std::string& path, const Conversion& conversion,
                    const std::string& productStem = {}, ByteSink* sink = nullptr);
 
+// The reason for a path where there is no file.
+inline constexpr char kNoSuchFile[] = "no such file";
+
 }  // namespace zorel

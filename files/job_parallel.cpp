@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "files/file_convert.h"
 #include "files/job.h"
 #include "files/output_file.h"
 
@@ -16,6 +18,11 @@ namespace {
 
 // Products flushed together: large ones are not held back for long.
 constexpr std::size_t kGroupBytes = std::size_t{64} << 20;
+
+bool FileIsThere(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
 
 bool AwaitsFlush(const FileOutcome& outcome) {
   return outcome.product && outcome.product->file && outcome.product->file->AwaitsFlush();
@@ -64,6 +71,11 @@ class Pipeline {
         if (AwaitsFlush(*outcomes_[i])) unflushed = AwaitingFlushFrom(i);
         outcome = std::move(*outcomes_[i]);
         outcomes_[i].reset();
+      }
+      // A file read ahead may be the product of one published before it (a
+      // map given with its own product): it is read now that it is there.
+      if (!outcome.product && outcome.skipped == kNoSuchFile && FileIsThere(files_[i])) {
+        outcome = ConvertOne(files_[i], plan_, FlushTiming::kNow);
       }
       // Outcomes in their slots stay put: only this thread takes them out.
       FlushTogether(unflushed);

@@ -166,6 +166,23 @@ TEST(Cli, AMapThatEndsEarlyIsConvertedAndSaid) {
 }
 
 // The settings as --show-settings prints them, each code with its meaning.
+// An input that an earlier file of the same batch writes is converted, also
+// when files are read ahead of publishing.
+TEST(Cli, AProductOfTheSameBatchIsConverted) {
+  for (const char* jobs : {"1", "2"}) {
+    SCOPED_TRACE(std::string("--jobs ") + jobs);
+    ScratchDir dir;
+    const std::string out = dir / "out/";
+    std::filesystem::create_directories(out);
+    const Outcome o = RunCli(dir, {"--stamp", Stamp(dir), "--out", out, "--jobs", jobs, "--size",
+                                   "original", kSphere, out + "sphere_64x64_Protected.tga"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(ScratchDir::ListOf(out),
+              (std::vector<std::string>{"sphere_64x64_Protected.tga",
+                                        "sphere_64x64_Protected_Protected.tga"}));
+  }
+}
+
 std::string SettingsText(int saveType, const std::string& folder, int size, int method,
                          bool keepLod = false) {
   const char* destinations[] = {"beside each input", "on the desktop", "into SaveFolder"};
