@@ -1,7 +1,5 @@
 #include "app/batch_thread.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace zorel {
@@ -68,30 +66,10 @@ void BatchThread::Start() {
 void BatchThread::Run() {
   Relay relay(*this);
   const StopRequest stop = [this] { return stop_.load(); };
-  // Files are read ahead of those before them being published. A file that
-  // is not there may be the product of one before it (a map given twice,
-  // then its product): it is read only once those are published, as a batch
-  // of one file at a time would read it.
-  std::size_t begin = 0;
-  while (begin < files_.size() && !stop_) {
-    std::size_t end = begin;
-    std::error_code ec;
-    while (end < files_.size() && std::filesystem::exists(files_[end], ec)) ++end;
-    if (end == begin) {
-      ExecuteOne(files_[begin], plan_, relay);
-      reached_ = ++begin;
-      continue;
-    }
-    // One file converted at a time: the resample spreads over the cores
-    // already, and a stop or a rename box waits for few files converted
-    // ahead. Their products are flushed to disk together.
-    const std::vector<std::string> run(files_.begin() + static_cast<std::ptrdiff_t>(begin),
-                                       files_.begin() + static_cast<std::ptrdiff_t>(end));
-    const std::size_t published = ExecuteInParallel(run, plan_, relay, 1, stop);
-    reached_ = begin + published;
-    if (published < run.size()) break;
-    begin = end;
-  }
+  // One file converted at a time: the resample spreads over the cores
+  // already, and a stop or a rename box waits for few files converted ahead.
+  // Their products are flushed to disk together.
+  reached_ = ExecuteInParallel(files_, plan_, relay, 1, stop);
   QMetaObject::invokeMethod(
       this, [this] { emit Finished(); }, Qt::QueuedConnection);
 }

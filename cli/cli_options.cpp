@@ -65,6 +65,16 @@ std::string Flag(bool CliOptions::*member, bool value, CliOptions& o) {
   return {};
 }
 
+std::string KeepShape(CliOptions& o, const std::string&) {
+  o.keepLod = true;
+  return {};
+}
+
+std::string NoKeepShape(CliOptions& o, const std::string&) {
+  o.keepLod = false;
+  return {};
+}
+
 const OptionRow kOptions[] = {
     {"--size", true,
      [](CliOptions& o, const std::string& v) -> std::string {
@@ -121,29 +131,13 @@ const OptionRow kOptions[] = {
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::verify, false, o); }},
     {"--no-sync", false,
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::sync, false, o); }},
-    {"--keep-shape", false,
-     [](CliOptions& o, const std::string&) -> std::string {
-       o.keepLod = true;
-       return {};
-     }},
-    {"--no-keep-shape", false,
-     [](CliOptions& o, const std::string&) -> std::string {
-       o.keepLod = false;
-       return {};
-     }},
+    {"--keep-shape", false, KeepShape},
+    {"--no-keep-shape", false, NoKeepShape},
     {"--check", false,
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::checkLod, true, o); }},
     // The first names of --keep-shape, --no-keep-shape and --check.
-    {"--keep-lod", false,
-     [](CliOptions& o, const std::string&) -> std::string {
-       o.keepLod = true;
-       return {};
-     }},
-    {"--no-keep-lod", false,
-     [](CliOptions& o, const std::string&) -> std::string {
-       o.keepLod = false;
-       return {};
-     }},
+    {"--keep-lod", false, KeepShape},
+    {"--no-keep-lod", false, NoKeepShape},
     {"--check-lod", false,
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::checkLod, true, o); }},
     {"--save-settings", false,
