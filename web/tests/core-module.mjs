@@ -1,6 +1,6 @@
 // Loads the core module that scripts/build-web.sh built, for tests and
 // benchmarks run in node.
-import { existsSync, statSync } from 'node:fs';
+import { existsSync, readdirSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -14,6 +14,20 @@ export const testdata = join(projectRoot, '..', 'shared', 'testdata');
 // A test's reason to skip, or false. With the shared data there and $CI or
 // $ZOREL_REQUIRE_TESTDATA set (the rule of the C++ tests' MissingTestdata), a
 // skip would hide a broken path: it throws instead.
+// Every file of the shared corpus's picture folders and real maps, in a fixed order.
+export function corpus() {
+  const files = [];
+  const walk = (dir) => {
+    for (const entry of readdirSync(dir).sort()) {
+      const path = join(dir, entry);
+      if (statSync(path).isDirectory()) walk(path);
+      else files.push(path);
+    }
+  };
+  for (const folder of ['tga', 'bmp', 'png', 'jpeg', 'sculpts']) walk(join(testdata, folder));
+  return files;
+}
+
 export function skipUnlessRequired(reason) {
   const set = (name) => !['', '0', 'false'].includes(process.env[name] ?? '');
   if (reason && existsSync(testdata) && (set('CI') || set('ZOREL_REQUIRE_TESTDATA'))) {

@@ -4,11 +4,11 @@
 // cancelled and a file retried, and a page that throws while showing a file
 // going on with the next files and batches.
 import assert from 'node:assert/strict';
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { findCli, loadCore, projectRoot, skipUnlessRequired, testdata } from '../core-module.mjs';
+import { corpus, findCli, loadCore, projectRoot, skipUnlessRequired, testdata } from '../core-module.mjs';
 import { runCli } from '../cli-run.mjs';
 import { chromiumPath, launchChromium } from '../chromium.mjs';
 
@@ -55,19 +55,6 @@ function lines(page) {
     const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
     return { text: li.textContent, name: link.getAttribute('download'), bytes: Array.from(bytes) };
   })));
-}
-
-function corpus() {
-  const files = [];
-  const walk = (dir) => {
-    for (const entry of readdirSync(dir).sort()) {
-      const path = join(dir, entry);
-      if (statSync(path).isDirectory()) walk(path);
-      else files.push(path);
-    }
-  };
-  for (const folder of ['tga', 'bmp', 'png', 'jpeg', 'sculpts']) walk(join(testdata, folder));
-  return files;
 }
 
 const noCorpus = skipUnlessRequired(!existsSync(testdata) ? 'no ../shared/testdata'

@@ -2,27 +2,14 @@
 // products against the plain build's, byte for byte, and the results' small
 // pictures, made in the same pass as the product.
 import assert from 'node:assert/strict';
-import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { basename, join } from 'node:path';
 import { test } from 'node:test';
-import { loadCore, projectRoot, skipUnlessRequired, testdata } from '../core-module.mjs';
+import { corpus, loadCore, projectRoot, skipUnlessRequired, testdata } from '../core-module.mjs';
 
 const simdPath = join(projectRoot, 'build-web', 'module-simd', 'zorel-core.js');
 const noData = skipUnlessRequired(!existsSync(testdata) ? 'no ../shared/testdata' : false);
-
-function corpus() {
-  const files = [];
-  const walk = (dir) => {
-    for (const entry of readdirSync(dir).sort()) {
-      const path = join(dir, entry);
-      if (statSync(path).isDirectory()) walk(path);
-      else files.push(path);
-    }
-  };
-  for (const folder of ['tga', 'bmp', 'png', 'jpeg', 'sculpts']) walk(join(testdata, folder));
-  return files;
-}
 
 const fixedDate = [2024, 5, 6, 7, 8, 9];
 

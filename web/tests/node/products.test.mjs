@@ -2,28 +2,15 @@
 // shared test corpus (pictures good, odd and broken, and real sculpt maps),
 // converted by both with the same choices and date, in one batch each.
 import assert from 'node:assert/strict';
-import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { test } from 'node:test';
-import { findCli, loadCore, skipUnlessRequired, testdata } from '../core-module.mjs';
+import { corpus, findCli, loadCore, skipUnlessRequired, testdata } from '../core-module.mjs';
 import { productDate, runCli } from '../cli-run.mjs';
 
 const cli = findCli();
 const skip = skipUnlessRequired(
   !existsSync(testdata) ? 'no ../shared/testdata' : !cli ? 'no zorel-cli built' : false);
-
-function corpus() {
-  const files = [];
-  const walk = (dir) => {
-    for (const entry of readdirSync(dir).sort()) {
-      const path = join(dir, entry);
-      if (statSync(path).isDirectory()) walk(path);
-      else files.push(path);
-    }
-  };
-  for (const folder of ['tga', 'bmp', 'png', 'jpeg', 'sculpts']) walk(join(testdata, folder));
-  return files;
-}
 
 // Numbers names as one folder would; compared without case as the page does.
 function namer(core) {
