@@ -12,22 +12,39 @@ namespace zorel {
 
 namespace {
 
-// Every 24-bit colour of a picture, one bit each (2 MB).
-class ColourSet {
- public:
-  explicit ColourSet(const Raster& picture) : bits_(std::size_t{1} << 18) {
-    for (int y = 0; y < picture.Height(); ++y) {
-      const std::uint8_t* p = picture.Row(y);
-      for (int x = 0; x < picture.Width(); ++x, p += Raster::kBytesPerPixel) {
-        const Color c = MakeColor(p[0], p[1], p[2]);
-        bits_[c >> 6] |= std::uint64_t{1} << (c & 63);
-      }
+// Which of `wanted` (sorted, no repeats) appear anywhere in `picture`, one
+// flag each. A small filter of the wanted colours spares most pixels the
+// search; the scan ends once every one is found.
+std::vector<char> FoundIn(const Raster& picture, const std::vector<Color>& wanted) {
+  std::vector<char> found(wanted.size(), 0);
+  std::size_t left = wanted.size();
+  if (left == 0) return found;
+  constexpr int kFilterBits = 16;
+  std::vector<std::uint64_t> filter(std::size_t{1} << (kFilterBits - 6));
+  const auto slot = [](Color c) { return (c * 0x9E3779B1u) >> (32 - kFilterBits); };
+  for (const Color c : wanted) filter[slot(c) >> 6] |= std::uint64_t{1} << (slot(c) & 63);
+  for (int y = 0; y < picture.Height(); ++y) {
+    const std::uint8_t* p = picture.Row(y);
+    for (int x = 0; x < picture.Width(); ++x, p += Raster::kBytesPerPixel) {
+      const Color c = MakeColor(p[0], p[1], p[2]);
+      const Color s = slot(c);
+      if (((filter[s >> 6] >> (s & 63)) & 1) == 0) continue;
+      const auto at = std::lower_bound(wanted.begin(), wanted.end(), c);
+      if (at == wanted.end() || *at != c) continue;
+      char& flag = found[static_cast<std::size_t>(at - wanted.begin())];
+      if (flag != 0) continue;
+      flag = 1;
+      if (--left == 0) return found;
     }
   }
-  bool Contains(Color c) const { return (bits_[c >> 6] >> (c & 63)) & 1; }
+  return found;
+}
 
- private:
-  std::vector<std::uint64_t> bits_;
+// A read that differs from the map's own pixel at its point.
+struct OffRead {
+  int lod;
+  int type;
+  Color colour;
 };
 
 }  // namespace
@@ -39,8 +56,8 @@ bool LodComparison::ReadsStamp() const {
 
 LodComparison CompareLods(const Raster& product, const Raster& source) {
   if (product.Empty() || source.Empty()) throw Error("An empty picture has no mesh to compare");
-  const ColourSet mapColours(source);
   LodComparison result;
+  std::vector<OffRead> offReads;
   for (int lod = 1; lod <= kLodCount; ++lod) {
     const LodMesh productMesh = LodMeshFor(product.Width(), product.Height(), lod);
     const LodMesh sourceMesh = LodMeshFor(source.Width(), source.Height(), lod);
@@ -54,20 +71,32 @@ LodComparison CompareLods(const Raster& product, const Raster& source) {
           const PixelPos p = LodSamplePixel(productMesh, type, i, k);
           const PixelPos s = LodSamplePixel(sourceMesh, type, i, k);
           const Color read = product.Pixel(p.x, p.y);
-          const int difference = ChannelDifference(read, source.Pixel(s.x, s.y));
+          const Color sample = source.Pixel(s.x, s.y);
           ++off.points;
-          if (difference > 0) {
-            ++off.differing;
-            ++off.differingByType[n];
-            off.largest = std::max(off.largest, difference);
-          }
-          if (!mapColours.Contains(read)) {
-            ++off.stampReads;
-            ++off.stampReadsByType[n];
-          }
+          // A read of the map's own pixel there is a map colour; only the
+          // others are looked up among all the map's colours.
+          if (read == sample) continue;
+          ++off.differing;
+          ++off.differingByType[n];
+          off.largest = std::max(off.largest, ChannelDifference(read, sample));
+          offReads.push_back({lod - 1, static_cast<int>(n), read});
         }
       }
     }
+  }
+  if (offReads.empty()) return result;
+  std::vector<Color> colours;
+  colours.reserve(offReads.size());
+  for (const OffRead& r : offReads) colours.push_back(r.colour);
+  std::sort(colours.begin(), colours.end());
+  colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+  const std::vector<char> inMap = FoundIn(source, colours);
+  for (const OffRead& r : offReads) {
+    const auto at = std::lower_bound(colours.begin(), colours.end(), r.colour);
+    if (inMap[static_cast<std::size_t>(at - colours.begin())] != 0) continue;
+    LodPointsOff& off = result.lods[static_cast<std::size_t>(r.lod)];
+    ++off.stampReads;
+    ++off.stampReadsByType[static_cast<std::size_t>(r.type)];
   }
   return result;
 }
