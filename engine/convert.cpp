@@ -91,16 +91,16 @@ Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
     // The input is not read again: its owner may let go of it while the
     // product is drawn and written.
     if (input.progress) input.progress(input.bytes.size());
-    std::optional<Raster> source;
-    if (conversion.checks.lod || conversion.checks.pictures) source = picture;
-    const DrawnProduct drawn = DrawProduct(std::move(picture), conversion);
+    const Checks& checks = conversion.checks;
+    DrawnProduct drawn = DrawProduct(std::move(picture), conversion, checks.lod || checks.pictures);
     WriteProduct(drawn, conversion, stem, sink, date, result);
-    if (conversion.checks.lod) CheckReaders(drawn.picture, *source, result);
+    if (checks.lod) CheckReaders(drawn.picture, drawn.Map(), result);
     result.productWidth = drawn.picture.Width();
     result.productHeight = drawn.picture.Height();
-    if (conversion.checks.pictures) {
-      result.mapPicture = std::move(source);
-      result.productPicture = drawn.picture;
+    if (checks.pictures) {
+      // An original-size product shares its colours with the map: one copy.
+      result.mapPicture = drawn.grid ? std::move(drawn.map) : drawn.picture;
+      result.productPicture = std::move(drawn.picture);
     }
     result.product = FileNameOf(stem) + kProductExtension;
     if (result.isOwnProduct) result.notices.emplace_back(kOwnProductNotice);

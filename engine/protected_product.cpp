@@ -38,7 +38,7 @@ GrayRaster MaskAlpha(const ProtectionMask& mask, const Raster& picture, int thre
   return ResampleLanczos3(grey, picture.Width(), picture.Height(), threads);
 }
 
-void Rebuild(Raster picture, const Conversion& conversion, DrawnProduct& out) {
+void Rebuild(Raster picture, const Conversion& conversion, bool keepMap, DrawnProduct& out) {
   const Options& options = conversion.options;
   SculptGrid& grid = out.grid.emplace();
   if (ReadSculptGrid(picture, grid) != 0) {
@@ -46,7 +46,7 @@ void Rebuild(Raster picture, const Conversion& conversion, DrawnProduct& out) {
                 " is not a supported sculpt-map size (" + SupportedSculptSizes() + ")");
   }
   // Keeping the levels of detail reads the map again after drawing.
-  if (!options.keepLod) picture.Clear();
+  if (!options.keepLod && !keepMap) picture.Clear();
 
   const int tgaSize = TgaSizeOf(options.size);
   const int d = PixelsPerStep(options.size);
@@ -62,6 +62,7 @@ void Rebuild(Raster picture, const Conversion& conversion, DrawnProduct& out) {
     out.alpha = std::move(alpha);
   }
   out.picture = std::move(raster);
+  if (keepMap) out.map = std::move(picture);
 }
 
 }  // namespace
@@ -77,14 +78,14 @@ void RequirePicture(const LoadStatus& status, const Raster& picture) {
   throw Error(status.detail.empty() ? "the file holds no picture" : status.detail);
 }
 
-DrawnProduct DrawProduct(Raster picture, const Conversion& conversion) {
+DrawnProduct DrawProduct(Raster picture, const Conversion& conversion, bool keepMap) {
   RequireStamp(conversion);
   DrawnProduct out;
   if (conversion.options.size == OutputSize::kOriginal) {
     out.alpha = MaskAlpha(*conversion.stamp, picture, conversion.threads);
     out.picture = std::move(picture);
   } else {
-    Rebuild(std::move(picture), conversion, out);
+    Rebuild(std::move(picture), conversion, keepMap, out);
   }
   return out;
 }

@@ -19,6 +19,12 @@ struct DrawnProduct {
   Raster picture;                  // the product's colours, at the product's size
   GrayRaster alpha;                // its alpha plane, at the product's size
   std::optional<SculptGrid> grid;  // a rebuilt map's vertex grid, to check the product by
+  // A rebuilt product's input picture, when DrawProduct was asked to hand it back.
+  Raster map;
+
+  // The input picture as decoded: an original-size product's colours are
+  // that picture itself.
+  const Raster& Map() const { return grid ? map : picture; }
 };
 
 // Each of these throws zorel::Error with the reason a person reads when the
@@ -32,8 +38,9 @@ void RequirePicture(const LoadStatus& status, const Raster& picture);
 
 // Draws the product of a decoded input picture as `conversion` says: kept at
 // its size with the stamp as alpha, or rebuilt from its vertex grid.
-// `picture` is released as soon as it is no longer needed.
-DrawnProduct DrawProduct(Raster picture, const Conversion& conversion);
+// `picture` is released as soon as it is no longer needed, unless `keepMap`
+// asks for it back (see DrawnProduct::Map).
+DrawnProduct DrawProduct(Raster picture, const Conversion& conversion, bool keepMap = false);
 
 // Writes the product's bytes: `picture` with `alphaPlane` (the same size) as
 // the 32-bit TGA every product is, its image name the file name of `stem`

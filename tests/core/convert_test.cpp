@@ -11,6 +11,7 @@
 
 #include "base/error.h"
 #include "engine/convert.h"
+#include "engine/image_loader.h"
 #include "engine/product_name.h"
 #include "files/job.h"
 #include "files/output_file.h"
@@ -123,6 +124,51 @@ TEST(Convert, GivesTheFileBatchsBytesForTheRealMaps) {
     ExpectSameAsFileBatch(data + "/" + input, filePlan, memoryConversion, out);
   }
   EXPECT_GT(seen, 0);
+}
+
+// The checks and the pictures come from the conversion's own pictures, not
+// from copies of them: the same product bytes with and without them, the
+// map as decoded, the product's colours as its bytes give them, and the
+// readers' figures of the product read back, for every size and keeping.
+TEST(Convert, ChecksAndPicturesAreThoseOfTheProduct) {
+  const Raster map = testing::NoisePicture(128, 128, 11);
+  const std::vector<std::uint8_t> input = testing::PlainTga(map);
+  for (OutputSize size :
+       {OutputSize::kOriginal, OutputSize::kTwoPerStep, OutputSize::kFourPerStep}) {
+    for (const bool keep : {false, true}) {
+      auto mask = std::make_shared<const ProtectionMask>(
+          testing::BuiltInMask(size, Protection::kAlphaBlend));
+      Conversion conversion = ConversionFor(size, Protection::kAlphaBlend, mask);
+      conversion.options.keepLod = keep;
+      const Result plain = Convert(Input("map.tga", input), conversion, nullptr, TgaDate{});
+      ASSERT_EQ(plain.reason, "");
+      Raster product;
+      ASSERT_FALSE(DecodePicture("p.tga", plain.tga, product).raised);
+      for (const Checks checks :
+           {Checks{true, true, false}, Checks{true, false, true}, Checks{true, true, true}}) {
+        SCOPED_TRACE("size " + std::to_string(static_cast<int>(size)) + (keep ? " kept" : "") +
+                     (checks.lod ? " lod" : "") + (checks.pictures ? " pictures" : ""));
+        conversion.checks = checks;
+        const Result got = Convert(Input("map.tga", input), conversion, nullptr, TgaDate{});
+        ASSERT_EQ(got.reason, "");
+        EXPECT_EQ(got.tga, plain.tga);
+        EXPECT_EQ(got.productWidth, product.Width());
+        ASSERT_EQ(got.lod.has_value(), checks.lod);
+        ASSERT_EQ(got.physics.has_value(), checks.lod);
+        if (checks.lod) {
+          EXPECT_EQ(LodReportLines(*got.lod), LodReportLines(CompareLods(product, map)));
+          EXPECT_EQ(PhysicsReportLine(*got.physics),
+                    PhysicsReportLine(ComparePhysics(product, map)));
+        }
+        ASSERT_EQ(got.mapPicture.has_value(), checks.pictures);
+        ASSERT_EQ(got.productPicture.has_value(), checks.pictures);
+        if (checks.pictures) {
+          EXPECT_TRUE(got.mapPicture->SamePixels(map));
+          EXPECT_TRUE(got.productPicture->SamePixels(product));
+        }
+      }
+    }
+  }
 }
 
 TEST(Convert, ReasonsAreTheBatchsWords) {
