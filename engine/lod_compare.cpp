@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "engine/sculpt_grid.h"
 
 namespace zorel {
 
@@ -40,6 +41,44 @@ std::vector<char> FoundIn(const Raster& picture, const std::vector<Color>& wante
   return found;
 }
 
+// The map's vertex pixels around a product pixel, when both are sculpt
+// maps of one grid: a rebuilt product draws its map's vertex colours, so
+// most of its reads that differ are found there without a scan of the map.
+class VertexPixels {
+ public:
+  VertexPixels(const Raster& product, const Raster& map)
+      : map_(map),
+        productStep_(SculptStep(product.Width(), product.Height())),
+        mapStep_(SculptStep(map.Width(), map.Height())),
+        columns_(SculptColumns(map.Width(), map.Height())) {
+    if (columns_ != SculptColumns(product.Width(), product.Height())) productStep_ = 0;
+    if (mapStep_ != 0) rows_ = map.Height() / mapStep_ + 1;
+  }
+
+  bool NearHas(PixelPos p, Color colour) const {
+    if (productStep_ == 0 || mapStep_ == 0) return false;
+    const int c0 = p.x / productStep_;
+    const int j0 = (p.y + 1) / productStep_;
+    for (int j = std::max(0, j0 - 1); j <= std::min(rows_ - 1, j0 + 1); ++j) {
+      for (int c = std::max(0, c0 - 1); c <= std::min(columns_ - 1, c0 + 1); ++c) {
+        const int x = VertexPixelX(c, columns_, mapStep_, map_.Width());
+        const int y = VertexPixelY(j, mapStep_);
+        if (x < map_.Width() && y >= 0 && y < map_.Height() && map_.Pixel(x, y) == colour) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  const Raster& map_;
+  int productStep_;
+  int mapStep_;
+  int columns_;
+  int rows_ = 0;
+};
+
 // A read that differs from the map's own pixel at its point.
 struct OffRead {
   int lod;
@@ -58,6 +97,7 @@ LodComparison CompareLods(const Raster& product, const Raster& source) {
   if (product.Empty() || source.Empty()) throw Error("An empty picture has no mesh to compare");
   LodComparison result;
   std::vector<OffRead> offReads;
+  const VertexPixels vertexPixels(product, source);
   for (int lod = 1; lod <= kLodCount; ++lod) {
     const LodMesh productMesh = LodMeshFor(product.Width(), product.Height(), lod);
     const LodMesh sourceMesh = LodMeshFor(source.Width(), source.Height(), lod);
@@ -79,6 +119,7 @@ LodComparison CompareLods(const Raster& product, const Raster& source) {
           ++off.differing;
           ++off.differingByType[n];
           off.largest = std::max(off.largest, ChannelDifference(read, sample));
+          if (vertexPixels.NearHas(p, read)) continue;
           offReads.push_back({lod - 1, static_cast<int>(n), read});
         }
       }
