@@ -13,6 +13,6 @@ var ZorelRequests = Object.freeze({
     surfaces: '{name, input, product, kept?}: the surfaces each reader builds',
   }),
   zip: Object.freeze({
-    zip: '{files: [{name, blob}]}: one .zip of them',
+    zip: '{files: [{name, bytes}]}: one .zip of them; bytes a Blob or a Uint8Array',
   }),
 });

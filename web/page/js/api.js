@@ -128,20 +128,56 @@
     return id;
   }
 
+  // A File or Blob read by the page as a stream. Posting a file to a worker,
+  // or asking for its arrayBuffer(), makes the page wait while the browser
+  // looks the file up, once a file; reading its stream does not. Gives the
+  // bytes, or null past `most` bytes: a large file goes to the worker as it
+  // is, which refuses one too large by its size without reading it, and
+  // reads the others itself.
+  const kReadAtMost = 16 << 20;
+  async function readInput(blob, most = kReadAtMost) {
+    const reader = blob.stream().getReader();
+    const parts = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      length += value.byteLength;
+      if (length > most) {
+        reader.cancel().catch(() => {});
+        return null;
+      }
+      parts.push(value);
+    }
+    if (parts.length === 1) return parts[0];
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.byteLength;
+    }
+    return bytes;
+  }
+
   // Runs `job(link)` on the converter with the fewest requests once one holds
   // fewer than kAheadPerWorker; a job whose `signal` aborts while it waits is
-  // dropped and gives `dropped()`.
-  function onConverter(job, signal, dropped) {
+  // dropped and gives `dropped()`. `prepare()` starts what the job will wait
+  // for (reading its file): called for the next few jobs while they wait.
+  function onConverter(job, signal, dropped, prepare) {
     return new Promise((resolve) => {
-      const entry = { signal };
+      const entry = { signal, prepare };
       entry.run = (link) => {
+        leaves(entry);
         link.held = (link.held || 0) + 1;
         job(link).then(resolve, (error) => resolve({ reason: stopped(error) })).finally(() => {
           link.held -= 1;
           dispatch();
         });
       };
-      entry.drop = () => resolve(dropped());
+      entry.drop = () => {
+        leaves(entry);
+        resolve(dropped());
+      };
       waiting.push(entry);
       if (signal) signal.addEventListener('abort', dispatch, { once: true });
       dispatch();
@@ -161,6 +197,37 @@
       if (!free) return;
       free.held = free.held || 0;
       waiting.shift().run(free);
+    }
+    readAhead();
+  }
+
+  // The next files are read while the converters work: a few at once, as
+  // each read waits on the browser more than on the page, and none started
+  // while what was read and not yet sent is large.
+  const kReadsAtOnce = 8;
+  const kReadAheadBytes = 32 << 20;
+  let reads = 0; // reading now
+  let readBytes = 0; // read and not yet sent
+  // A job that leaves the queue takes what it read ahead with it.
+  function leaves(entry) {
+    entry.left = true;
+    if (entry.readBytes) readBytes -= entry.readBytes;
+  }
+
+  function readAhead() {
+    for (const entry of waiting) {
+      if (reads >= kReadsAtOnce || readBytes >= kReadAheadBytes) return;
+      if (!entry.prepare || entry.prepared) continue;
+      entry.prepared = true;
+      reads += 1;
+      entry.prepare().then((bytes) => {
+        entry.readBytes = bytes ? bytes.byteLength : 0;
+        readBytes += entry.readBytes;
+        if (entry.left) readBytes -= entry.readBytes;
+      }, () => {}).finally(() => {
+        reads -= 1;
+        readAhead();
+      });
     }
   }
 
@@ -253,12 +320,30 @@
       if (options && options.pictures) fields.pictures = true;
       const stamp = options && options.stamp;
       const cancelled = () => ({ reason: kCancelled, cancelled: true });
+      // The page's own copy of a file's bytes goes to the worker; bytes the
+      // caller gave stay the caller's.
+      let reading = null;
+      const read = () => {
+        if (!reading) {
+          reading = bytes instanceof Blob ? readInput(bytes) : Promise.resolve(null);
+          reading.catch(() => {});
+        }
+        return reading;
+      };
       const converted = onConverter(async (link) => {
         // Sent to a worker, the file is converted whole; a cancelled batch
         // drops only those still waiting.
         const sent = Object.assign({}, fields, { choices: Object.assign({}, choices) });
+        let own;
+        try {
+          own = await read();
+        } catch (error) {
+          // A folder dropped as a file, or a file gone or changed since it was picked.
+          return { reason: 'cannot read the file: ' + ((error && error.message) || error) };
+        }
+        if (own) sent.input = own;
         sent.choices.stampId = await sendStamp(link, stamp);
-        const answer = await link.ask('convert', sent);
+        const answer = await link.ask('convert', sent, own ? [own.buffer] : []);
         // The converter keeps the map and the product it drew for the 3-D
         // preview, found again by the product's bytes.
         if (answer.kept !== undefined) {
@@ -266,7 +351,7 @@
           delete answer.kept;
         }
         return answer;
-      }, signal, cancelled);
+      }, signal, cancelled, read);
       if (!batch) return converted;
       // Named in the order convert() was called in the batch, whichever
       // converter finished first: the names zorel-cli --jobs gives.

@@ -95,10 +95,10 @@
       }
     }
 
-    // Writes `blob` under `name` or the first free numbered name, one
-    // product at a time so that two never choose the same name; gives the
-    // name written. A product that cannot be written whole is removed.
-    save(name, blob) {
+    // Writes `data` (a Blob or bytes) under `name` or the first free
+    // numbered name, one product at a time so that two never choose the same
+    // name; gives the name written. A product that cannot be written whole is removed.
+    save(name, data) {
       const folder = this.folder;
       const saved = this.queue.then(async () => {
         const dot = name.lastIndexOf('.');
@@ -109,7 +109,7 @@
         try {
           // The browser writes aside and puts the file in place on close().
           writable = await handle.createWritable();
-          await writable.write(blob);
+          await writable.write(data);
           await writable.close();
         } catch (error) {
           if (writable) await writable.abort().catch(() => {});

@@ -5,11 +5,18 @@
 // converted tried again. Under them the progress bar with its status line.
 'use strict';
 (function () {
-  // The setup's caption of an option's word, as the engine gives it.
+  // The setup's caption of an option's word, as the engine gives it; read
+  // from the engine once, as every line asks.
+  let captions = null;
   function caption(name, word) {
-    const option = window.zorel.choices().find((o) => o.name === name);
-    const choice = option && option.choices.find((c) => c.word === String(word));
-    return choice ? choice.caption : String(word);
+    if (!captions) {
+      captions = new Map();
+      for (const option of window.zorel.choices()) {
+        for (const choice of option.choices) captions.set(option.name + '|' + choice.word, choice.caption);
+      }
+    }
+    const found = captions.get(name + '|' + String(word));
+    return found === undefined ? String(word) : found;
   }
   const quoted = (name, word) => '"' + caption(name, word) + '"';
 
@@ -21,6 +28,86 @@
     return parts.join(', ');
   }
 
+  // A product's bytes, with the Blob and its address made when first asked
+  // for: each is a round trip to the browser, which in a batch of small maps
+  // took most of a line's time. A large product becomes a Blob at once, as
+  // the browser may keep a Blob out of the page's memory.
+  const kBlobAtOnce = 1 << 20;
+  class Product {
+    constructor(name, bytes) {
+      this.name = name;
+      this.given = false; // downloaded or saved
+      this.bytes = bytes;
+      this.made = null;
+      this.address = null;
+      if (bytes.byteLength > kBlobAtOnce) this.blob();
+    }
+
+    blob() {
+      if (!this.made) {
+        this.made = new Blob([this.bytes], { type: 'image/x-tga' });
+        this.bytes = null;
+      }
+      return this.made;
+    }
+
+    // The bytes as they are held: a Blob, or the bytes themselves while no
+    // Blob was needed.
+    data() {
+      return this.made || this.bytes;
+    }
+
+    url() {
+      if (!this.address) this.address = URL.createObjectURL(this.blob());
+      return this.address;
+    }
+
+    revoke() {
+      if (this.address) URL.revokeObjectURL(this.address);
+      this.address = null;
+    }
+  }
+
+  // A link that downloads the product: its address is made as a pointer
+  // comes over it, it takes the focus or is clicked, before the browser
+  // follows it.
+  function productLink(product, onGiven) {
+    const link = document.createElement('a');
+    link.href = '#';
+    link.download = product.name;
+    link.textContent = product.name;
+    const arm = () => {
+      if (link.getAttribute('href') === '#') link.href = product.url();
+    };
+    for (const type of ['pointerover', 'focus', 'contextmenu']) link.addEventListener(type, arm);
+    link.addEventListener('click', () => {
+      arm();
+      onGiven();
+    });
+    return link;
+  }
+
+  // The lines' pictures are drawn as they come into view: a batch of many
+  // maps then draws only what can be seen.
+  const undrawn = new WeakMap(); // canvas -> {width, height, rgba}
+  function draw(canvas) {
+    const picture = undrawn.get(canvas);
+    if (!picture) return;
+    undrawn.delete(canvas);
+    const rgba = picture.rgba instanceof Uint8ClampedArray ? picture.rgba
+      : new Uint8ClampedArray(picture.rgba.buffer, picture.rgba.byteOffset, picture.rgba.byteLength);
+    canvas.getContext('2d').putImageData(new ImageData(rgba, picture.width, picture.height), 0, 0);
+  }
+  const inView = typeof IntersectionObserver === 'function'
+    ? new IntersectionObserver((entries, observer) => {
+      for (const entry of entries) {
+        if (!entry.isIntersecting) continue;
+        observer.unobserve(entry.target);
+        draw(entry.target);
+      }
+    }, { rootMargin: '200px' })
+    : null;
+
   // A picture of {width, height, rgba} on a canvas; the page's checkerboard
   // shows through where it is transparent.
   function pictureCanvas(picture, label) {
@@ -30,9 +117,9 @@
     canvas.height = picture.height;
     canvas.setAttribute('role', 'img');
     canvas.setAttribute('aria-label', label);
-    const rgba = picture.rgba instanceof Uint8ClampedArray ? picture.rgba
-      : new Uint8ClampedArray(picture.rgba.buffer, picture.rgba.byteOffset, picture.rgba.byteLength);
-    canvas.getContext('2d').putImageData(new ImageData(rgba, picture.width, picture.height), 0, 0);
+    undrawn.set(canvas, picture);
+    if (inView) inView.observe(canvas);
+    else draw(canvas);
     return canvas;
   }
 
@@ -61,6 +148,7 @@
       this.done = 0;
       this.onChange = () => {};
       this.note = '';
+      this.frame = 0; // the bar's next drawing, while a batch runs
     }
 
     added(count) {
@@ -74,18 +162,12 @@
     // that holds less than its header promises; `pictures` the map's and the
     // product's pixels, {map, product}, when the converter gives them.
     converted(input, product, bytes, source, lod, notices, damage, pictures) {
-      const blob = new Blob([bytes], { type: 'image/x-tga' });
-      const url = URL.createObjectURL(blob);
-      const entry = { name: product, blob, url, given: false };
+      const entry = new Product(product, bytes);
       this.products.push(entry);
       const item = document.createElement('li');
       item.className = 'converted';
       const line = { item, input, file: source, product: entry, failed: false, damaged: false };
-      const link = document.createElement('a');
-      link.href = url;
-      link.download = product;
-      link.textContent = product;
-      link.addEventListener('click', () => this.markGiven(entry));
+      const link = productLink(entry, () => this.markGiven(entry));
       const head = document.createElement('div');
       head.className = 'line-head';
       const name = document.createElement('span');
@@ -144,7 +226,7 @@
       said.textContent = 'Saving into "' + folder + '"…';
       item.querySelector('.line-head').after(said);
       try {
-        const name = await this.saver.save(product.name, product.blob);
+        const name = await this.saver.save(product.name, product.data());
         said.textContent = 'Saved into "' + folder + '" as ' + name +
           (name === product.name ? '' : ' (' + product.name + ' was taken there)');
         product.savedAs = name;
@@ -229,7 +311,7 @@
       const next = this.lines[at] || this.lines[at - 1];
       line.item.remove();
       if (line.product) {
-        URL.revokeObjectURL(line.product.url);
+        line.product.revoke();
         this.products.splice(this.products.indexOf(line.product), 1);
       }
       if (line.failed) this.failures -= 1;
@@ -261,7 +343,25 @@
       this.showProgress();
     }
 
+    // While a batch runs the bar and the status are drawn once a frame, not
+    // once a file; how it ended, at once.
     showProgress() {
+      if (this.busy() && typeof requestAnimationFrame === 'function') {
+        if (!this.frame) {
+          this.frame = requestAnimationFrame(() => {
+            this.frame = 0;
+            this.drawProgress();
+          });
+        }
+      } else {
+        if (this.frame) cancelAnimationFrame(this.frame);
+        this.frame = 0;
+        this.drawProgress();
+      }
+      this.onChange();
+    }
+
+    drawProgress() {
       // <progress> needs a maximum above 0.
       this.progress.max = Math.max(this.given, 1);
       this.progress.value = this.done;
@@ -275,7 +375,6 @@
         else delete element.dataset.outcome;
       }
       this.showStatus();
-      this.onChange();
     }
 
     showStatus(extra) {
@@ -303,7 +402,7 @@
     }
 
     clear() {
-      for (const product of this.products) URL.revokeObjectURL(product.url);
+      for (const product of this.products) product.revoke();
       this.products = [];
       this.lines = [];
       this.failures = 0;

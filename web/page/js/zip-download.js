@@ -15,7 +15,7 @@
   // Packs the products and hands the zip to the browser's downloads; gives
   // {size} of the zip.
   async function downloadAll(products) {
-    const files = products.map(({ name, blob }) => ({ name, blob }));
+    const files = products.map((product) => ({ name: product.name, bytes: product.data() }));
     const { zip } = await zipper.ask('zip', { files });
     const url = URL.createObjectURL(new Blob([zip], { type: 'application/zip' }));
     const link = document.createElement('a');

@@ -149,7 +149,11 @@ test('maps given to the page give zorel-cli\'s products, a reason for a bad file
     const lines = await page.$$eval('#results li', (items) => Promise.all(items.map(async (li) => {
       const link = li.querySelector('a');
       if (!link) return { text: li.textContent };
-      const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+      // A product's address is made as a pointer comes over its link.
+      link.dispatchEvent(new PointerEvent('pointerover'));
+      // A product's address is made as a pointer comes over its link.
+    link.dispatchEvent(new PointerEvent('pointerover'));
+    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
       return { text: li.textContent, name: link.getAttribute('download'), bytes: Array.from(bytes) };
     })));
     assert.deepEqual(lines.map((l) => l.name), ['sphere_64x64_Protected.tga',
@@ -448,8 +452,10 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
     const made = core.makeSetup({ size: '64', method: 'mesh', keepLod: true }, '', null);
     const expected = Buffer.from(made.setup.convert('sphere_64x64.tga', readFileSync(maps[0]), null).bytes);
     made.setup.delete();
-    const product = await page.$eval('#results li a', async (a) =>
-      Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer())));
+    const product = await page.$eval('#results li a', async (a) => {
+      a.focus(); // the link's address is made as it takes the focus
+      return Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()));
+    });
     assert.ok(Buffer.from(product).equals(expected), 'the product was not made keeping the shape');
 
     // The choice is remembered; "Clear" takes the batch's note away.
@@ -721,8 +727,10 @@ test('a stamp picture is kept whatever its size, and one remembered in localStor
     made.setup.delete();
     await (await page.$('#maps')).uploadFile(maps[0]);
     await waitForResults(page, 1);
-    const product = await page.$eval('#results li a', async (a) =>
-      Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer())));
+    const product = await page.$eval('#results li a', async (a) => {
+      a.focus(); // the link's address is made as it takes the focus
+      return Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()));
+    });
     assert.ok(Buffer.from(product).equals(expected), 'the product was not made with the stamp');
     assert.deepEqual(errors, []);
     await page.browserContext().close();
@@ -799,8 +807,10 @@ test('"TGA:Original size" greys the method out and says why; the user\'s method 
     made.setup.delete();
     await (await page.$('#maps')).uploadFile(maps[0]);
     await waitForResults(page, 1);
-    const product = await page.$eval('#results li a', async (a) =>
-      Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer())));
+    const product = await page.$eval('#results li a', async (a) => {
+      a.focus(); // the link's address is made as it takes the focus
+      return Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()));
+    });
     assert.ok(Buffer.from(product).equals(expected));
 
     await page.reload();

@@ -4,7 +4,7 @@
 // cancelled and a file retried, and a page that throws while showing a file
 // going on with the next files and batches.
 import assert from 'node:assert/strict';
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -52,6 +52,8 @@ function lines(page) {
   return page.$$eval('#results li', (items) => Promise.all(items.map(async (li) => {
     const link = li.querySelector('a[download]');
     if (!link) return { text: li.textContent };
+    // A product's address is made as a pointer comes over its link.
+    link.dispatchEvent(new PointerEvent('pointerover'));
     const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
     return { text: li.textContent, name: link.getAttribute('download'), bytes: Array.from(bytes) };
   })));
@@ -241,3 +243,67 @@ test('a product\'s 3-D preview comes from its conversion\'s pictures, as decoded
     assert.deepEqual(errors, []);
     await page.browserContext().close();
   });
+
+// A 32-bit TGA of width x height, bottom-up, its pixels a gradient.
+function bigTga(path, width, height) {
+  const bytes = Buffer.alloc(18 + width * height * 4);
+  bytes[2] = 2; // uncompressed true colour
+  bytes.writeUInt16LE(width, 12);
+  bytes.writeUInt16LE(height, 14);
+  bytes[16] = 32;
+  bytes[17] = 8;
+  for (let at = 18, n = 0; at < bytes.length; at += 4, n++) {
+    bytes[at] = n & 255;
+    bytes[at + 1] = (n >> 8) & 255;
+    bytes[at + 2] = (n >> 16) & 255;
+    bytes[at + 3] = 255;
+  }
+  writeFileSync(path, bytes);
+  return bytes;
+}
+
+test('small files are read by the page and large ones by the converter, with the same products',
+  { skip }, async () => {
+    mkdirSync(join(work, 'sizes'), { recursive: true });
+    // Over the 16 MiB the page reads itself.
+    const big = join(work, 'sizes', 'big.tga');
+    const bigBytes = bigTga(big, 2100, 2100);
+    const small = join(work, 'sizes', 'sphere_64x64.tga');
+    copyFileSync(join(examples, 'sphere_64x64.tga'), small);
+    const { page, errors } = await openPage('?workers=2');
+    await page.select('#size', 'original');
+    await (await page.$('#maps')).uploadFile(big, small);
+    await waitForEnd(page, 2);
+    const shown = await lines(page);
+    const core = await loadCore();
+    const made = core.makeSetup({ size: 'original' }, '', null);
+    const expected = [['big.tga', bigBytes], ['sphere_64x64.tga', readFileSync(small)]]
+      .map(([name, bytes]) => Array.from(made.setup.convert(name, bytes, null).bytes));
+    made.setup.delete();
+    assert.deepEqual(shown.map((l) => l.name), ['big_Protected.tga', 'sphere_64x64_Protected.tga']);
+    assert.ok(shown[0].bytes.length > 16 << 20);
+    assert.deepEqual(shown.map((l) => l.bytes), expected);
+    assert.deepEqual(errors, []);
+    await page.browserContext().close();
+  });
+
+test('each line\'s pictures are drawn as it comes into view', { skip }, async () => {
+  const { page, errors } = await openPage('?workers=2');
+  await page.setViewport({ width: 800, height: 600 });
+  const files = copies(30, 'in-view');
+  await (await page.$('#maps')).uploadFile(...files);
+  await waitForEnd(page, files.length);
+  // Each picture, once its line was scrolled to: not blank.
+  const drawn = [];
+  for (let n = 0; n < files.length; n++) {
+    await page.$eval(`#results li:nth-child(${n + 1})`, (li) => li.scrollIntoView());
+    drawn.push(await page.waitForFunction((k) => {
+      const canvases = document.querySelectorAll(`#results li:nth-child(${k}) canvas.picture`);
+      return canvases.length === 2 && [...canvases].every((c) =>
+        c.getContext('2d').getImageData(0, 0, c.width, c.height).data.some((v, i) => i % 4 === 3 && v > 0));
+    }, { timeout: 5000 }, n + 1).then(() => true, () => false));
+  }
+  assert.deepEqual(drawn, files.map(() => true));
+  assert.deepEqual(errors, []);
+  await page.browserContext().close();
+});
