@@ -98,6 +98,7 @@ LodComparison CompareLods(const Raster& product, const Raster& source) {
   LodComparison result;
   std::vector<OffRead> offReads;
   const VertexPixels vertexPixels(product, source);
+  const bool sameSize = product.Width() == source.Width() && product.Height() == source.Height();
   for (int lod = 1; lod <= kLodCount; ++lod) {
     const LodMesh productMesh = LodMeshFor(product.Width(), product.Height(), lod);
     const LodMesh sourceMesh = LodMeshFor(source.Width(), source.Height(), lod);
@@ -109,7 +110,7 @@ LodComparison CompareLods(const Raster& product, const Raster& source) {
       for (int i = 0; i < productMesh.Rows(); ++i) {
         for (int k = 0; k < productMesh.Columns(); ++k) {
           const PixelPos p = LodSamplePixel(productMesh, type, i, k);
-          const PixelPos s = LodSamplePixel(sourceMesh, type, i, k);
+          const PixelPos s = sameSize ? p : LodSamplePixel(sourceMesh, type, i, k);
           const Color read = product.Pixel(p.x, p.y);
           const Color sample = source.Pixel(s.x, s.y);
           ++off.points;
