@@ -204,6 +204,15 @@ std::vector<int> SamplesOf(int first, int end) {
   return at;
 }
 
+// {width, height, rgba: Uint8ClampedArray}.
+val ThumbnailOf(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  val picture = val::object();
+  picture.set("width", width);
+  picture.set("height", height);
+  picture.set("rgba", ToJs(std::span<const std::uint8_t>(rgba), "Uint8ClampedArray"));
+  return picture;
+}
+
 // A box-filtered copy at most kThumbSide on its longer side of a picture of
 // `width` x `height` whose pixel (x, y), counted from the top, `pixel` gives
 // as RGBA: {width, height, rgba: Uint8ClampedArray}.
@@ -212,14 +221,24 @@ val Thumbnail(int width, int height, const PixelAt& pixel) {
   const int longer = std::max(width, height);
   const int w = ThumbLength(width, longer);
   const int h = ThumbLength(height, longer);
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  std::size_t at = 0;
+  if (w == width && h == height) {
+    // A small picture is its own thumbnail.
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x, at += 4) {
+        const std::array<std::uint8_t, 4> p = pixel(x, y);
+        std::copy(p.begin(), p.end(), rgba.begin() + static_cast<std::ptrdiff_t>(at));
+      }
+    }
+    return ThumbnailOf(w, h, rgba);
+  }
   std::vector<std::vector<int>> columns(static_cast<std::size_t>(w));
   for (int x = 0; x < w; ++x) {
     const int x0 = static_cast<int>(static_cast<long long>(x) * width / w);
     const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * width / w));
     columns[static_cast<std::size_t>(x)] = SamplesOf(x0, x1);
   }
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-  std::size_t at = 0;
   for (int y = 0; y < h; ++y) {
     const int y0 = static_cast<int>(static_cast<long long>(y) * height / h);
     const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * height / h));
@@ -238,11 +257,7 @@ val Thumbnail(int width, int height, const PixelAt& pixel) {
       }
     }
   }
-  val picture = val::object();
-  picture.set("width", w);
-  picture.set("height", h);
-  picture.set("rgba", ToJs(std::span<const std::uint8_t>(rgba), "Uint8ClampedArray"));
-  return picture;
+  return ThumbnailOf(w, h, rgba);
 }
 
 val MapThumbnail(const Raster& map) {
