@@ -94,6 +94,9 @@ async function timePage(browser, c) {
           const start = performance.now();
           const list = document.getElementById('results');
           const check = () => {
+            // Counted only once every line is there: a count at each line
+            // would cost the page time of its own.
+            if (list.childElementCount < count) return false;
             const ended = list.querySelectorAll('a[download]').length +
               list.querySelectorAll('li.skipped').length;
             if (ended < count) return false;
