@@ -48,7 +48,10 @@ mkdir -p "$out/js"
 cp web/page/index.html web/page/zorel.css web/page/sw.js web/page/manifest.webmanifest "$out/"
 mkdir -p "$out/icons"
 cp resources/icons/zorel-{48,64,128,256}.png "$out/icons/"
-cp web/page/js/*.js "$out/js/"
+# The page's modules (page/js/, one per job) as one classic script: a page
+# opened from file:// may not load module scripts.
+web/node_modules/.bin/esbuild web/page/js/page.js --bundle --format=iife \
+  --target=chrome109,firefox115,safari16 --log-level=warning --outfile="$out/js/zorel-page.js"
 cp resources/emblem64.png "$out/"
 cp resources/icons/zorel-32.png "$out/"
 echo 'self.ZorelSimd = true;' >"$build/simd-flag.js"
@@ -64,6 +67,6 @@ cat web/worker/protocol.js "$build/sources-plain.js" >"$out/js/worker-sources-co
 cp "$build/sources-simd.js" "$out/js/worker-sources-simd.js"
 node web/tools/wrap-worker.mjs zip "$out/js/worker-sources-zip.js" web/worker/protocol.js \
   web/node_modules/fflate/umd/index.js web/worker/worker-loop.js web/worker/zip-worker.js
-cp web/node_modules/fflate/umd/index.js "$out/js/fflate.js"
+# fflate is in the zip worker and in the page's script.
 cp web/node_modules/fflate/LICENSE "$out/js/fflate-LICENSE.txt"
 echo "built $out/index.html"

@@ -8,196 +8,195 @@
 //   batch.cancel()        files not yet converted are dropped, each said on its line
 //   batch.retry(input)    the file (as given to add) converted again with its choices
 //   batch.remove(input)   the file forgotten; dropped if it is still waiting
-'use strict';
-(function () {
-  // Requests ahead of the line shown last, per converter: enough that none waits.
-  const kAheadPerWorker = 8;
+import './api.js';
 
-  // An exception's words for a person.
-  function wordsOf(error) {
-    return String((error && error.message) || error);
+// Requests ahead of the line shown last, per converter: enough that none waits.
+const kAheadPerWorker = 8;
+
+// An exception's words for a person.
+function wordsOf(error) {
+  return String((error && error.message) || error);
+}
+
+class Batch {
+  constructor(results, choices) {
+    this.results = results;
+    this.choices = choices;
+    this.batch = null;
+    this.queue = Promise.resolve();
+    this.controller = new AbortController();
+    this.onIdle = () => {};
+    this.forget();
+    Batch.current = this;
   }
 
-  class Batch {
-    constructor(results, choices) {
-      this.results = results;
-      this.choices = choices;
-      this.batch = null;
-      this.queue = Promise.resolve();
-      this.controller = new AbortController();
-      this.onIdle = () => {};
-      this.forget();
-      Batch.current = this;
-    }
+  // `options` (the engine's options and the stamp) convert these files
+  // instead of the choices of the moment.
+  add(files, options) {
+    if (!files.length) return;
+    if (!this.batch) this.batch = window.zorel.newBatch();
+    const batch = this.batch;
+    const entries = this.entries;
+    const signal = this.controller.signal;
+    this.results.added(files.length);
+    // Each file keeps the choices made when it was given; before the engine
+    // is ready none can have been made, and the remembered ones are known
+    // once it is and the stamp is read back.
+    const given = options || (this.choices.settled ? this.choices.options() : null);
+    const unshown = new Set(files);
+    // The queue never stops: what throws is said and the next files go on.
+    this.queue = this.queue.then(async () => {
+      // Without the engine each file is given the reason by zorel.convert.
+      if (await window.zorel.ready.then(() => true, () => false)) await this.choices.settle();
+      const chosen = given || this.choices.options();
+      for (const file of files) entries.push({ file, options: chosen });
+      return this.run(files, Object.assign({}, chosen, { batch, lodCheck: true, pictures: true,
+        signal }), unshown);
+    }).catch((error) => this.broke(error, unshown));
+  }
 
-    // `options` (the engine's options and the stamp) convert these files
-    // instead of the choices of the moment.
-    add(files, options) {
-      if (!files.length) return;
-      if (!this.batch) this.batch = window.zorel.newBatch();
-      const batch = this.batch;
-      const entries = this.entries;
-      const signal = this.controller.signal;
-      this.results.added(files.length);
-      // Each file keeps the choices made when it was given; before the engine
-      // is ready none can have been made, and the remembered ones are known
-      // once it is and the stamp is read back.
-      const given = options || (this.choices.settled ? this.choices.options() : null);
-      const unshown = new Set(files);
-      // The queue never stops: what throws is said and the next files go on.
-      this.queue = this.queue.then(async () => {
-        // Without the engine each file is given the reason by zorel.convert.
-        if (await window.zorel.ready.then(() => true, () => false)) await this.choices.settle();
-        const chosen = given || this.choices.options();
-        for (const file of files) entries.push({ file, options: chosen });
-        return this.run(files, Object.assign({}, chosen, { batch, lodCheck: true, pictures: true,
-          signal }), unshown);
-      }).catch((error) => this.broke(error, unshown));
-    }
-
-    // Something of the page threw while the batch was converted: each file
-    // not shown yet says so on its line, and the status too; never silent.
-    broke(error, unshown) {
-      const why = 'the page stopped converting this batch: ' + wordsOf(error);
-      console.error(error);
-      for (const file of unshown) {
-        try {
-          this.results.skipped(file.name, why, file);
-        } catch (ignored) {
-          this.results.step();
-        }
-      }
+  // Something of the page threw while the batch was converted: each file
+  // not shown yet says so on its line, and the status too; never silent.
+  broke(error, unshown) {
+    const why = 'the page stopped converting this batch: ' + wordsOf(error);
+    console.error(error);
+    for (const file of unshown) {
       try {
-        this.results.showStatus(why[0].toUpperCase() + why.slice(1) + '.');
-        this.onIdle();
+        this.results.skipped(file.name, why, file);
       } catch (ignored) {
-        console.error(ignored);
+        this.results.step();
       }
     }
-
-    // The answer of zorel.convert, or {reason} when it threw.
-    static convert(file, options) {
-      try {
-        return window.zorel.convert(file.name, file, options)
-          .catch((error) => ({ reason: 'the converter failed: ' + wordsOf(error) }));
-      } catch (error) {
-        return Promise.resolve({ reason: 'the converter failed: ' + wordsOf(error) });
-      }
-    }
-
-    // Shows one file's answer on its line; a line that cannot be shown says so.
-    show(file, answer, options, unshown) {
-      unshown.delete(file);
-      try {
-        if (answer.reason !== undefined) {
-          this.results.skipped(file.name, answer.reason, file);
-          return;
-        }
-        // The engine's word, not the page's: some reader builds a shape the
-        // map does not give, and keeping the shape was not asked for.
-        if (answer.lod && answer.lod.readersFail && !options.keepLod) this.mendable += 1;
-        this.results.converted(file.name, answer.product, answer.bytes, file, answer.lod,
-                               answer.notices, answer.damage, answer.pictures);
-      } catch (error) {
-        this.results.skipped(file.name, 'the page could not show it: ' + wordsOf(error), file);
-      }
-    }
-
-    async run(files, options, unshown) {
-      const ahead = Math.max(1, window.zorel.workers || 1) * kAheadPerWorker;
-      const inFlight = [];
-      const report = async () => {
-        const { file, answer } = await inFlight.shift();
-        if (this.removed.has(file)) {
-          unshown.delete(file);
-          return this.results.step();
-        }
-        this.show(file, answer, options, unshown);
-      };
-      try {
-        for (const file of files) {
-          const answer = Batch.convert(file, options);
-          inFlight.push(answer.then((a) => ({ file, answer: a })));
-          if (inFlight.length >= ahead) await report();
-        }
-        while (inFlight.length) await report();
-      } finally {
-        this.onIdle();
-      }
-    }
-
-    // Files not yet converted are dropped and said so on their lines; the one
-    // a converter holds is converted whole. Files given afterwards convert.
-    cancel() {
-      this.controller.abort();
-      this.controller = new AbortController();
-    }
-
-    entryOf(input) {
-      return this.entries.find((entry) => entry.file === input);
-    }
-
-    // The file (as given to add) converted again with the choices it was
-    // given with, shown as a new line of the batch: the caller takes the old
-    // line away. Gives a Promise of zorel.convert's answer.
-    retry(input) {
-      const entry = this.entryOf(input);
-      if (!entry) return Promise.reject(new Error('the batch has no such file'));
-      this.removed.delete(input);
-      this.results.added(1);
-      const options = Object.assign({}, entry.options, { batch: this.batch, lodCheck: true,
-        pictures: true, signal: this.controller.signal });
-      let answer;
-      const unshown = new Set([input]);
-      this.queue = this.queue.then(async () => {
-        answer = await Batch.convert(input, options);
-        this.show(input, answer, options, unshown);
-        this.onIdle();
-      }).catch((error) => this.broke(error, unshown));
-      return this.queue.then(() => answer);
-    }
-
-    // The file forgotten by the batch: not converted again keeping the shape,
-    // and not shown if it has not been yet.
-    remove(input) {
-      const at = this.entries.findIndex((entry) => entry.file === input);
-      if (at >= 0) this.entries.splice(at, 1);
-      this.removed.add(input);
-    }
-
-    // The batch's files converted again from the start, each with its own
-    // choices and the shape kept; the products replace the first ones under
-    // the same names. Gives the number of files.
-    convertKeepingShape() {
-      const entries = this.entries;
-      this.clear();
-      this.results.clear();
-      let group = null;
-      const groups = [];
-      for (const { file, options } of entries) {
-        if (!group || group.options !== options) groups.push((group = { options, files: [] }));
-        group.files.push(file);
-      }
-      for (const { options, files } of groups) {
-        const kept = window.zorel.normalize(Object.assign({}, options, { keepLod: true }));
-        if (options.stamp) kept.stamp = options.stamp;
-        this.add(files, kept);
-      }
-      return entries.length;
-    }
-
-    forget() {
-      this.entries = []; // { file, options }, in the order given
-      this.removed = new Set(); // files removed while they were converted
-      this.mendable = 0; // products that keeping the shape would mend
-    }
-
-    clear() {
-      if (this.batch) this.batch.end();
-      this.batch = null;
-      this.forget();
+    try {
+      this.results.showStatus(why[0].toUpperCase() + why.slice(1) + '.');
+      this.onIdle();
+    } catch (ignored) {
+      console.error(ignored);
     }
   }
 
-  window.ZorelBatch = Batch;
-})();
+  // The answer of zorel.convert, or {reason} when it threw.
+  static convert(file, options) {
+    try {
+      return window.zorel.convert(file.name, file, options)
+        .catch((error) => ({ reason: 'the converter failed: ' + wordsOf(error) }));
+    } catch (error) {
+      return Promise.resolve({ reason: 'the converter failed: ' + wordsOf(error) });
+    }
+  }
+
+  // Shows one file's answer on its line; a line that cannot be shown says so.
+  show(file, answer, options, unshown) {
+    unshown.delete(file);
+    try {
+      if (answer.reason !== undefined) {
+        this.results.skipped(file.name, answer.reason, file);
+        return;
+      }
+      // The engine's word, not the page's: some reader builds a shape the
+      // map does not give, and keeping the shape was not asked for.
+      if (answer.lod && answer.lod.readersFail && !options.keepLod) this.mendable += 1;
+      this.results.converted(file.name, answer.product, answer.bytes, file, answer.lod,
+                             answer.notices, answer.damage, answer.pictures);
+    } catch (error) {
+      this.results.skipped(file.name, 'the page could not show it: ' + wordsOf(error), file);
+    }
+  }
+
+  async run(files, options, unshown) {
+    const ahead = Math.max(1, window.zorel.workers || 1) * kAheadPerWorker;
+    const inFlight = [];
+    const report = async () => {
+      const { file, answer } = await inFlight.shift();
+      if (this.removed.has(file)) {
+        unshown.delete(file);
+        return this.results.step();
+      }
+      this.show(file, answer, options, unshown);
+    };
+    try {
+      for (const file of files) {
+        const answer = Batch.convert(file, options);
+        inFlight.push(answer.then((a) => ({ file, answer: a })));
+        if (inFlight.length >= ahead) await report();
+      }
+      while (inFlight.length) await report();
+    } finally {
+      this.onIdle();
+    }
+  }
+
+  // Files not yet converted are dropped and said so on their lines; the one
+  // a converter holds is converted whole. Files given afterwards convert.
+  cancel() {
+    this.controller.abort();
+    this.controller = new AbortController();
+  }
+
+  entryOf(input) {
+    return this.entries.find((entry) => entry.file === input);
+  }
+
+  // The file (as given to add) converted again with the choices it was
+  // given with, shown as a new line of the batch: the caller takes the old
+  // line away. Gives a Promise of zorel.convert's answer.
+  retry(input) {
+    const entry = this.entryOf(input);
+    if (!entry) return Promise.reject(new Error('the batch has no such file'));
+    this.removed.delete(input);
+    this.results.added(1);
+    const options = Object.assign({}, entry.options, { batch: this.batch, lodCheck: true,
+      pictures: true, signal: this.controller.signal });
+    let answer;
+    const unshown = new Set([input]);
+    this.queue = this.queue.then(async () => {
+      answer = await Batch.convert(input, options);
+      this.show(input, answer, options, unshown);
+      this.onIdle();
+    }).catch((error) => this.broke(error, unshown));
+    return this.queue.then(() => answer);
+  }
+
+  // The file forgotten by the batch: not converted again keeping the shape,
+  // and not shown if it has not been yet.
+  remove(input) {
+    const at = this.entries.findIndex((entry) => entry.file === input);
+    if (at >= 0) this.entries.splice(at, 1);
+    this.removed.add(input);
+  }
+
+  // The batch's files converted again from the start, each with its own
+  // choices and the shape kept; the products replace the first ones under
+  // the same names. Gives the number of files.
+  convertKeepingShape() {
+    const entries = this.entries;
+    this.clear();
+    this.results.clear();
+    let group = null;
+    const groups = [];
+    for (const { file, options } of entries) {
+      if (!group || group.options !== options) groups.push((group = { options, files: [] }));
+      group.files.push(file);
+    }
+    for (const { options, files } of groups) {
+      const kept = window.zorel.normalize(Object.assign({}, options, { keepLod: true }));
+      if (options.stamp) kept.stamp = options.stamp;
+      this.add(files, kept);
+    }
+    return entries.length;
+  }
+
+  forget() {
+    this.entries = []; // { file, options }, in the order given
+    this.removed = new Set(); // files removed while they were converted
+    this.mendable = 0; // products that keeping the shape would mend
+  }
+
+  clear() {
+    if (this.batch) this.batch.end();
+    this.batch = null;
+    this.forget();
+  }
+}
+
+export { Batch };

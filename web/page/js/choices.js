@@ -1,217 +1,217 @@
 // The setup choices: the engine's options (output size, protect method, "Keep
 // the shape for every reader") and the stamp, remembered so that the page
 // opens as it was left: the options in localStorage, the stamp picture in
-// IndexedDB (ZorelStampStore), whatever its size. What cannot be remembered
+// IndexedDB (StampStore), whatever its size. What cannot be remembered
 // or read back is said (notes), never dropped quietly.
-'use strict';
-(function () {
-  const kKey = 'ZOREL Setup';
+import './api.js';
+import { StampStore } from './stamp-store.js';
 
-  function fromBase64(text) {
-    const raw = atob(text);
-    const bytes = new Uint8Array(raw.length);
-    for (let i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
-    return bytes;
+const kKey = 'ZOREL Setup';
+
+function fromBase64(text) {
+  const raw = atob(text);
+  const bytes = new Uint8Array(raw.length);
+  for (let i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
+  return bytes;
+}
+
+function caption(option, word) {
+  const choice = option.choices.find((c) => c.word === String(word));
+  return '"' + (choice ? choice.caption : word) + '"';
+}
+
+class Choices {
+  constructor(store) {
+    this.store = store || StampStore;
+    // Each option as the user chose it (the engine's words), kept and
+    // remembered as chosen: choosing "TGA:Original size" and back gives the
+    // user's method again.
+    this.wanted = {};
+    // What a conversion takes: `wanted` brought into range by the engine
+    // (zorel.normalize); empty, the engine's defaults, until settle().
+    this.values = {};
+    this.stamp = null; // { name, bytes } or null for the built-in stamp
+    this.stored = {};
+    // The name of the stamp the store holds for the next visit, once it does.
+    this.keptStamp = null;
+    // The record of a stamp from before the store, kept until it is in the store.
+    this.legacyStamp = null;
+    this.stampWrites = 0;
+    this.loaded = Promise.resolve();
+    this.settled = false;
+    // What could not be remembered or read back, by topic ("remembered",
+    // "save", "stamp").
+    this.notes = {};
+    this.listeners = [];
+    this.noteListeners = [];
   }
 
-  function caption(option, word) {
-    const choice = option.choices.find((c) => c.word === String(word));
-    return '"' + (choice ? choice.caption : word) + '"';
+  // The engine brings the choices into range as they change; the user's
+  // own are kept.
+  set(changes) {
+    const options = Object.assign({}, changes);
+    if ('stamp' in options) {
+      this.stamp = options.stamp;
+      delete options.stamp;
+      this.keepStamp();
+    }
+    const wanted = Object.assign({}, this.wanted, options);
+    this.values = window.zorel.normalize(wanted);
+    this.wanted = wanted;
+    this.save();
+    for (const listener of this.listeners) listener(this);
   }
 
-  class Choices {
-    constructor(store) {
-      this.store = store || window.ZorelStampStore;
-      // Each option as the user chose it (the engine's words), kept and
-      // remembered as chosen: choosing "TGA:Original size" and back gives the
-      // user's method again.
-      this.wanted = {};
-      // What a conversion takes: `wanted` brought into range by the engine
-      // (zorel.normalize); empty, the engine's defaults, until settle().
-      this.values = {};
-      this.stamp = null; // { name, bytes } or null for the built-in stamp
+  onChange(listener) {
+    this.listeners.push(listener);
+  }
+
+  onNote(listener) {
+    this.noteListeners.push(listener);
+  }
+
+  note(topic, text) {
+    if ((this.notes[topic] || '') === text) return;
+    if (text) this.notes[topic] = text;
+    else delete this.notes[topic];
+    for (const listener of this.noteListeners) listener(this.notes);
+  }
+
+  options() {
+    const options = Object.assign({}, this.values);
+    if (this.stamp) options.stamp = this.stamp;
+    return options;
+  }
+
+  // Reads what was remembered: the options' words at once (checked by the
+  // engine in settle), the stamp from the store (`loaded`).
+  load() {
+    let text = null;
+    try {
+      text = localStorage.getItem(kKey);
+    } catch (error) {
+      this.note('remembered', 'The setup of the last visit cannot be read in this browser (' +
+        error.message + '): the defaults are used.');
+    }
+    try {
+      const stored = JSON.parse(text || '{}');
+      this.stored = stored && typeof stored === 'object' ? stored : {};
+    } catch (error) {
       this.stored = {};
-      // The name of the stamp the store holds for the next visit, once it does.
-      this.keptStamp = null;
-      // The record of a stamp from before the store, kept until it is in the store.
-      this.legacyStamp = null;
-      this.stampWrites = 0;
-      this.loaded = Promise.resolve();
-      this.settled = false;
-      // What could not be remembered or read back, by topic ("remembered",
-      // "save", "stamp").
-      this.notes = {};
-      this.listeners = [];
-      this.noteListeners = [];
+      this.note('remembered', 'The setup remembered from the last visit is damaged: the defaults are used.');
     }
+    this.loaded = this.loadStamp();
+  }
 
-    // The engine brings the choices into range as they change; the user's
-    // own are kept.
-    set(changes) {
-      const options = Object.assign({}, changes);
-      if ('stamp' in options) {
-        this.stamp = options.stamp;
-        delete options.stamp;
-        this.keepStamp();
-      }
-      const wanted = Object.assign({}, this.wanted, options);
-      this.values = window.zorel.normalize(wanted);
-      this.wanted = wanted;
-      this.save();
-      for (const listener of this.listeners) listener(this);
-    }
-
-    onChange(listener) {
-      this.listeners.push(listener);
-    }
-
-    onNote(listener) {
-      this.noteListeners.push(listener);
-    }
-
-    note(topic, text) {
-      if ((this.notes[topic] || '') === text) return;
-      if (text) this.notes[topic] = text;
-      else delete this.notes[topic];
-      for (const listener of this.noteListeners) listener(this.notes);
-    }
-
-    options() {
-      const options = Object.assign({}, this.values);
-      if (this.stamp) options.stamp = this.stamp;
-      return options;
-    }
-
-    // Reads what was remembered: the options' words at once (checked by the
-    // engine in settle), the stamp from the store (`loaded`).
-    load() {
-      let text = null;
+  async loadStamp() {
+    const said = (text) => {
+      // A stamp chosen meanwhile is the one that counts.
+      if (this.stampWrites === 0) this.note('stamp', text + ': the built-in picture is used.');
+    };
+    const legacy = this.stored.stamp;
+    if (legacy && typeof legacy.name === 'string') {
+      // Remembered in localStorage before the store: moved into it.
+      let stamp;
       try {
-        text = localStorage.getItem(kKey);
+        stamp = { name: legacy.name, bytes: fromBase64(legacy.base64) };
       } catch (error) {
-        this.note('remembered', 'The setup of the last visit cannot be read in this browser (' +
-          error.message + '): the defaults are used.');
-      }
-      try {
-        const stored = JSON.parse(text || '{}');
-        this.stored = stored && typeof stored === 'object' ? stored : {};
-      } catch (error) {
-        this.stored = {};
-        this.note('remembered', 'The setup remembered from the last visit is damaged: the defaults are used.');
-      }
-      this.loaded = this.loadStamp();
-    }
-
-    async loadStamp() {
-      const said = (text) => {
-        // A stamp chosen meanwhile is the one that counts.
-        if (this.stampWrites === 0) this.note('stamp', text + ': the built-in picture is used.');
-      };
-      const legacy = this.stored.stamp;
-      if (legacy && typeof legacy.name === 'string') {
-        // Remembered in localStorage before the store: moved into it.
-        let stamp;
-        try {
-          stamp = { name: legacy.name, bytes: fromBase64(legacy.base64) };
-        } catch (error) {
-          return said('The stamp picture "' + legacy.name + '" remembered from the last visit is damaged');
-        }
-        if (this.stampWrites) return;
-        this.stamp = stamp;
-        this.legacyStamp = legacy;
-        try {
-          await this.store.write(stamp);
-        } catch (error) {
-          return; // still in localStorage, and found there next time
-        }
-        if (this.stamp !== stamp) return;
-        this.legacyStamp = null;
-        this.keptStamp = stamp.name;
-        this.save();
-        return;
-      }
-      const name = this.stored.stampName;
-      if (typeof name !== 'string') return;
-      let kept;
-      try {
-        kept = await this.store.read();
-      } catch (error) {
-        return said('The stamp picture "' + name + '" of the last visit cannot be read back (' +
-          this.store.why(error) + ')');
-      }
-      if (!kept || kept.name !== name) {
-        return said('The stamp picture "' + name + '" of the last visit is no longer kept in this browser');
+        return said('The stamp picture "' + legacy.name + '" remembered from the last visit is damaged');
       }
       if (this.stampWrites) return;
-      this.stamp = kept;
-      this.keptStamp = name;
-    }
-
-    // The stamp of the moment into the store (or the store emptied for the
-    // built-in one); said plainly when the browser refuses it.
-    keepStamp() {
-      const stamp = this.stamp;
-      const write = ++this.stampWrites;
-      this.keptStamp = null; // until the store has it
-      this.legacyStamp = null;
-      this.note('stamp', '');
-      this.stampKept = this.store.write(stamp).then(() => {
-        if (write !== this.stampWrites) return;
-        this.keptStamp = stamp ? stamp.name : null;
-        this.save();
-      }, (error) => {
-        // Without a stamp the record names none: the built-in one comes back anyway.
-        if (write !== this.stampWrites || !stamp) return;
-        this.note('stamp', 'The stamp picture "' + stamp.name + '" could not be kept in this browser (' +
-          this.store.why(error) + '): it is used until the page is closed, and after a reload ' +
-          'the built-in picture is used.');
-      });
-    }
-
-    // Once zorel is ready: each remembered option the engine knows; the
-    // others at its defaults, said. Settles once, whoever asks first.
-    settle() {
-      if (!this.settling) this.settling = this.settleOnce();
-      return this.settling;
-    }
-
-    async settleOnce() {
-      await this.loaded;
-      const wanted = window.zorel.normalize({});
-      const unknown = [];
-      for (const option of window.zorel.choices()) {
-        const value = this.stored[option.name];
-        if (value === undefined) continue;
-        try {
-          window.zorel.normalize({ [option.name]: value });
-          wanted[option.name] = value;
-        } catch (error) {
-          unknown.push('the ' + option.name + ' "' + value + '" is not one this version knows: ' +
-            caption(option, wanted[option.name]) + ' is used');
-        }
-      }
-      if (unknown.length) this.note('remembered', 'Of the setup remembered, ' + unknown.join('; ') + '.');
-      this.wanted = wanted;
-      this.values = window.zorel.normalize(wanted);
-      this.settled = true;
-    }
-
-    save() {
-      // Before settle() the options remembered stay as they were.
-      const stored = Object.assign({}, this.settled ? this.wanted : this.stored);
-      delete stored.stamp;
-      delete stored.stampName;
-      if (this.legacyStamp) stored.stamp = this.legacyStamp;
-      else if (this.keptStamp !== null) stored.stampName = this.keptStamp;
+      this.stamp = stamp;
+      this.legacyStamp = legacy;
       try {
-        localStorage.setItem(kKey, JSON.stringify(stored));
-        this.note('save', '');
+        await this.store.write(stamp);
       } catch (error) {
-        this.note('save', 'The setup cannot be remembered in this browser (' + this.store.why(error) +
-          '): it holds until the page is closed.');
+        return; // still in localStorage, and found there next time
       }
+      if (this.stamp !== stamp) return;
+      this.legacyStamp = null;
+      this.keptStamp = stamp.name;
+      this.save();
+      return;
     }
+    const name = this.stored.stampName;
+    if (typeof name !== 'string') return;
+    let kept;
+    try {
+      kept = await this.store.read();
+    } catch (error) {
+      return said('The stamp picture "' + name + '" of the last visit cannot be read back (' +
+        this.store.why(error) + ')');
+    }
+    if (!kept || kept.name !== name) {
+      return said('The stamp picture "' + name + '" of the last visit is no longer kept in this browser');
+    }
+    if (this.stampWrites) return;
+    this.stamp = kept;
+    this.keptStamp = name;
   }
 
-  window.ZorelChoices = Choices;
-})();
+  // The stamp of the moment into the store (or the store emptied for the
+  // built-in one); said plainly when the browser refuses it.
+  keepStamp() {
+    const stamp = this.stamp;
+    const write = ++this.stampWrites;
+    this.keptStamp = null; // until the store has it
+    this.legacyStamp = null;
+    this.note('stamp', '');
+    this.stampKept = this.store.write(stamp).then(() => {
+      if (write !== this.stampWrites) return;
+      this.keptStamp = stamp ? stamp.name : null;
+      this.save();
+    }, (error) => {
+      // Without a stamp the record names none: the built-in one comes back anyway.
+      if (write !== this.stampWrites || !stamp) return;
+      this.note('stamp', 'The stamp picture "' + stamp.name + '" could not be kept in this browser (' +
+        this.store.why(error) + '): it is used until the page is closed, and after a reload ' +
+        'the built-in picture is used.');
+    });
+  }
+
+  // Once zorel is ready: each remembered option the engine knows; the
+  // others at its defaults, said. Settles once, whoever asks first.
+  settle() {
+    if (!this.settling) this.settling = this.settleOnce();
+    return this.settling;
+  }
+
+  async settleOnce() {
+    await this.loaded;
+    const wanted = window.zorel.normalize({});
+    const unknown = [];
+    for (const option of window.zorel.choices()) {
+      const value = this.stored[option.name];
+      if (value === undefined) continue;
+      try {
+        window.zorel.normalize({ [option.name]: value });
+        wanted[option.name] = value;
+      } catch (error) {
+        unknown.push('the ' + option.name + ' "' + value + '" is not one this version knows: ' +
+          caption(option, wanted[option.name]) + ' is used');
+      }
+    }
+    if (unknown.length) this.note('remembered', 'Of the setup remembered, ' + unknown.join('; ') + '.');
+    this.wanted = wanted;
+    this.values = window.zorel.normalize(wanted);
+    this.settled = true;
+  }
+
+  save() {
+    // Before settle() the options remembered stay as they were.
+    const stored = Object.assign({}, this.settled ? this.wanted : this.stored);
+    delete stored.stamp;
+    delete stored.stampName;
+    if (this.legacyStamp) stored.stamp = this.legacyStamp;
+    else if (this.keptStamp !== null) stored.stampName = this.keptStamp;
+    try {
+      localStorage.setItem(kKey, JSON.stringify(stored));
+      this.note('save', '');
+    } catch (error) {
+      this.note('save', 'The setup cannot be remembered in this browser (' + this.store.why(error) +
+        '): it holds until the page is closed.');
+    }
+  }
+}
+
+export { Choices };

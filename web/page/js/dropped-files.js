@@ -1,99 +1,98 @@
 // The maps in what is dropped or pasted: files as they are, the pictures of a
 // dropped folder (and its folders), and those inside a .zip, opened here with
 // fflate. What is left out is counted, so that the page can say it.
-'use strict';
-(function () {
-  const kMapName = /\.(tga|png|jpe?g|bmp)$/i;
-  const kZipName = /\.zip$/i;
+import { unzipSync } from 'fflate';
 
-  // The files under a dropped folder, every level.
-  async function folderFiles(directory) {
-    const files = [];
-    const reader = directory.createReader();
-    // readEntries gives a folder's entries a part at a time, until none.
-    for (;;) {
-      const entries = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
-      if (!entries.length) break;
-      for (const entry of entries) {
-        if (entry.isDirectory) files.push(...await folderFiles(entry));
-        else files.push(await new Promise((resolve, reject) => entry.file(resolve, reject)));
-      }
+const kMapName = /\.(tga|png|jpe?g|bmp)$/i;
+const kZipName = /\.zip$/i;
+
+// The files under a dropped folder, every level.
+async function folderFiles(directory) {
+  const files = [];
+  const reader = directory.createReader();
+  // readEntries gives a folder's entries a part at a time, until none.
+  for (;;) {
+    const entries = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+    if (!entries.length) break;
+    for (const entry of entries) {
+      if (entry.isDirectory) files.push(...await folderFiles(entry));
+      else files.push(await new Promise((resolve, reject) => entry.file(resolve, reject)));
     }
-    return files;
   }
+  return files;
+}
 
-  // The pictures in a zip, in the zip's order, named without their folders.
-  async function zipFiles(zip) {
-    const data = new Uint8Array(await zip.arrayBuffer());
-    const inside = window.fflate.unzipSync(data);
-    const files = [];
-    let leftOut = 0;
-    for (const [path, bytes] of Object.entries(inside)) {
-      if (path.endsWith('/')) continue;
-      if (!kMapName.test(path)) {
-        leftOut += 1;
-        continue;
-      }
-      files.push(new File([bytes], path.slice(path.lastIndexOf('/') + 1)));
+// The pictures in a zip, in the zip's order, named without their folders.
+async function zipFiles(zip) {
+  const data = new Uint8Array(await zip.arrayBuffer());
+  const inside = unzipSync(data);
+  const files = [];
+  let leftOut = 0;
+  for (const [path, bytes] of Object.entries(inside)) {
+    if (path.endsWith('/')) continue;
+    if (!kMapName.test(path)) {
+      leftOut += 1;
+      continue;
     }
-    return { files, leftOut };
+    files.push(new File([bytes], path.slice(path.lastIndexOf('/') + 1)));
   }
+  return { files, leftOut };
+}
 
-  // {files, leftOut, failed: ["name: why"]} from the files and folders given:
-  // folders' and zips' contents, maps only; a file given alone is kept
-  // whatever its name, the converter says what it makes of it.
-  async function expand(given) {
-    const files = [];
-    const failed = [];
-    let leftOut = 0;
-    for (const item of given) {
-      try {
-        if (item.isDirectory) {
-          for (const file of await folderFiles(item)) {
-            if (kMapName.test(file.name)) files.push(file);
-            else if (kZipName.test(file.name)) given.push(file);
-            else leftOut += 1;
-          }
-        } else if (kZipName.test(item.name)) {
-          const zip = await zipFiles(item);
-          files.push(...zip.files);
-          leftOut += zip.leftOut;
-        } else {
-          files.push(item);
+// {files, leftOut, failed: ["name: why"]} from the files and folders given:
+// folders' and zips' contents, maps only; a file given alone is kept
+// whatever its name, the converter says what it makes of it.
+async function expand(given) {
+  const files = [];
+  const failed = [];
+  let leftOut = 0;
+  for (const item of given) {
+    try {
+      if (item.isDirectory) {
+        for (const file of await folderFiles(item)) {
+          if (kMapName.test(file.name)) files.push(file);
+          else if (kZipName.test(file.name)) given.push(file);
+          else leftOut += 1;
         }
-      } catch (error) {
-        failed.push(item.name + ': ' + ((error && error.message) || error));
+      } else if (kZipName.test(item.name)) {
+        const zip = await zipFiles(item);
+        files.push(...zip.files);
+        leftOut += zip.leftOut;
+      } else {
+        files.push(item);
       }
+    } catch (error) {
+      failed.push(item.name + ': ' + ((error && error.message) || error));
     }
-    return { files, leftOut, failed };
   }
+  return { files, leftOut, failed };
+}
 
-  // What a drop gives, taken while the event lasts: a folder as its entry,
-  // a file as itself.
-  function dropped(dataTransfer) {
-    const given = [];
-    const items = Array.from(dataTransfer.items || []).filter((i) => i.kind === 'file');
-    if (!items.length) return Array.from(dataTransfer.files);
-    for (const item of items) {
-      const entry = item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
-      if (entry && entry.isDirectory) given.push(entry);
-      else given.push(item.getAsFile());
-    }
-    return given.filter(Boolean);
+// What a drop gives, taken while the event lasts: a folder as its entry,
+// a file as itself.
+function dropped(dataTransfer) {
+  const given = [];
+  const items = Array.from(dataTransfer.items || []).filter((i) => i.kind === 'file');
+  if (!items.length) return Array.from(dataTransfer.files);
+  for (const item of items) {
+    const entry = item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
+    if (entry && entry.isDirectory) given.push(entry);
+    else given.push(item.getAsFile());
   }
+  return given.filter(Boolean);
+}
 
-  // A pasted picture, named as the page names it when the clipboard gives
-  // no name of its own.
-  function pasted(clipboardData) {
-    let count = 0;
-    return Array.from(clipboardData.files || []).map((file) => {
-      count += 1;
-      if (file.name) return file;
-      const name = 'pasted' + (count > 1 ? '_' + count : '') + '.' +
-        ((file.type.split('/')[1] || 'png').replace('jpeg', 'jpg'));
-      return new File([file], name, { type: file.type });
-    });
-  }
+// A pasted picture, named as the page names it when the clipboard gives
+// no name of its own.
+function pasted(clipboardData) {
+  let count = 0;
+  return Array.from(clipboardData.files || []).map((file) => {
+    count += 1;
+    if (file.name) return file;
+    const name = 'pasted' + (count > 1 ? '_' + count : '') + '.' +
+      ((file.type.split('/')[1] || 'png').replace('jpeg', 'jpg'));
+    return new File([file], name, { type: file.type });
+  });
+}
 
-  window.ZorelDroppedFiles = { expand, dropped, pasted };
-})();
+export { expand, dropped, pasted };

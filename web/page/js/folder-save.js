@@ -2,126 +2,123 @@
 // the user picks (the File System Access API), products are written there,
 // numbered as zorel-cli numbers them in its output folder, and never in place
 // of a file that is there. Elsewhere the products stay downloads.
-'use strict';
-(function () {
-  // The counter a name already ends in ("scan_007" -> 7), or 0: "_" and
-  // three digits, worth at least 1. The engine's rule for product names.
-  function trailingNumber(stem) {
-    const match = /_([0-9]{3})$/.exec(stem);
-    return match ? Number(match[1]) : 0;
+// The counter a name already ends in ("scan_007" -> 7), or 0: "_" and
+// three digits, worth at least 1. The engine's rule for product names.
+function trailingNumber(stem) {
+  const match = /_([0-9]{3})$/.exec(stem);
+  return match ? Number(match[1]) : 0;
+}
+
+// stem + ext when `taken` says it is free, else the first free numbered
+// name, counting on from a counter the stem carries: the engine's
+// UniqueProductName, with an asynchronous `taken`.
+async function uniqueName(stem, ext, taken) {
+  let base = stem;
+  let candidate = base + ext;
+  let counter = trailingNumber(base);
+  const carriesNumber = counter !== 0;
+  let numbered = false;
+  while (await taken(candidate)) {
+    if (carriesNumber && !numbered) base = base.slice(0, -4);
+    counter += 1;
+    candidate = base + '_' + String(counter).padStart(3, '0') + ext;
+    numbered = true;
+  }
+  return candidate;
+}
+
+class FolderSaver {
+  constructor() {
+    this.folder = null; // a FileSystemDirectoryHandle
+    this.written = new Set(); // names written this visit, in lower case
+    this.queue = Promise.resolve();
   }
 
-  // stem + ext when `taken` says it is free, else the first free numbered
-  // name, counting on from a counter the stem carries: the engine's
-  // UniqueProductName, with an asynchronous `taken`.
-  async function uniqueName(stem, ext, taken) {
-    let base = stem;
-    let candidate = base + ext;
-    let counter = trailingNumber(base);
-    const carriesNumber = counter !== 0;
-    let numbered = false;
-    while (await taken(candidate)) {
-      if (carriesNumber && !numbered) base = base.slice(0, -4);
-      counter += 1;
-      candidate = base + '_' + String(counter).padStart(3, '0') + ext;
-      numbered = true;
-    }
-    return candidate;
+  static available() {
+    return typeof window.showDirectoryPicker === 'function';
   }
 
-  class FolderSaver {
-    constructor() {
-      this.folder = null; // a FileSystemDirectoryHandle
-      this.written = new Set(); // names written this visit, in lower case
-      this.queue = Promise.resolve();
-    }
+  get name() {
+    return this.folder ? this.folder.name : '';
+  }
 
-    static available() {
-      return typeof window.showDirectoryPicker === 'function';
+  // Asks the user for the folder; false when the picker was closed.
+  async pick() {
+    let folder;
+    try {
+      folder = await window.showDirectoryPicker({ id: 'zorel-products', mode: 'readwrite' });
+    } catch (error) {
+      if (error.name === 'AbortError') return false;
+      throw error;
     }
-
-    get name() {
-      return this.folder ? this.folder.name : '';
+    if (folder.requestPermission &&
+        await folder.requestPermission({ mode: 'readwrite' }) !== 'granted') {
+      throw new Error('the browser did not allow writing into "' + folder.name + '"');
     }
+    this.folder = folder;
+    this.written.clear();
+    return true;
+  }
 
-    // Asks the user for the folder; false when the picker was closed.
-    async pick() {
-      let folder;
+  forget() {
+    this.folder = null;
+    this.written.clear();
+  }
+
+  // The folder of the last visit, when the browser still lets the page
+  // write there without asking: true. Its name otherwise, for the page to
+  // say; null when none was kept.
+  async restore(kept) {
+    if (!kept) return null;
+    const allowed = kept.queryPermission
+      ? await kept.queryPermission({ mode: 'readwrite' }) : 'granted';
+    if (allowed !== 'granted') return kept.name;
+    this.folder = kept;
+    this.written.clear();
+    return true;
+  }
+
+  // Anything of that name takes it, a folder too: a file cannot be made
+  // there. Names written this visit are compared without case, as the
+  // batch compares them.
+  async taken(name) {
+    if (this.written.has(name.toLowerCase())) return true;
+    try {
+      await this.folder.getFileHandle(name);
+      return true;
+    } catch (error) {
+      if (error.name === 'NotFoundError') return false;
+      if (error.name === 'TypeMismatchError') return true;
+      throw error;
+    }
+  }
+
+  // Writes `data` (a Blob or bytes) under `name` or the first free
+  // numbered name, one product at a time so that two never choose the same
+  // name; gives the name written. A product that cannot be written whole is removed.
+  save(name, data) {
+    const folder = this.folder;
+    const saved = this.queue.then(async () => {
+      const dot = name.lastIndexOf('.');
+      const fresh = await uniqueName(name.slice(0, dot), name.slice(dot), (n) => this.taken(n));
+      const handle = await folder.getFileHandle(fresh, { create: true });
+      this.written.add(fresh.toLowerCase());
+      let writable = null;
       try {
-        folder = await window.showDirectoryPicker({ id: 'zorel-products', mode: 'readwrite' });
+        // The browser writes aside and puts the file in place on close().
+        writable = await handle.createWritable();
+        await writable.write(data);
+        await writable.close();
       } catch (error) {
-        if (error.name === 'AbortError') return false;
+        if (writable) await writable.abort().catch(() => {});
+        await folder.removeEntry(fresh).catch(() => {});
         throw error;
       }
-      if (folder.requestPermission &&
-          await folder.requestPermission({ mode: 'readwrite' }) !== 'granted') {
-        throw new Error('the browser did not allow writing into "' + folder.name + '"');
-      }
-      this.folder = folder;
-      this.written.clear();
-      return true;
-    }
-
-    forget() {
-      this.folder = null;
-      this.written.clear();
-    }
-
-    // The folder of the last visit, when the browser still lets the page
-    // write there without asking: true. Its name otherwise, for the page to
-    // say; null when none was kept.
-    async restore(kept) {
-      if (!kept) return null;
-      const allowed = kept.queryPermission
-        ? await kept.queryPermission({ mode: 'readwrite' }) : 'granted';
-      if (allowed !== 'granted') return kept.name;
-      this.folder = kept;
-      this.written.clear();
-      return true;
-    }
-
-    // Anything of that name takes it, a folder too: a file cannot be made
-    // there. Names written this visit are compared without case, as the
-    // batch compares them.
-    async taken(name) {
-      if (this.written.has(name.toLowerCase())) return true;
-      try {
-        await this.folder.getFileHandle(name);
-        return true;
-      } catch (error) {
-        if (error.name === 'NotFoundError') return false;
-        if (error.name === 'TypeMismatchError') return true;
-        throw error;
-      }
-    }
-
-    // Writes `data` (a Blob or bytes) under `name` or the first free
-    // numbered name, one product at a time so that two never choose the same
-    // name; gives the name written. A product that cannot be written whole is removed.
-    save(name, data) {
-      const folder = this.folder;
-      const saved = this.queue.then(async () => {
-        const dot = name.lastIndexOf('.');
-        const fresh = await uniqueName(name.slice(0, dot), name.slice(dot), (n) => this.taken(n));
-        const handle = await folder.getFileHandle(fresh, { create: true });
-        this.written.add(fresh.toLowerCase());
-        let writable = null;
-        try {
-          // The browser writes aside and puts the file in place on close().
-          writable = await handle.createWritable();
-          await writable.write(data);
-          await writable.close();
-        } catch (error) {
-          if (writable) await writable.abort().catch(() => {});
-          await folder.removeEntry(fresh).catch(() => {});
-          throw error;
-        }
-        return fresh;
-      });
-      this.queue = saved.catch(() => {});
-      return saved;
-    }
+      return fresh;
+    });
+    this.queue = saved.catch(() => {});
+    return saved;
   }
+}
 
-  window.ZorelFolderSaver = { FolderSaver, uniqueName };
-})();
+export { FolderSaver, uniqueName };

@@ -2,73 +2,73 @@
 // a chosen LOD and stitch type, or OpenSim's physics mesher), the map it was
 // made from beside it, both turned together; below them what every reader
 // makes of the product and the verdict, in the engine's words.
-'use strict';
-(function () {
-  const kPhysics = 'physics';
+import './api.js';
+import { LodView } from './lod-view.js';
 
-  class LodPreview {
-    constructor({ dialog, title, typeSelect, lodSelect, productCanvas, sourceCanvas, report,
-      verdict: verdictLabel, closeButton }) {
-      Object.assign(this, { dialog, title, typeSelect, lodSelect, report, verdictLabel });
-      this.views = [new ZorelLodView(productCanvas, 'Product'),
-        new ZorelLodView(sourceCanvas, 'Source')];
-      this.surfaces = null;
-      // Both surfaces turn and zoom together, whichever is turned.
-      for (const view of this.views) {
-        view.onTurn = (yaw, pitch) => {
-          for (const other of this.views) if (other !== view) other.setTurn(yaw, pitch);
-        };
-        view.onZoom = (zoom) => {
-          for (const other of this.views) if (other !== view) other.setZoom(zoom);
-        };
-      }
-      typeSelect.addEventListener('change', () => this.showMesh());
-      lodSelect.addEventListener('change', () => this.showMesh());
-      closeButton.addEventListener('click', () => dialog.close());
-      // A click outside the preview closes it, as Escape does; the click
-      // lands on the dialog itself there, on its backdrop.
-      dialog.addEventListener('click', (event) => {
-        if (event.target !== dialog) return;
-        const box = dialog.getBoundingClientRect();
-        const inside = event.clientX >= box.left && event.clientX <= box.right &&
-          event.clientY >= box.top && event.clientY <= box.bottom;
-        if (!inside) dialog.close();
-      });
-    }
+const kPhysics = 'physics';
 
-    // Asks the core for the surfaces of `productBytes` and of the map it was
-    // made from, and opens the preview; gives {error} when they cannot be made.
-    async open(name, sourceBytes, productBytes, check) {
-      const surfaces = await window.zorel.lodSurfaces(name, sourceBytes, productBytes);
-      if (surfaces.error !== undefined) return surfaces;
-      this.surfaces = surfaces;
-      this.title.textContent = '3-D Preview - ' + name;
-      this.report.textContent = check && check.readerLines ? check.readerLines.join('\n') : '';
-      this.verdictLabel.textContent = check ? 'Verdict: ' + check.verdict : '';
-      this.verdictLabel.classList.toggle('warning',
-        Boolean(check && (check.readersFail || check.error !== undefined)));
-      if (!this.dialog.open) this.dialog.showModal();
-      this.showMesh();
-      this.views[0].canvas.focus();
-      return {};
+class LodPreview {
+  constructor({ dialog, title, typeSelect, lodSelect, productCanvas, sourceCanvas, report,
+    verdict: verdictLabel, closeButton }) {
+    Object.assign(this, { dialog, title, typeSelect, lodSelect, report, verdictLabel });
+    this.views = [new LodView(productCanvas, 'Product'),
+      new LodView(sourceCanvas, 'Source')];
+    this.surfaces = null;
+    // Both surfaces turn and zoom together, whichever is turned.
+    for (const view of this.views) {
+      view.onTurn = (yaw, pitch) => {
+        for (const other of this.views) if (other !== view) other.setTurn(yaw, pitch);
+      };
+      view.onZoom = (zoom) => {
+        for (const other of this.views) if (other !== view) other.setZoom(zoom);
+      };
     }
-
-    showMesh() {
-      if (!this.surfaces) return;
-      const physics = this.lodSelect.value === kPhysics;
-      // The stitching joins the mesher's points differently, it does not move them.
-      this.typeSelect.disabled = physics;
-      const type = Number(this.typeSelect.value);
-      const lod = Number(this.lodSelect.value);
-      const maps = [this.surfaces.product, this.surfaces.source];
-      const meshes = [this.surfaces.physics.product, this.surfaces.physics.source];
-      this.views.forEach((view, n) => {
-        if (physics) return view.setSurface(meshes[n].points, meshes[n].rows, meshes[n].columns);
-        const mesh = maps[n][lod - 1];
-        view.setSurface(mesh.types[type], mesh.rows, mesh.columns);
-      });
-    }
+    typeSelect.addEventListener('change', () => this.showMesh());
+    lodSelect.addEventListener('change', () => this.showMesh());
+    closeButton.addEventListener('click', () => dialog.close());
+    // A click outside the preview closes it, as Escape does; the click
+    // lands on the dialog itself there, on its backdrop.
+    dialog.addEventListener('click', (event) => {
+      if (event.target !== dialog) return;
+      const box = dialog.getBoundingClientRect();
+      const inside = event.clientX >= box.left && event.clientX <= box.right &&
+        event.clientY >= box.top && event.clientY <= box.bottom;
+      if (!inside) dialog.close();
+    });
   }
 
-  window.ZorelLodPreview = LodPreview;
-})();
+  // Asks the core for the surfaces of `productBytes` and of the map it was
+  // made from, and opens the preview; gives {error} when they cannot be made.
+  async open(name, sourceBytes, productBytes, check) {
+    const surfaces = await window.zorel.lodSurfaces(name, sourceBytes, productBytes);
+    if (surfaces.error !== undefined) return surfaces;
+    this.surfaces = surfaces;
+    this.title.textContent = '3-D Preview - ' + name;
+    this.report.textContent = check && check.readerLines ? check.readerLines.join('\n') : '';
+    this.verdictLabel.textContent = check ? 'Verdict: ' + check.verdict : '';
+    this.verdictLabel.classList.toggle('warning',
+      Boolean(check && (check.readersFail || check.error !== undefined)));
+    if (!this.dialog.open) this.dialog.showModal();
+    this.showMesh();
+    this.views[0].canvas.focus();
+    return {};
+  }
+
+  showMesh() {
+    if (!this.surfaces) return;
+    const physics = this.lodSelect.value === kPhysics;
+    // The stitching joins the mesher's points differently, it does not move them.
+    this.typeSelect.disabled = physics;
+    const type = Number(this.typeSelect.value);
+    const lod = Number(this.lodSelect.value);
+    const maps = [this.surfaces.product, this.surfaces.source];
+    const meshes = [this.surfaces.physics.product, this.surfaces.physics.source];
+    this.views.forEach((view, n) => {
+      if (physics) return view.setSurface(meshes[n].points, meshes[n].rows, meshes[n].columns);
+      const mesh = maps[n][lod - 1];
+      view.setSurface(mesh.types[type], mesh.rows, mesh.columns);
+    });
+  }
+}
+
+export { LodPreview };

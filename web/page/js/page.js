@@ -1,360 +1,376 @@
 // Puts the page together: the setup choices with their preview, the files
-// given by the picker or dropped anywhere on the page, the results.
-'use strict';
-(function () {
-  const $ = (id) => document.getElementById(id);
+// given by the picker or dropped anywhere on the page, the results. The
+// build bundles the page's modules into one script from here.
+import './api.js';
+import { Batch } from './batch.js';
+import { Choices } from './choices.js';
+import * as DroppedFiles from './dropped-files.js';
+import { FolderSaver } from './folder-save.js';
+import { LodPreview } from './lod-preview.js';
+import { keepOffline } from './offline.js';
+import { Preview } from './preview.js';
+import { Results } from './results.js';
+import { StampPicker } from './stamp.js';
+import { StampStore } from './stamp-store.js';
+import * as ZipDownload from './zip-download.js';
 
-  const choices = new ZorelChoices();
-  choices.load();
-  const lodPreview = new ZorelLodPreview({
-    dialog: $('lod-preview'), title: $('lod-title'), typeSelect: $('lod-type'),
-    lodSelect: $('lod-level'), productCanvas: $('lod-product'), sourceCanvas: $('lod-source'),
-    report: $('lod-report'), verdict: $('lod-verdict'), closeButton: $('lod-close'),
-  });
-  const saver = new ZorelFolderSaver.FolderSaver();
-  let batch = null;
-  const results = new ZorelResults({
-    list: $('results'), progress: $('progress'), status: $('status'),
-    openPreview: (...args) => lodPreview.open(...args),
-    optionsOf: (file) => { const entry = batch.entryOf(file); return entry && entry.options; },
-    saver,
-    onRemove: (line) => {
-      results.remove(line);
-      batch.remove(line.file);
-      showActions();
-      if (!results.lines.length) mapsInput.focus();
-    },
-    // The batch shows the file again as a new line; this one goes.
-    onRetry: (line) => {
-      results.remove(line);
-      batch.retry(line.file).catch((error) => results.showStatus(line.input + ' could not be tried again: ' +
-        error.message + '.'));
-      showActions();
-    },
-  });
-  batch = new ZorelBatch(results, choices);
-  const preview = new ZorelPreview($('preview'), () => {});
-  const stamp = new ZorelStampPicker({
-    group: $('mask-group'), input: $('stamp-input'), builtinButton: $('stamp-builtin'),
-    nameLabel: $('stamp-name'), errorLabel: $('stamp-error'), choices, preview,
-  });
-  // The lists of the engine's options, by option name; filled from it.
-  const lists = { size: $('size'), method: $('method') };
-  const method = lists.method;
-  const keepLod = $('keep-lod');
-  const downloadAll = $('download-all');
-  const clear = $('clear');
-  const cancel = $('cancel');
-  const onlyFailed = $('only-failed');
-  const mapsInput = $('maps');
-  const remedy = $('remedy');
-  const remedyText = $('remedy-text');
-  const remedyButton = $('keep-shape-again');
-  const methodNote = $('method-note');
-  const setupNotes = $('setup-notes');
-  // The keep option's caption, as the setup shows it.
-  const keepCaption = keepLod.parentElement.textContent.trim();
-  // What the remedy did to the batch, said until the batch is cleared.
-  let remedySaid = '';
-  // "Download all" packing its zip: the list stays as it is meanwhile.
-  let packing = false;
+const $ = (id) => document.getElementById(id);
 
-  let options = []; // zorel.choices(), once the engine is ready
+// For the browser tests alone, which make parts of the page throw on purpose
+// and expand a drop's folders as the browser gives them; the page itself and
+// scripts use window.zorel.
+window.zorelTestHooks = { Results, Batch, DroppedFiles };
 
-  // Each list's choices: the engine's words as values, its captions as text.
-  function fillLists() {
-    for (const option of options) {
-      const list = lists[option.name];
-      if (!list) continue;
-      list.replaceChildren(...option.choices.map((c) => new Option(c.caption, c.word)));
-      list.addEventListener('change', () => choices.set({ [option.name]: list.value }));
-    }
-  }
-
-  // True when the engine brings every choice of `option` to one, given the
-  // other options as the user chose them: then there is nothing to choose.
-  function fixed(option) {
-    const values = new Set(option.choices.map((c) =>
-      window.zorel.normalize(Object.assign({}, choices.wanted, { [option.name]: c.word }))[option.name]));
-    return values.size === 1;
-  }
-
-  // An option's caption for a word, as the setup shows it, quoted.
-  function caption(name, word) {
-    const option = options.find((o) => o.name === name);
-    const choice = option && option.choices.find((c) => c.word === String(word));
-    return '"' + (choice ? choice.caption : word) + '"';
-  }
-
-  // Each list shows what a conversion takes; a list the engine fixes is
-  // greyed out and says why, and the user's own choice comes back with it.
-  function showChoices() {
-    for (const option of options) {
-      const list = lists[option.name];
-      if (!list) continue;
-      list.value = choices.values[option.name];
-      list.disabled = fixed(option);
-    }
-    methodNote.hidden = !method.disabled;
-    if (method.disabled) {
-      const { size: sizeWord, method: used } = choices.values;
-      const wanted = choices.wanted.method;
-      methodNote.textContent = caption('size', sizeWord) + ' is always protected by ' +
-        caption('method', used) + (String(wanted) === used ? '.'
-          : '; ' + caption('method', wanted) + ' comes back with the other sizes.');
-    }
-    keepLod.checked = choices.values.keepLod;
-    // The engine fixes the method for the original size alone, and that is
-    // never rebuilt: there is nothing to keep either.
-    keepLod.disabled = method.disabled;
-    stamp.showName();
-  }
-
-  // What could not be remembered or read back from the last visit.
-  function showNotes(notes) {
-    const texts = Object.values(notes);
-    setupNotes.replaceChildren(...texts.map((text) => {
-      const line = document.createElement('p');
-      line.textContent = text;
-      return line;
-    }));
-    setupNotes.hidden = texts.length === 0;
-  }
-
-  function showActions() {
-    const busy = results.busy();
-    const idle = !busy;
-    downloadAll.disabled = !idle || packing || results.products.length === 0;
-    clear.disabled = !idle || packing || results.list.children.length === 0;
-    // Cancel is there while a batch runs; when it goes, the focus on it goes to Clear.
-    if (cancel.hidden === busy) {
-      const hadFocus = document.activeElement === cancel;
-      cancel.hidden = !busy;
-      if (hadFocus) clear.focus();
-    }
-    showRemedy(idle && !packing);
-  }
-
-  // The batch's one action when products converted without keeping the
-  // shape break up in some reader (the engine's verdict on their lines).
-  function showRemedy(idle) {
-    const count = batch.mendable;
-    if (count > 0) remedySaid = '';
-    remedy.hidden = count === 0 && !remedySaid;
-    remedyButton.hidden = count === 0;
-    remedyButton.disabled = !idle;
-    remedyText.textContent = count === 0 ? remedySaid
-      : count === 1 ? '1 product does not keep its shape for every reader.'
-        : count + ' products do not keep their shape for every reader.';
-  }
-
-  remedyButton.addEventListener('click', () => {
-    // The option turned on as the user would, remembered with the others.
-    choices.set({ keepLod: true });
-    const files = batch.convertKeepingShape();
-    remedySaid = '"' + keepCaption + '" is now on in the setup: ' +
-      (files === 1 ? 'the file of this batch is' : 'the ' + files + ' files of this batch are') +
-      ' converted again with it.';
+const choices = new Choices();
+choices.load();
+const lodPreview = new LodPreview({
+  dialog: $('lod-preview'), title: $('lod-title'), typeSelect: $('lod-type'),
+  lodSelect: $('lod-level'), productCanvas: $('lod-product'), sourceCanvas: $('lod-source'),
+  report: $('lod-report'), verdict: $('lod-verdict'), closeButton: $('lod-close'),
+});
+const saver = new FolderSaver();
+let batch = null;
+const results = new Results({
+  list: $('results'), progress: $('progress'), status: $('status'),
+  openPreview: (...args) => lodPreview.open(...args),
+  optionsOf: (file) => { const entry = batch.entryOf(file); return entry && entry.options; },
+  saver,
+  onRemove: (line) => {
+    results.remove(line);
+    batch.remove(line.file);
     showActions();
-    remedyText.focus();
-  });
-
-  keepLod.addEventListener('change', () => choices.set({ keepLod: keepLod.checked }));
-  // A preview that could not be drawn is said, not left showing the last one.
-  let previewFailed = false;
-  async function showPreview() {
-    const picture = await preview.show(choices.options());
-    if (!picture.current) return picture;
-    if (picture.error !== undefined) {
-      previewFailed = true;
-      stamp.showError('The preview could not be drawn: ' + picture.error);
-    } else if (previewFailed) {
-      previewFailed = false;
-      stamp.showError('');
-    }
-    return picture;
-  }
-  choices.onChange(() => {
-    showChoices();
-    showPreview();
-  });
-  choices.onNote(showNotes);
-  showNotes(choices.notes);
-
-  // `note` what was left out of what was given, said in the status until
-  // the next files are given.
-  function convert(files, note = '') {
-    results.note = note;
-    batch.add(Array.from(files));
+    if (!results.lines.length) mapsInput.focus();
+  },
+  // The batch shows the file again as a new line; this one goes.
+  onRetry: (line) => {
+    results.remove(line);
+    batch.retry(line.file).catch((error) => results.showStatus(line.input + ' could not be tried again: ' +
+      error.message + '.'));
     showActions();
+  },
+});
+batch = new Batch(results, choices);
+const preview = new Preview($('preview'), () => {});
+const stamp = new StampPicker({
+  group: $('mask-group'), input: $('stamp-input'), builtinButton: $('stamp-builtin'),
+  nameLabel: $('stamp-name'), errorLabel: $('stamp-error'), choices, preview,
+});
+// The lists of the engine's options, by option name; filled from it.
+const lists = { size: $('size'), method: $('method') };
+const method = lists.method;
+const keepLod = $('keep-lod');
+const downloadAll = $('download-all');
+const clear = $('clear');
+const cancel = $('cancel');
+const onlyFailed = $('only-failed');
+const mapsInput = $('maps');
+const remedy = $('remedy');
+const remedyText = $('remedy-text');
+const remedyButton = $('keep-shape-again');
+const methodNote = $('method-note');
+const setupNotes = $('setup-notes');
+// The keep option's caption, as the setup shows it.
+const keepCaption = keepLod.parentElement.textContent.trim();
+// What the remedy did to the batch, said until the batch is cleared.
+let remedySaid = '';
+// "Download all" packing its zip: the list stays as it is meanwhile.
+let packing = false;
+
+let options = []; // zorel.choices(), once the engine is ready
+
+// Each list's choices: the engine's words as values, its captions as text.
+function fillLists() {
+  for (const option of options) {
+    const list = lists[option.name];
+    if (!list) continue;
+    list.replaceChildren(...option.choices.map((c) => new Option(c.caption, c.word)));
+    list.addEventListener('change', () => choices.set({ [option.name]: list.value }));
   }
-  batch.onIdle = showActions;
-  results.onChange = () => { if (!results.busy()) showActions(); };
+}
 
-  // Folders and zips dropped, pictures pasted: their maps converted, what
-  // was left out said.
-  async function convertGiven(given) {
-    const { files, leftOut, failed } = await ZorelDroppedFiles.expand(given);
-    const said = [];
-    if (leftOut) said.push(leftOut === 1 ? '1 file that is no sculpt-map picture was left out.'
-      : leftOut + ' files that are no sculpt-map pictures were left out.');
-    for (const why of failed) said.push('Not opened: ' + why + '.');
-    convert(files, said.join(' '));
-    if (!files.length) results.showStatus();
+// True when the engine brings every choice of `option` to one, given the
+// other options as the user chose them: then there is nothing to choose.
+function fixed(option) {
+  const values = new Set(option.choices.map((c) =>
+    window.zorel.normalize(Object.assign({}, choices.wanted, { [option.name]: c.word }))[option.name]));
+  return values.size === 1;
+}
+
+// An option's caption for a word, as the setup shows it, quoted.
+function caption(name, word) {
+  const option = options.find((o) => o.name === name);
+  const choice = option && option.choices.find((c) => c.word === String(word));
+  return '"' + (choice ? choice.caption : word) + '"';
+}
+
+// Each list shows what a conversion takes; a list the engine fixes is
+// greyed out and says why, and the user's own choice comes back with it.
+function showChoices() {
+  for (const option of options) {
+    const list = lists[option.name];
+    if (!list) continue;
+    list.value = choices.values[option.name];
+    list.disabled = fixed(option);
   }
-  document.addEventListener('paste', (event) => {
-    const files = ZorelDroppedFiles.pasted(event.clipboardData);
-    if (!files.length) return;
-    event.preventDefault();
-    convert(files);
-  });
-
-  cancel.addEventListener('click', () => {
-    batch.cancel();
-    showActions();
-  });
-  onlyFailed.addEventListener('change', () => {
-    results.list.classList.toggle('only-failed', onlyFailed.checked);
-  });
-
-  // Leaving with products neither downloaded nor saved asks first.
-  window.addEventListener('beforeunload', (event) => {
-    if (results.notGiven() === 0 && !results.busy()) return;
-    event.preventDefault();
-    event.returnValue = '';
-  });
-
-  // The folder to save into, where the browser can write into one.
-  const folderGroup = $('folder-group');
-  const folderName = $('folder-name');
-  const folderPick = $('folder-pick');
-  const folderDownloads = $('folder-downloads');
-  const folderError = $('folder-error');
-  function showFolder() {
-    folderName.textContent = saver.folder ? 'Into "' + saver.name + '"' : 'Downloads';
-    folderDownloads.disabled = !saver.folder;
+  methodNote.hidden = !method.disabled;
+  if (method.disabled) {
+    const { size: sizeWord, method: used } = choices.values;
+    const wanted = choices.wanted.method;
+    methodNote.textContent = caption('size', sizeWord) + ' is always protected by ' +
+      caption('method', used) + (String(wanted) === used ? '.'
+        : '; ' + caption('method', wanted) + ' comes back with the other sizes.');
   }
-  function sayFolder(text) {
-    folderError.textContent = text;
-    folderError.hidden = !text;
-  }
-  // The folder is remembered for the next visit; what cannot be is said.
-  async function keepFolder(folder) {
-    try {
-      await ZorelStampStore.writeFolder(folder);
-    } catch (error) {
-      if (folder) {
-        sayFolder('"' + folder.name + '" is used until the page is closed: the browser does not ' +
-          'keep it (' + ZorelStampStore.why(error) + ').');
-      }
-    }
-  }
-  if (ZorelFolderSaver.FolderSaver.available()) {
-    folderGroup.hidden = false;
-    folderPick.addEventListener('click', async () => {
-      sayFolder('');
-      try {
-        if (await saver.pick()) await keepFolder(saver.folder);
-      } catch (error) {
-        sayFolder('No folder to save into: ' + error.message);
-      }
-      showFolder();
-    });
-    folderDownloads.addEventListener('click', () => {
-      saver.forget();
-      sayFolder('');
-      keepFolder(null);
-      showFolder();
-      folderPick.focus();
-    });
-    ZorelStampStore.readFolder().then((kept) => saver.restore(kept)).then((restored) => {
-      if (typeof restored === 'string') {
-        sayFolder('Products were saved into "' + restored + '" last time; the browser asks ' +
-          'again: "Save into a folder..." picks it.');
-      }
-      showFolder();
-    }, (error) => sayFolder('The folder of the last visit cannot be read back (' +
-      ZorelStampStore.why(error) + '): products are downloads until one is picked.'));
-  }
-  ZorelOffline.keepOffline().then((why) => {
-    if (!why) return;
-    const note = $('offline-note');
-    note.textContent = why;
-    note.hidden = false;
-  });
-
-  mapsInput.addEventListener('change', () => {
-    convert(mapsInput.files);
-    mapsInput.value = '';
-  });
-  // Sculpt maps may be dropped anywhere but on the "Mask Image" group.
-  document.addEventListener('dragover', (event) => {
-    event.preventDefault();
-    $('drop-zone').classList.add('dragging');
-  });
-  document.addEventListener('dragleave', (event) => {
-    if (!event.relatedTarget) $('drop-zone').classList.remove('dragging');
-  });
-  document.addEventListener('drop', (event) => {
-    event.preventDefault();
-    $('drop-zone').classList.remove('dragging');
-    const given = ZorelDroppedFiles.dropped(event.dataTransfer);
-    if (given.length) {
-      convertGiven(given).catch((error) => results.showStatus('What was dropped could not be opened: ' +
-        error.message + '.'));
-    }
-  });
-
-  // The status says what was done, or why not, once the zip is handed over.
-  downloadAll.addEventListener('click', async () => {
-    packing = true;
-    showActions();
-    const { kZipName } = ZorelZipDownload;
-    const count = results.products.length;
-    const what = count === 1 ? '1 product' : count + ' products';
-    results.showStatus('Packing ' + what + ' into ' + kZipName + '…');
-    try {
-      const zip = await ZorelZipDownload.downloadAll(results.products);
-      results.markAllGiven();
-      results.showStatus(what + ' packed into ' + kZipName + ' (' + ZorelZipDownload.sizeText(zip.size) +
-        ') and given to the browser\'s downloads.');
-    } catch (error) {
-      results.showStatus(kZipName + ' could not be made: ' + error.message);
-    }
-    packing = false;
-    showActions();
-  });
-  clear.addEventListener('click', () => {
-    batch.clear();
-    results.note = '';
-    results.clear();
-    remedySaid = '';
-    showActions();
-    mapsInput.focus();
-  });
-
+  keepLod.checked = choices.values.keepLod;
+  // The engine fixes the method for the original size alone, and that is
+  // never rebuilt: there is nothing to keep either.
+  keepLod.disabled = method.disabled;
   stamp.showName();
+}
+
+// What could not be remembered or read back from the last visit.
+function showNotes(notes) {
+  const texts = Object.values(notes);
+  setupNotes.replaceChildren(...texts.map((text) => {
+    const line = document.createElement('p');
+    line.textContent = text;
+    return line;
+  }));
+  setupNotes.hidden = texts.length === 0;
+}
+
+function showActions() {
+  const busy = results.busy();
+  const idle = !busy;
+  downloadAll.disabled = !idle || packing || results.products.length === 0;
+  clear.disabled = !idle || packing || results.list.children.length === 0;
+  // Cancel is there while a batch runs; when it goes, the focus on it goes to Clear.
+  if (cancel.hidden === busy) {
+    const hadFocus = document.activeElement === cancel;
+    cancel.hidden = !busy;
+    if (hadFocus) clear.focus();
+  }
+  showRemedy(idle && !packing);
+}
+
+// The batch's one action when products converted without keeping the
+// shape break up in some reader (the engine's verdict on their lines).
+function showRemedy(idle) {
+  const count = batch.mendable;
+  if (count > 0) remedySaid = '';
+  remedy.hidden = count === 0 && !remedySaid;
+  remedyButton.hidden = count === 0;
+  remedyButton.disabled = !idle;
+  remedyText.textContent = count === 0 ? remedySaid
+    : count === 1 ? '1 product does not keep its shape for every reader.'
+      : count + ' products do not keep their shape for every reader.';
+}
+
+remedyButton.addEventListener('click', () => {
+  // The option turned on as the user would, remembered with the others.
+  choices.set({ keepLod: true });
+  const files = batch.convertKeepingShape();
+  remedySaid = '"' + keepCaption + '" is now on in the setup: ' +
+    (files === 1 ? 'the file of this batch is' : 'the ' + files + ' files of this batch are') +
+    ' converted again with it.';
   showActions();
-  window.zorel.ready.then(async (zorel) => {
-    $('version').textContent = 'Ver.' + zorel.version;
-    options = zorel.choices();
-    remedyButton.textContent = zorel.keepShapeRemedy;
-    fillLists();
-    await choices.settle();
-    showChoices();
-    if (choices.stamp) {
-      const picture = await preview.show(choices.options());
-      if (picture.error !== undefined) {
-        // The remembered stamp no longer reads: back to the built-in one, said.
-        stamp.showError(picture.error + '; the built-in picture is used.');
-        choices.set({ stamp: null });
-      }
-    } else {
-      await showPreview();
+  remedyText.focus();
+});
+
+keepLod.addEventListener('change', () => choices.set({ keepLod: keepLod.checked }));
+// A preview that could not be drawn is said, not left showing the last one.
+let previewFailed = false;
+async function showPreview() {
+  const picture = await preview.show(choices.options());
+  if (!picture.current) return picture;
+  if (picture.error !== undefined) {
+    previewFailed = true;
+    stamp.showError('The preview could not be drawn: ' + picture.error);
+  } else if (previewFailed) {
+    previewFailed = false;
+    stamp.showError('');
+  }
+  return picture;
+}
+choices.onChange(() => {
+  showChoices();
+  showPreview();
+});
+choices.onNote(showNotes);
+showNotes(choices.notes);
+
+// `note` what was left out of what was given, said in the status until
+// the next files are given.
+function convert(files, note = '') {
+  results.note = note;
+  batch.add(Array.from(files));
+  showActions();
+}
+batch.onIdle = showActions;
+results.onChange = () => { if (!results.busy()) showActions(); };
+
+// Folders and zips dropped, pictures pasted: their maps converted, what
+// was left out said.
+async function convertGiven(given) {
+  const { files, leftOut, failed } = await DroppedFiles.expand(given);
+  const said = [];
+  if (leftOut) said.push(leftOut === 1 ? '1 file that is no sculpt-map picture was left out.'
+    : leftOut + ' files that are no sculpt-map pictures were left out.');
+  for (const why of failed) said.push('Not opened: ' + why + '.');
+  convert(files, said.join(' '));
+  if (!files.length) results.showStatus();
+}
+document.addEventListener('paste', (event) => {
+  const files = DroppedFiles.pasted(event.clipboardData);
+  if (!files.length) return;
+  event.preventDefault();
+  convert(files);
+});
+
+cancel.addEventListener('click', () => {
+  batch.cancel();
+  showActions();
+});
+onlyFailed.addEventListener('change', () => {
+  results.list.classList.toggle('only-failed', onlyFailed.checked);
+});
+
+// Leaving with products neither downloaded nor saved asks first.
+window.addEventListener('beforeunload', (event) => {
+  if (results.notGiven() === 0 && !results.busy()) return;
+  event.preventDefault();
+  event.returnValue = '';
+});
+
+// The folder to save into, where the browser can write into one.
+const folderGroup = $('folder-group');
+const folderName = $('folder-name');
+const folderPick = $('folder-pick');
+const folderDownloads = $('folder-downloads');
+const folderError = $('folder-error');
+function showFolder() {
+  folderName.textContent = saver.folder ? 'Into "' + saver.name + '"' : 'Downloads';
+  folderDownloads.disabled = !saver.folder;
+}
+function sayFolder(text) {
+  folderError.textContent = text;
+  folderError.hidden = !text;
+}
+// The folder is remembered for the next visit; what cannot be is said.
+async function keepFolder(folder) {
+  try {
+    await StampStore.writeFolder(folder);
+  } catch (error) {
+    if (folder) {
+      sayFolder('"' + folder.name + '" is used until the page is closed: the browser does not ' +
+        'keep it (' + StampStore.why(error) + ').');
     }
-    results.showStatus();
-    document.body.classList.add('ready');
-  }, (error) => {
-    $('status').textContent = 'ZOREL could not start in this browser: ' + error.message;
+  }
+}
+if (FolderSaver.available()) {
+  folderGroup.hidden = false;
+  folderPick.addEventListener('click', async () => {
+    sayFolder('');
+    try {
+      if (await saver.pick()) await keepFolder(saver.folder);
+    } catch (error) {
+      sayFolder('No folder to save into: ' + error.message);
+    }
+    showFolder();
   });
-})();
+  folderDownloads.addEventListener('click', () => {
+    saver.forget();
+    sayFolder('');
+    keepFolder(null);
+    showFolder();
+    folderPick.focus();
+  });
+  StampStore.readFolder().then((kept) => saver.restore(kept)).then((restored) => {
+    if (typeof restored === 'string') {
+      sayFolder('Products were saved into "' + restored + '" last time; the browser asks ' +
+        'again: "Save into a folder..." picks it.');
+    }
+    showFolder();
+  }, (error) => sayFolder('The folder of the last visit cannot be read back (' +
+    StampStore.why(error) + '): products are downloads until one is picked.'));
+}
+keepOffline().then((why) => {
+  if (!why) return;
+  const note = $('offline-note');
+  note.textContent = why;
+  note.hidden = false;
+});
+
+mapsInput.addEventListener('change', () => {
+  convert(mapsInput.files);
+  mapsInput.value = '';
+});
+// Sculpt maps may be dropped anywhere but on the "Mask Image" group.
+document.addEventListener('dragover', (event) => {
+  event.preventDefault();
+  $('drop-zone').classList.add('dragging');
+});
+document.addEventListener('dragleave', (event) => {
+  if (!event.relatedTarget) $('drop-zone').classList.remove('dragging');
+});
+document.addEventListener('drop', (event) => {
+  event.preventDefault();
+  $('drop-zone').classList.remove('dragging');
+  const given = DroppedFiles.dropped(event.dataTransfer);
+  if (given.length) {
+    convertGiven(given).catch((error) => results.showStatus('What was dropped could not be opened: ' +
+      error.message + '.'));
+  }
+});
+
+// The status says what was done, or why not, once the zip is handed over.
+downloadAll.addEventListener('click', async () => {
+  packing = true;
+  showActions();
+  const { kZipName } = ZipDownload;
+  const count = results.products.length;
+  const what = count === 1 ? '1 product' : count + ' products';
+  results.showStatus('Packing ' + what + ' into ' + kZipName + '…');
+  try {
+    const zip = await ZipDownload.downloadAll(results.products);
+    results.markAllGiven();
+    results.showStatus(what + ' packed into ' + kZipName + ' (' + ZipDownload.sizeText(zip.size) +
+      ') and given to the browser\'s downloads.');
+  } catch (error) {
+    results.showStatus(kZipName + ' could not be made: ' + error.message);
+  }
+  packing = false;
+  showActions();
+});
+clear.addEventListener('click', () => {
+  batch.clear();
+  results.note = '';
+  results.clear();
+  remedySaid = '';
+  showActions();
+  mapsInput.focus();
+});
+
+stamp.showName();
+showActions();
+window.zorel.ready.then(async (zorel) => {
+  $('version').textContent = 'Ver.' + zorel.version;
+  options = zorel.choices();
+  remedyButton.textContent = zorel.keepShapeRemedy;
+  fillLists();
+  await choices.settle();
+  showChoices();
+  if (choices.stamp) {
+    const picture = await preview.show(choices.options());
+    if (picture.error !== undefined) {
+      // The remembered stamp no longer reads: back to the built-in one, said.
+      stamp.showError(picture.error + '; the built-in picture is used.');
+      choices.set({ stamp: null });
+    }
+  } else {
+    await showPreview();
+  }
+  results.showStatus();
+  document.body.classList.add('ready');
+}, (error) => {
+  $('status').textContent = 'ZOREL could not start in this browser: ' + error.message;
+});

@@ -1,32 +1,31 @@
 // Draws the mask preview (128 x 128 RGBA from zorel.preview) on its canvas.
-'use strict';
-(function () {
-  function drawPreview(canvas, picture) {
-    const context = canvas.getContext('2d');
-    const image = new ImageData(new Uint8ClampedArray(picture.rgba.buffer,
-      picture.rgba.byteOffset, picture.rgba.byteLength), picture.width, picture.height);
-    context.putImageData(image, 0, 0);
+import './api.js';
+
+function drawPreview(canvas, picture) {
+  const context = canvas.getContext('2d');
+  const image = new ImageData(new Uint8ClampedArray(picture.rgba.buffer,
+    picture.rgba.byteOffset, picture.rgba.byteLength), picture.width, picture.height);
+  context.putImageData(image, 0, 0);
+}
+
+// Asks for the preview of the current choices; the last request wins, and
+// each answer says whether it is the last (`current`).
+class Preview {
+  constructor(canvas, onError) {
+    this.canvas = canvas;
+    this.onError = onError;
+    this.asked = 0;
   }
 
-  // Asks for the preview of the current choices; the last request wins, and
-  // each answer says whether it is the last (`current`).
-  class Preview {
-    constructor(canvas, onError) {
-      this.canvas = canvas;
-      this.onError = onError;
-      this.asked = 0;
-    }
-
-    async show(options) {
-      const ticket = ++this.asked;
-      const picture = await window.zorel.preview(options);
-      // Another preview was asked for meanwhile: that one is drawn.
-      picture.current = ticket === this.asked;
-      if (!picture.current) return picture;
-      if (picture.error === undefined) drawPreview(this.canvas, picture);
-      return picture;
-    }
+  async show(options) {
+    const ticket = ++this.asked;
+    const picture = await window.zorel.preview(options);
+    // Another preview was asked for meanwhile: that one is drawn.
+    picture.current = ticket === this.asked;
+    if (!picture.current) return picture;
+    if (picture.error === undefined) drawPreview(this.canvas, picture);
+    return picture;
   }
+}
 
-  window.ZorelPreview = Preview;
-})();
+export { Preview };

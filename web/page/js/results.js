@@ -3,416 +3,415 @@
 // every reader makes of it (the engine's verdict and lines) and its 3-D
 // preview, or why it was not converted; each line can be removed, and one not
 // converted tried again. Under them the progress bar with its status line.
-'use strict';
-(function () {
-  // The setup's caption of an option's word, as the engine gives it; read
-  // from the engine once, as every line asks.
-  let captions = null;
-  function caption(name, word) {
-    if (!captions) {
-      captions = new Map();
-      for (const option of window.zorel.choices()) {
-        for (const choice of option.choices) captions.set(option.name + '|' + choice.word, choice.caption);
-      }
-    }
-    const found = captions.get(name + '|' + String(word));
-    return found === undefined ? String(word) : found;
-  }
-  const quoted = (name, word) => '"' + caption(name, word) + '"';
+import './api.js';
 
-  // The choices a product was made with, as the setup words them.
-  function choicesText(options) {
-    const parts = [caption('size', options.size), caption('method', options.method)];
-    if (options.keepLod) parts.push('shape kept for every reader');
-    parts.push('mask: ' + (options.stamp ? options.stamp.name : 'Built-in'));
-    return parts.join(', ');
-  }
-
-  // A product's bytes, with the Blob and its address made when first asked
-  // for: each is a round trip to the browser, which in a batch of small maps
-  // took most of a line's time. A large product becomes a Blob at once, as
-  // the browser may keep a Blob out of the page's memory.
-  const kBlobAtOnce = 1 << 20;
-  class Product {
-    constructor(name, bytes) {
-      this.name = name;
-      this.given = false; // downloaded or saved
-      this.bytes = bytes;
-      this.made = null;
-      this.address = null;
-      if (bytes.byteLength > kBlobAtOnce) this.blob();
-    }
-
-    blob() {
-      if (!this.made) {
-        this.made = new Blob([this.bytes], { type: 'image/x-tga' });
-        this.bytes = null;
-      }
-      return this.made;
-    }
-
-    // The bytes as they are held: a Blob, or the bytes themselves while no
-    // Blob was needed.
-    data() {
-      return this.made || this.bytes;
-    }
-
-    url() {
-      if (!this.address) this.address = URL.createObjectURL(this.blob());
-      return this.address;
-    }
-
-    revoke() {
-      if (this.address) URL.revokeObjectURL(this.address);
-      this.address = null;
+// The setup's caption of an option's word, as the engine gives it; read
+// from the engine once, as every line asks.
+let captions = null;
+function caption(name, word) {
+  if (!captions) {
+    captions = new Map();
+    for (const option of window.zorel.choices()) {
+      for (const choice of option.choices) captions.set(option.name + '|' + choice.word, choice.caption);
     }
   }
+  const found = captions.get(name + '|' + String(word));
+  return found === undefined ? String(word) : found;
+}
+const quoted = (name, word) => '"' + caption(name, word) + '"';
 
-  // A link that downloads the product: its address is made as a pointer
-  // comes over it, it takes the focus or is clicked, before the browser
-  // follows it.
-  function productLink(product, onGiven) {
-    const link = document.createElement('a');
-    link.href = '#';
-    link.download = product.name;
-    link.textContent = product.name;
-    const arm = () => {
-      if (link.getAttribute('href') === '#') link.href = product.url();
-    };
-    for (const type of ['pointerover', 'focus', 'contextmenu']) link.addEventListener(type, arm);
-    link.addEventListener('click', () => {
-      arm();
-      onGiven();
-    });
-    return link;
+// The choices a product was made with, as the setup words them.
+function choicesText(options) {
+  const parts = [caption('size', options.size), caption('method', options.method)];
+  if (options.keepLod) parts.push('shape kept for every reader');
+  parts.push('mask: ' + (options.stamp ? options.stamp.name : 'Built-in'));
+  return parts.join(', ');
+}
+
+// A product's bytes, with the Blob and its address made when first asked
+// for: each is a round trip to the browser, which in a batch of small maps
+// took most of a line's time. A large product becomes a Blob at once, as
+// the browser may keep a Blob out of the page's memory.
+const kBlobAtOnce = 1 << 20;
+class Product {
+  constructor(name, bytes) {
+    this.name = name;
+    this.given = false; // downloaded or saved
+    this.bytes = bytes;
+    this.made = null;
+    this.address = null;
+    if (bytes.byteLength > kBlobAtOnce) this.blob();
   }
 
-  // The lines' pictures are drawn as they come into view: a batch of many
-  // maps then draws only what can be seen.
-  const undrawn = new WeakMap(); // canvas -> {width, height, rgba}
-  function draw(canvas) {
-    const picture = undrawn.get(canvas);
-    if (!picture) return;
-    undrawn.delete(canvas);
-    const rgba = picture.rgba instanceof Uint8ClampedArray ? picture.rgba
-      : new Uint8ClampedArray(picture.rgba.buffer, picture.rgba.byteOffset, picture.rgba.byteLength);
-    canvas.getContext('2d').putImageData(new ImageData(rgba, picture.width, picture.height), 0, 0);
-  }
-  const inView = typeof IntersectionObserver === 'function'
-    ? new IntersectionObserver((entries, observer) => {
-      for (const entry of entries) {
-        if (!entry.isIntersecting) continue;
-        observer.unobserve(entry.target);
-        draw(entry.target);
-      }
-    }, { rootMargin: '200px' })
-    : null;
-
-  // A picture of {width, height, rgba} on a canvas; the page's checkerboard
-  // shows through where it is transparent.
-  function pictureCanvas(picture, label) {
-    const canvas = document.createElement('canvas');
-    canvas.className = 'picture';
-    canvas.width = picture.width;
-    canvas.height = picture.height;
-    canvas.setAttribute('role', 'img');
-    canvas.setAttribute('aria-label', label);
-    undrawn.set(canvas, picture);
-    if (inView) inView.observe(canvas);
-    else draw(canvas);
-    return canvas;
-  }
-
-  function smallButton(text, label, action) {
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.className = 'small';
-    button.textContent = text;
-    button.setAttribute('aria-label', label);
-    button.addEventListener('click', action);
-    return button;
-  }
-
-  class Results {
-    // `openPreview(name, sourceBytes, productBytes, check)` opens the 3-D
-    // preview and gives {error} when it cannot; `optionsOf(file)` the choices
-    // a file was given with; `saver` the folder products are saved into;
-    // `onRemove(line)` and `onRetry(line)` the lines' buttons.
-    constructor({ list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry }) {
-      Object.assign(this, { list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry });
-      this.products = []; // { name, blob, url, given }
-      this.lines = []; // { item, input, file, product, failed, damaged }
-      this.failures = 0;
-      this.damaged = 0; // converted from a file cut short
-      this.given = 0;
-      this.done = 0;
-      this.onChange = () => {};
-      this.note = '';
-      this.frame = 0; // the bar's next drawing, while a batch runs
+  blob() {
+    if (!this.made) {
+      this.made = new Blob([this.bytes], { type: 'image/x-tga' });
+      this.bytes = null;
     }
+    return this.made;
+  }
 
-    added(count) {
-      this.given += count;
-      this.showProgress();
+  // The bytes as they are held: a Blob, or the bytes themselves while no
+  // Blob was needed.
+  data() {
+    return this.made || this.bytes;
+  }
+
+  url() {
+    if (!this.address) this.address = URL.createObjectURL(this.blob());
+    return this.address;
+  }
+
+  revoke() {
+    if (this.address) URL.revokeObjectURL(this.address);
+    this.address = null;
+  }
+}
+
+// A link that downloads the product: its address is made as a pointer
+// comes over it, it takes the focus or is clicked, before the browser
+// follows it.
+function productLink(product, onGiven) {
+  const link = document.createElement('a');
+  link.href = '#';
+  link.download = product.name;
+  link.textContent = product.name;
+  const arm = () => {
+    if (link.getAttribute('href') === '#') link.href = product.url();
+  };
+  for (const type of ['pointerover', 'focus', 'contextmenu']) link.addEventListener(type, arm);
+  link.addEventListener('click', () => {
+    arm();
+    onGiven();
+  });
+  return link;
+}
+
+// The lines' pictures are drawn as they come into view: a batch of many
+// maps then draws only what can be seen.
+const undrawn = new WeakMap(); // canvas -> {width, height, rgba}
+function draw(canvas) {
+  const picture = undrawn.get(canvas);
+  if (!picture) return;
+  undrawn.delete(canvas);
+  const rgba = picture.rgba instanceof Uint8ClampedArray ? picture.rgba
+    : new Uint8ClampedArray(picture.rgba.buffer, picture.rgba.byteOffset, picture.rgba.byteLength);
+  canvas.getContext('2d').putImageData(new ImageData(rgba, picture.width, picture.height), 0, 0);
+}
+const inView = typeof IntersectionObserver === 'function'
+  ? new IntersectionObserver((entries, observer) => {
+    for (const entry of entries) {
+      if (!entry.isIntersecting) continue;
+      observer.unobserve(entry.target);
+      draw(entry.target);
     }
+  }, { rootMargin: '200px' })
+  : null;
 
-    // `source` is the input's bytes; `lod` the core's check of the product's
-    // readers; `notices` what the core says of it besides (an input that is
-    // itself a product of ours); `damage` what the reader made up of a file
-    // that holds less than its header promises; `pictures` the map's and the
-    // product's pixels, {map, product}, when the converter gives them.
-    converted(input, product, bytes, source, lod, notices, damage, pictures) {
-      const entry = new Product(product, bytes);
-      this.products.push(entry);
-      const item = document.createElement('li');
-      item.className = 'converted';
-      const line = { item, input, file: source, product: entry, failed: false, damaged: false };
-      const link = productLink(entry, () => this.markGiven(entry));
-      const head = document.createElement('div');
-      head.className = 'line-head';
-      const name = document.createElement('span');
-      name.className = 'line-name';
-      name.append(input + ' \u2192 ', link);
-      head.append(name, this.lineButtons(line));
-      item.append(head);
-      const options = this.optionsOf && this.optionsOf(source);
-      if (options) {
-        const used = document.createElement('div');
-        used.className = 'line-choices';
-        used.textContent = choicesText(options);
-        item.append(used);
-      }
-      // The pictures on the left, what is said of the product beside them.
-      const body = document.createElement('div');
-      body.className = 'line-body';
-      const details = document.createElement('div');
-      details.className = 'line-details';
-      if (pictures && pictures.map && pictures.product) {
-        const shown = document.createElement('div');
-        shown.className = 'pictures';
-        shown.append(pictureCanvas(pictures.map, 'The map ' + input),
-          pictureCanvas(pictures.product, 'The product ' + product));
-        body.append(shown);
-      }
-      body.append(details);
-      item.append(body);
-      if (damage !== undefined) {
-        line.damaged = true;
-        this.damaged += 1;
-        const said = document.createElement('div');
-        said.className = 'notice warning';
-        said.textContent = input + ': ' + damage;
-        details.append(said);
-      }
-      for (const notice of notices || []) {
-        const said = document.createElement('div');
-        said.className = 'notice warning';
-        said.textContent = 'warning: ' + input + ' ' + notice;
-        details.append(said);
-      }
-      if (lod) details.append(this.lodCheck(input, bytes, source, lod));
-      this.lines.push(line);
-      this.list.append(item);
-      if (this.saver && this.saver.folder) this.saveLine(line);
-      this.step();
+// A picture of {width, height, rgba} on a canvas; the page's checkerboard
+// shows through where it is transparent.
+function pictureCanvas(picture, label) {
+  const canvas = document.createElement('canvas');
+  canvas.className = 'picture';
+  canvas.width = picture.width;
+  canvas.height = picture.height;
+  canvas.setAttribute('role', 'img');
+  canvas.setAttribute('aria-label', label);
+  undrawn.set(canvas, picture);
+  if (inView) inView.observe(canvas);
+  else draw(canvas);
+  return canvas;
+}
+
+function smallButton(text, label, action) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = 'small';
+  button.textContent = text;
+  button.setAttribute('aria-label', label);
+  button.addEventListener('click', action);
+  return button;
+}
+
+class Results {
+  // `openPreview(name, sourceBytes, productBytes, check)` opens the 3-D
+  // preview and gives {error} when it cannot; `optionsOf(file)` the choices
+  // a file was given with; `saver` the folder products are saved into;
+  // `onRemove(line)` and `onRetry(line)` the lines' buttons.
+  constructor({ list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry }) {
+    Object.assign(this, { list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry });
+    this.products = []; // { name, blob, url, given }
+    this.lines = []; // { item, input, file, product, failed, damaged }
+    this.failures = 0;
+    this.damaged = 0; // converted from a file cut short
+    this.given = 0;
+    this.done = 0;
+    this.onChange = () => {};
+    this.note = '';
+    this.frame = 0; // the bar's next drawing, while a batch runs
+  }
+
+  added(count) {
+    this.given += count;
+    this.showProgress();
+  }
+
+  // `source` is the input's bytes; `lod` the core's check of the product's
+  // readers; `notices` what the core says of it besides (an input that is
+  // itself a product of ours); `damage` what the reader made up of a file
+  // that holds less than its header promises; `pictures` the map's and the
+  // product's pixels, {map, product}, when the converter gives them.
+  converted(input, product, bytes, source, lod, notices, damage, pictures) {
+    const entry = new Product(product, bytes);
+    this.products.push(entry);
+    const item = document.createElement('li');
+    item.className = 'converted';
+    const line = { item, input, file: source, product: entry, failed: false, damaged: false };
+    const link = productLink(entry, () => this.markGiven(entry));
+    const head = document.createElement('div');
+    head.className = 'line-head';
+    const name = document.createElement('span');
+    name.className = 'line-name';
+    name.append(input + ' \u2192 ', link);
+    head.append(name, this.lineButtons(line));
+    item.append(head);
+    const options = this.optionsOf && this.optionsOf(source);
+    if (options) {
+      const used = document.createElement('div');
+      used.className = 'line-choices';
+      used.textContent = choicesText(options);
+      item.append(used);
     }
-
-    // The product written into the chosen folder, said on its line.
-    async saveLine(line) {
-      const { product, item } = line;
+    // The pictures on the left, what is said of the product beside them.
+    const body = document.createElement('div');
+    body.className = 'line-body';
+    const details = document.createElement('div');
+    details.className = 'line-details';
+    if (pictures && pictures.map && pictures.product) {
+      const shown = document.createElement('div');
+      shown.className = 'pictures';
+      shown.append(pictureCanvas(pictures.map, 'The map ' + input),
+        pictureCanvas(pictures.product, 'The product ' + product));
+      body.append(shown);
+    }
+    body.append(details);
+    item.append(body);
+    if (damage !== undefined) {
+      line.damaged = true;
+      this.damaged += 1;
       const said = document.createElement('div');
-      said.className = 'saved';
-      const folder = this.saver.name;
-      said.textContent = 'Saving into "' + folder + '"…';
-      item.querySelector('.line-head').after(said);
-      try {
-        const name = await this.saver.save(product.name, product.data());
-        said.textContent = 'Saved into "' + folder + '" as ' + name +
-          (name === product.name ? '' : ' (' + product.name + ' was taken there)');
-        product.savedAs = name;
-        this.markGiven(product);
-      } catch (error) {
-        said.classList.add('warning');
-        said.textContent = 'Not saved into "' + folder + '": ' + error.message +
-          '; its link still downloads it.';
-      }
+      said.className = 'notice warning';
+      said.textContent = input + ': ' + damage;
+      details.append(said);
     }
-
-    lineButtons(line) {
-      const box = document.createElement('span');
-      box.className = 'line-buttons';
-      if (line.failed && line.file && this.onRetry) {
-        box.append(smallButton('Retry', 'Retry ' + line.input, () => this.onRetry(line)));
-      }
-      if (this.onRemove) {
-        box.append(smallButton('Remove', 'Remove ' + line.input, () => this.onRemove(line)));
-      }
-      return box;
+    for (const notice of notices || []) {
+      const said = document.createElement('div');
+      said.className = 'notice warning';
+      said.textContent = 'warning: ' + input + ' ' + notice;
+      details.append(said);
     }
+    if (lod) details.append(this.lodCheck(input, bytes, source, lod));
+    this.lines.push(line);
+    this.list.append(item);
+    if (this.saver && this.saver.folder) this.saveLine(line);
+    this.step();
+  }
 
-    // What every reader makes of the product, in the engine's words: its
-    // verdict, with the readers' lines under it, and a note when Second Life
-    // would store it lossy.
-    lodCheck(input, bytes, source, lod) {
-      const box = document.createElement('div');
-      box.className = 'lod-check';
-      const details = document.createElement('details');
-      const summary = document.createElement('summary');
-      summary.textContent = 'Verdict: ' + lod.verdict;
-      summary.className = lod.readersFail || lod.error !== undefined ? 'warning' : 'fine';
-      details.append(summary);
-      if (lod.readerLines && lod.readerLines.length) {
-        const lines = document.createElement('pre');
-        lines.textContent = lod.readerLines.join('\n');
-        details.append(lines);
-      }
-      const button = smallButton('3-D Preview', '3-D Preview of ' + input, async () => {
-        const opened = await this.openPreview(input, source, bytes, lod);
-        if (opened.error !== undefined) this.showStatus('No 3-D preview of ' + input + ': ' + opened.error);
-      });
-      box.append(button, details);
-      if (lod.storedLossy) {
-        const note = document.createElement('p');
-        note.className = 'lossy-note';
-        note.textContent = 'Second Life stores a picture over 128x128 lossy when it is uploaded: ' +
-          quoted('size', '64') + ' or ' + quoted('size', '128') + ' keeps it exact.';
-        box.append(note);
-      }
-      return box;
-    }
-
-    // `file` is the file as it was given.
-    skipped(input, reason, file) {
-      this.failures += 1;
-      const item = document.createElement('li');
-      item.className = 'skipped';
-      const line = { item, input, file,
-        product: null, failed: true, damaged: false };
-      const head = document.createElement('div');
-      head.className = 'line-head';
-      const text = document.createElement('span');
-      text.className = 'line-name';
-      const what = document.createElement('strong');
-      what.textContent = input;
-      text.append(what, ': not converted: ' + reason);
-      head.append(text, this.lineButtons(line));
-      item.append(head);
-      this.lines.push(line);
-      this.list.append(item);
-      this.step();
-    }
-
-    // Takes a line off the list with its product; the focus goes to the
-    // next line's first button, or the list's neighbour.
-    remove(line) {
-      const at = this.lines.indexOf(line);
-      if (at < 0) return;
-      this.lines.splice(at, 1);
-      const next = this.lines[at] || this.lines[at - 1];
-      line.item.remove();
-      if (line.product) {
-        line.product.revoke();
-        this.products.splice(this.products.indexOf(line.product), 1);
-      }
-      if (line.failed) this.failures -= 1;
-      if (line.damaged) this.damaged -= 1;
-      this.given -= 1;
-      this.done -= 1;
-      this.showProgress();
-      if (next) next.item.querySelector('button').focus();
-    }
-
-    markGiven(product) {
-      product.given = true;
-      this.onChange();
-    }
-
-    // Every product handed over at once, as "Download all" does.
-    markAllGiven() {
-      for (const product of this.products) product.given = true;
-      this.onChange();
-    }
-
-    // Products neither downloaded nor saved.
-    notGiven() {
-      return this.products.filter((p) => !p.given).length;
-    }
-
-    step() {
-      this.done += 1;
-      this.showProgress();
-    }
-
-    // While a batch runs the bar and the status are drawn once a frame, not
-    // once a file; how it ended, at once.
-    showProgress() {
-      if (this.busy() && typeof requestAnimationFrame === 'function') {
-        if (!this.frame) {
-          this.frame = requestAnimationFrame(() => {
-            this.frame = 0;
-            this.drawProgress();
-          });
-        }
-      } else {
-        if (this.frame) cancelAnimationFrame(this.frame);
-        this.frame = 0;
-        this.drawProgress();
-      }
-      this.onChange();
-    }
-
-    drawProgress() {
-      // <progress> needs a maximum above 0.
-      this.progress.max = Math.max(this.given, 1);
-      this.progress.value = this.done;
-      // The bar and the status line say how the batch went, not only that it
-      // ended: every file failed, some did (or were damaged), or all converted.
-      const outcome = this.given === 0 || this.busy() ? ''
-        : this.failures === this.given ? 'failed'
-          : this.failures || this.damaged ? 'partial' : 'converted';
-      for (const element of [this.progress, this.status]) {
-        if (outcome) element.dataset.outcome = outcome;
-        else delete element.dataset.outcome;
-      }
-      this.showStatus();
-    }
-
-    showStatus(extra) {
-      let text;
-      if (this.given === 0) {
-        text = 'Ready.';
-      } else if (this.busy()) {
-        text = `Converting ${this.done + 1} of ${this.given}…`;
-      } else if (this.failures === this.given) {
-        text = this.given === 1 ? 'Not converted: the file failed.'
-          : `None converted: all ${this.given} files failed.`;
-      } else {
-        text = `${this.products.length} converted` +
-          (this.damaged ? ` (${this.damaged} from a damaged file)` : '') +
-          `, ${this.failures} not converted.`;
-      }
-      // What was left out of a dropped folder or zip stays said.
-      if (this.note) text += ' ' + this.note;
-      if (extra) text += ' ' + extra;
-      this.status.textContent = text;
-    }
-
-    busy() {
-      return this.done < this.given;
-    }
-
-    clear() {
-      for (const product of this.products) product.revoke();
-      this.products = [];
-      this.lines = [];
-      this.failures = 0;
-      this.damaged = 0;
-      this.list.replaceChildren();
-      this.given = 0;
-      this.done = 0;
-      this.showProgress();
+  // The product written into the chosen folder, said on its line.
+  async saveLine(line) {
+    const { product, item } = line;
+    const said = document.createElement('div');
+    said.className = 'saved';
+    const folder = this.saver.name;
+    said.textContent = 'Saving into "' + folder + '"…';
+    item.querySelector('.line-head').after(said);
+    try {
+      const name = await this.saver.save(product.name, product.data());
+      said.textContent = 'Saved into "' + folder + '" as ' + name +
+        (name === product.name ? '' : ' (' + product.name + ' was taken there)');
+      product.savedAs = name;
+      this.markGiven(product);
+    } catch (error) {
+      said.classList.add('warning');
+      said.textContent = 'Not saved into "' + folder + '": ' + error.message +
+        '; its link still downloads it.';
     }
   }
 
-  window.ZorelResults = Results;
-})();
+  lineButtons(line) {
+    const box = document.createElement('span');
+    box.className = 'line-buttons';
+    if (line.failed && line.file && this.onRetry) {
+      box.append(smallButton('Retry', 'Retry ' + line.input, () => this.onRetry(line)));
+    }
+    if (this.onRemove) {
+      box.append(smallButton('Remove', 'Remove ' + line.input, () => this.onRemove(line)));
+    }
+    return box;
+  }
+
+  // What every reader makes of the product, in the engine's words: its
+  // verdict, with the readers' lines under it, and a note when Second Life
+  // would store it lossy.
+  lodCheck(input, bytes, source, lod) {
+    const box = document.createElement('div');
+    box.className = 'lod-check';
+    const details = document.createElement('details');
+    const summary = document.createElement('summary');
+    summary.textContent = 'Verdict: ' + lod.verdict;
+    summary.className = lod.readersFail || lod.error !== undefined ? 'warning' : 'fine';
+    details.append(summary);
+    if (lod.readerLines && lod.readerLines.length) {
+      const lines = document.createElement('pre');
+      lines.textContent = lod.readerLines.join('\n');
+      details.append(lines);
+    }
+    const button = smallButton('3-D Preview', '3-D Preview of ' + input, async () => {
+      const opened = await this.openPreview(input, source, bytes, lod);
+      if (opened.error !== undefined) this.showStatus('No 3-D preview of ' + input + ': ' + opened.error);
+    });
+    box.append(button, details);
+    if (lod.storedLossy) {
+      const note = document.createElement('p');
+      note.className = 'lossy-note';
+      note.textContent = 'Second Life stores a picture over 128x128 lossy when it is uploaded: ' +
+        quoted('size', '64') + ' or ' + quoted('size', '128') + ' keeps it exact.';
+      box.append(note);
+    }
+    return box;
+  }
+
+  // `file` is the file as it was given.
+  skipped(input, reason, file) {
+    this.failures += 1;
+    const item = document.createElement('li');
+    item.className = 'skipped';
+    const line = { item, input, file,
+      product: null, failed: true, damaged: false };
+    const head = document.createElement('div');
+    head.className = 'line-head';
+    const text = document.createElement('span');
+    text.className = 'line-name';
+    const what = document.createElement('strong');
+    what.textContent = input;
+    text.append(what, ': not converted: ' + reason);
+    head.append(text, this.lineButtons(line));
+    item.append(head);
+    this.lines.push(line);
+    this.list.append(item);
+    this.step();
+  }
+
+  // Takes a line off the list with its product; the focus goes to the
+  // next line's first button, or the list's neighbour.
+  remove(line) {
+    const at = this.lines.indexOf(line);
+    if (at < 0) return;
+    this.lines.splice(at, 1);
+    const next = this.lines[at] || this.lines[at - 1];
+    line.item.remove();
+    if (line.product) {
+      line.product.revoke();
+      this.products.splice(this.products.indexOf(line.product), 1);
+    }
+    if (line.failed) this.failures -= 1;
+    if (line.damaged) this.damaged -= 1;
+    this.given -= 1;
+    this.done -= 1;
+    this.showProgress();
+    if (next) next.item.querySelector('button').focus();
+  }
+
+  markGiven(product) {
+    product.given = true;
+    this.onChange();
+  }
+
+  // Every product handed over at once, as "Download all" does.
+  markAllGiven() {
+    for (const product of this.products) product.given = true;
+    this.onChange();
+  }
+
+  // Products neither downloaded nor saved.
+  notGiven() {
+    return this.products.filter((p) => !p.given).length;
+  }
+
+  step() {
+    this.done += 1;
+    this.showProgress();
+  }
+
+  // While a batch runs the bar and the status are drawn once a frame, not
+  // once a file; how it ended, at once.
+  showProgress() {
+    if (this.busy() && typeof requestAnimationFrame === 'function') {
+      if (!this.frame) {
+        this.frame = requestAnimationFrame(() => {
+          this.frame = 0;
+          this.drawProgress();
+        });
+      }
+    } else {
+      if (this.frame) cancelAnimationFrame(this.frame);
+      this.frame = 0;
+      this.drawProgress();
+    }
+    this.onChange();
+  }
+
+  drawProgress() {
+    // <progress> needs a maximum above 0.
+    this.progress.max = Math.max(this.given, 1);
+    this.progress.value = this.done;
+    // The bar and the status line say how the batch went, not only that it
+    // ended: every file failed, some did (or were damaged), or all converted.
+    const outcome = this.given === 0 || this.busy() ? ''
+      : this.failures === this.given ? 'failed'
+        : this.failures || this.damaged ? 'partial' : 'converted';
+    for (const element of [this.progress, this.status]) {
+      if (outcome) element.dataset.outcome = outcome;
+      else delete element.dataset.outcome;
+    }
+    this.showStatus();
+  }
+
+  showStatus(extra) {
+    let text;
+    if (this.given === 0) {
+      text = 'Ready.';
+    } else if (this.busy()) {
+      text = `Converting ${this.done + 1} of ${this.given}…`;
+    } else if (this.failures === this.given) {
+      text = this.given === 1 ? 'Not converted: the file failed.'
+        : `None converted: all ${this.given} files failed.`;
+    } else {
+      text = `${this.products.length} converted` +
+        (this.damaged ? ` (${this.damaged} from a damaged file)` : '') +
+        `, ${this.failures} not converted.`;
+    }
+    // What was left out of a dropped folder or zip stays said.
+    if (this.note) text += ' ' + this.note;
+    if (extra) text += ' ' + extra;
+    this.status.textContent = text;
+  }
+
+  busy() {
+    return this.done < this.given;
+  }
+
+  clear() {
+    for (const product of this.products) product.revoke();
+    this.products = [];
+    this.lines = [];
+    this.failures = 0;
+    this.damaged = 0;
+    this.list.replaceChildren();
+    this.given = 0;
+    this.done = 0;
+    this.showProgress();
+  }
+}
+
+export { Results };

@@ -1,85 +1,82 @@
 // The stamp picture: "Browse..." or a picture dropped on the "Mask Image"
 // group, and "Built-in" to go back to the bundled stamp. A picture that cannot
 // be read is refused with its reason and the stamp stays as it was.
-'use strict';
-(function () {
-  const kStampExtensions = ['.TGA', '.PNG', '.JPG', '.JPEG', '.BMP'];
+const kStampExtensions = ['.TGA', '.PNG', '.JPG', '.JPEG', '.BMP'];
 
-  // Only a to z are raised, as for the desktop's stamp rule.
-  function stampExtension(name) {
-    const dot = name.lastIndexOf('.');
-    return dot < 0 ? '' : name.slice(dot).replace(/[a-z]/g, (c) => c.toUpperCase());
+// Only a to z are raised, as for the desktop's stamp rule.
+function stampExtension(name) {
+  const dot = name.lastIndexOf('.');
+  return dot < 0 ? '' : name.slice(dot).replace(/[a-z]/g, (c) => c.toUpperCase());
+}
+
+class StampPicker {
+  constructor({ group, input, builtinButton, nameLabel, errorLabel, choices, preview }) {
+    Object.assign(this, { group, input, builtinButton, nameLabel, errorLabel, choices, preview });
+    input.addEventListener('change', () => {
+      if (input.files.length) this.take(input.files[0]);
+      input.value = '';
+    });
+    builtinButton.addEventListener('click', () => this.use(null));
+    group.addEventListener('dragover', (event) => {
+      event.preventDefault();
+      group.classList.add('dragging');
+    });
+    group.addEventListener('dragleave', () => group.classList.remove('dragging'));
+    group.addEventListener('drop', (event) => {
+      event.preventDefault();
+      event.stopPropagation();
+      group.classList.remove('dragging');
+      // The first file dropped counts; the others are said to be left out.
+      const files = event.dataTransfer.files;
+      if (files.length) this.take(files[0], files.length - 1);
+    });
   }
 
-  class StampPicker {
-    constructor({ group, input, builtinButton, nameLabel, errorLabel, choices, preview }) {
-      Object.assign(this, { group, input, builtinButton, nameLabel, errorLabel, choices, preview });
-      input.addEventListener('change', () => {
-        if (input.files.length) this.take(input.files[0]);
-        input.value = '';
-      });
-      builtinButton.addEventListener('click', () => this.use(null));
-      group.addEventListener('dragover', (event) => {
-        event.preventDefault();
-        group.classList.add('dragging');
-      });
-      group.addEventListener('dragleave', () => group.classList.remove('dragging'));
-      group.addEventListener('drop', (event) => {
-        event.preventDefault();
-        event.stopPropagation();
-        group.classList.remove('dragging');
-        // The first file dropped counts; the others are said to be left out.
-        const files = event.dataTransfer.files;
-        if (files.length) this.take(files[0], files.length - 1);
-      });
-    }
+  showError(text) {
+    this.errorLabel.textContent = text;
+    this.errorLabel.hidden = !text;
+  }
 
-    showError(text) {
-      this.errorLabel.textContent = text;
-      this.errorLabel.hidden = !text;
+  // `others`: how many more files were dropped with it, and not used.
+  async take(file, others = 0) {
+    if (!kStampExtensions.includes(stampExtension(file.name))) {
+      this.showError(file.name + ' is not a TGA, PNG, JPEG or BMP picture; the stamp is unchanged.');
+      return;
     }
-
-    // `others`: how many more files were dropped with it, and not used.
-    async take(file, others = 0) {
-      if (!kStampExtensions.includes(stampExtension(file.name))) {
-        this.showError(file.name + ' is not a TGA, PNG, JPEG or BMP picture; the stamp is unchanged.');
-        return;
-      }
-      let bytes;
-      try {
-        bytes = new Uint8Array(await file.arrayBuffer());
-      } catch (error) {
-        // A folder dropped as a file, or a file gone since it was picked.
-        this.showError('Cannot read "' + file.name + '" (' + error.message + '); the stamp is unchanged.');
-        return;
-      }
-      if (await this.use({ name: file.name, bytes }) && others) {
-        this.showError('Only ' + file.name + ' is the stamp: one picture is used, and the ' +
-          (others === 1 ? 'other file dropped is' : others + ' other files dropped are') + ' not.');
-      }
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+      // A folder dropped as a file, or a file gone since it was picked.
+      this.showError('Cannot read "' + file.name + '" (' + error.message + '); the stamp is unchanged.');
+      return;
     }
-
-    // Tries the stamp in the preview first; only a readable one is kept.
-    // Gives whether it was.
-    async use(stamp) {
-      const options = Object.assign({}, this.choices.values);
-      if (stamp) options.stamp = stamp;
-      const picture = await this.preview.show(options);
-      if (picture.error !== undefined) {
-        this.showError(picture.error);
-        return false;
-      }
-      this.showError('');
-      this.choices.set({ stamp });
-      return true;
-    }
-
-    showName() {
-      this.nameLabel.textContent = this.choices.stamp ? this.choices.stamp.name : 'Built-in';
-      this.nameLabel.title = this.nameLabel.textContent;
-      this.builtinButton.disabled = !this.choices.stamp;
+    if (await this.use({ name: file.name, bytes }) && others) {
+      this.showError('Only ' + file.name + ' is the stamp: one picture is used, and the ' +
+        (others === 1 ? 'other file dropped is' : others + ' other files dropped are') + ' not.');
     }
   }
 
-  window.ZorelStampPicker = StampPicker;
-})();
+  // Tries the stamp in the preview first; only a readable one is kept.
+  // Gives whether it was.
+  async use(stamp) {
+    const options = Object.assign({}, this.choices.values);
+    if (stamp) options.stamp = stamp;
+    const picture = await this.preview.show(options);
+    if (picture.error !== undefined) {
+      this.showError(picture.error);
+      return false;
+    }
+    this.showError('');
+    this.choices.set({ stamp });
+    return true;
+  }
+
+  showName() {
+    this.nameLabel.textContent = this.choices.stamp ? this.choices.stamp.name : 'Built-in';
+    this.nameLabel.title = this.nameLabel.textContent;
+    this.builtinButton.disabled = !this.choices.stamp;
+  }
+}
+
+export { StampPicker };

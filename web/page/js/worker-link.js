@@ -2,117 +2,114 @@
 // page opened from file:// may not load a worker script by its address) and
 // matches each answer to its request. The requests each worker takes are
 // those ZorelRequests (worker/protocol.js, built into worker-sources-core.js) lists.
-'use strict';
-(function () {
-  // A tiny module with one SIMD instruction (v128.const, drop): valid where
-  // the browser runs WebAssembly SIMD.
-  const kSimdProbe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
-    10, 23, 1, 21, 0, 253, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 26, 11]);
+// A tiny module with one SIMD instruction (v128.const, drop): valid where
+// the browser runs WebAssembly SIMD.
+const kSimdProbe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
+  10, 23, 1, 21, 0, 253, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 26, 11]);
 
-  // The converter's program: the SIMD build where the browser has SIMD, the
-  // plain one elsewhere (or with ?simd=0); both give the same bytes. The SIMD
-  // build's script is loaded only when it is used (a <script> element, which
-  // a page opened from file:// may add), so the page carries one build.
-  let converterProgram = null;
-  function converterSource() {
-    if (converterProgram) return converterProgram;
-    const sources = window.ZorelWorkerSources;
-    const wanted = new URLSearchParams(location.search).get('simd') !== '0';
-    let simd = false;
-    try {
-      simd = wanted && WebAssembly.validate(kSimdProbe);
-    } catch (error) {
-      simd = false;
+// The converter's program: the SIMD build where the browser has SIMD, the
+// plain one elsewhere (or with ?simd=0); both give the same bytes. The SIMD
+// build's script is loaded only when it is used (a <script> element, which
+// a page opened from file:// may add), so the page carries one build.
+let converterProgram = null;
+function converterSource() {
+  if (converterProgram) return converterProgram;
+  const sources = window.ZorelWorkerSources;
+  const wanted = new URLSearchParams(location.search).get('simd') !== '0';
+  let simd = false;
+  try {
+    simd = wanted && WebAssembly.validate(kSimdProbe);
+  } catch (error) {
+    simd = false;
+  }
+  if (!simd) return (converterProgram = Promise.resolve(sources.converter));
+  converterProgram = new Promise((resolve) => {
+    const script = document.createElement('script');
+    script.src = 'js/worker-sources-simd.js';
+    script.onload = () => resolve(sources.converterSimd || sources.converter);
+    // Said, not hidden: the plain build converts the same, only slower.
+    script.onerror = () => {
+      console.error('js/worker-sources-simd.js could not be loaded: the plain build converts');
+      resolve(sources.converter);
+    };
+    document.head.append(script);
+  });
+  return converterProgram;
+}
+
+class WorkerLink {
+  // `kind` names the worker's requests in ZorelRequests and its program in
+  // ZorelWorkerSources; `name` is the worker's name in the browser's tools.
+  constructor(kind, name) {
+    if (!ZorelRequests[kind]) throw new TypeError('no worker ' + kind);
+    this.kind = kind;
+    this.source = null; // the program, once known
+    this.sourceLoaded = kind === 'converter' ? converterSource()
+      : Promise.resolve(window.ZorelWorkerSources[kind]);
+    this.name = name;
+    this.worker = null;
+    this.pending = new Map();
+    this.nextId = 1;
+    this.generation = 0;  // counts the workers started, so callers can tell a restart
+  }
+
+  // Starts the worker once its program is known; resolves when it runs.
+  async started() {
+    if (!this.source) this.source = await this.sourceLoaded;
+    if (!this.worker) this.start();
+  }
+
+  start() {
+    const blob = new Blob(['(' + this.source.toString() + ')();'], { type: 'text/javascript' });
+    const url = URL.createObjectURL(blob);
+    this.worker = new Worker(url, { name: this.name });
+    URL.revokeObjectURL(url);
+    this.generation += 1;
+    this.worker.onmessage = (event) => this.answer(event.data);
+    // A worker that dies (out of memory, a crash of its engine) takes only
+    // its own requests down; the next request starts a fresh one.
+    this.worker.onerror = (event) => {
+      event.preventDefault();
+      this.fail(event.message || 'the worker stopped');
+    };
+  }
+
+  answer(message) {
+    const waiter = this.pending.get(message.id);
+    if (!waiter) return;
+    this.pending.delete(message.id);
+    if (message.reason !== undefined) waiter.reject(new Error(message.reason));
+    else waiter.resolve(message.answer);
+  }
+
+  fail(why) {
+    const waiters = [...this.pending.values()];
+    this.pending.clear();
+    if (this.worker) this.worker.terminate();
+    this.worker = null;
+    for (const waiter of waiters) waiter.reject(new WorkerStopped(why));
+  }
+
+  // Requests sent and not yet answered.
+  get load() {
+    return this.pending.size;
+  }
+
+  // Sends a request of `type` with its `fields` (the objects in `transfer`
+  // moved, not copied) and gives a Promise of the worker's answer.
+  async ask(type, fields, transfer) {
+    if (!Object.prototype.hasOwnProperty.call(ZorelRequests[this.kind], type)) {
+      throw new TypeError('the ' + this.kind + ' worker takes no ' + type);
     }
-    if (!simd) return (converterProgram = Promise.resolve(sources.converter));
-    converterProgram = new Promise((resolve) => {
-      const script = document.createElement('script');
-      script.src = 'js/worker-sources-simd.js';
-      script.onload = () => resolve(sources.converterSimd || sources.converter);
-      // Said, not hidden: the plain build converts the same, only slower.
-      script.onerror = () => {
-        console.error('js/worker-sources-simd.js could not be loaded: the plain build converts');
-        resolve(sources.converter);
-      };
-      document.head.append(script);
+    if (!this.worker) await this.started();
+    const id = this.nextId++;
+    return new Promise((resolve, reject) => {
+      this.pending.set(id, { resolve, reject });
+      this.worker.postMessage({ id, type, fields }, transfer || []);
     });
-    return converterProgram;
   }
+}
 
-  class WorkerLink {
-    // `kind` names the worker's requests in ZorelRequests and its program in
-    // ZorelWorkerSources; `name` is the worker's name in the browser's tools.
-    constructor(kind, name) {
-      if (!ZorelRequests[kind]) throw new TypeError('no worker ' + kind);
-      this.kind = kind;
-      this.source = null; // the program, once known
-      this.sourceLoaded = kind === 'converter' ? converterSource()
-        : Promise.resolve(window.ZorelWorkerSources[kind]);
-      this.name = name;
-      this.worker = null;
-      this.pending = new Map();
-      this.nextId = 1;
-      this.generation = 0;  // counts the workers started, so callers can tell a restart
-    }
+class WorkerStopped extends Error {}
 
-    // Starts the worker once its program is known; resolves when it runs.
-    async started() {
-      if (!this.source) this.source = await this.sourceLoaded;
-      if (!this.worker) this.start();
-    }
-
-    start() {
-      const blob = new Blob(['(' + this.source.toString() + ')();'], { type: 'text/javascript' });
-      const url = URL.createObjectURL(blob);
-      this.worker = new Worker(url, { name: this.name });
-      URL.revokeObjectURL(url);
-      this.generation += 1;
-      this.worker.onmessage = (event) => this.answer(event.data);
-      // A worker that dies (out of memory, a crash of its engine) takes only
-      // its own requests down; the next request starts a fresh one.
-      this.worker.onerror = (event) => {
-        event.preventDefault();
-        this.fail(event.message || 'the worker stopped');
-      };
-    }
-
-    answer(message) {
-      const waiter = this.pending.get(message.id);
-      if (!waiter) return;
-      this.pending.delete(message.id);
-      if (message.reason !== undefined) waiter.reject(new Error(message.reason));
-      else waiter.resolve(message.answer);
-    }
-
-    fail(why) {
-      const waiters = [...this.pending.values()];
-      this.pending.clear();
-      if (this.worker) this.worker.terminate();
-      this.worker = null;
-      for (const waiter of waiters) waiter.reject(new WorkerStopped(why));
-    }
-
-    // Requests sent and not yet answered.
-    get load() {
-      return this.pending.size;
-    }
-
-    // Sends a request of `type` with its `fields` (the objects in `transfer`
-    // moved, not copied) and gives a Promise of the worker's answer.
-    async ask(type, fields, transfer) {
-      if (!Object.prototype.hasOwnProperty.call(ZorelRequests[this.kind], type)) {
-        throw new TypeError('the ' + this.kind + ' worker takes no ' + type);
-      }
-      if (!this.worker) await this.started();
-      const id = this.nextId++;
-      return new Promise((resolve, reject) => {
-        this.pending.set(id, { resolve, reject });
-        this.worker.postMessage({ id, type, fields }, transfer || []);
-      });
-    }
-  }
-
-  class WorkerStopped extends Error {}
-
-  window.ZorelWorkerLink = { WorkerLink, WorkerStopped };
-})();
+export { WorkerLink, WorkerStopped };

@@ -1,33 +1,32 @@
 // "Download all": every product listed, packed into one .zip by the zip
 // worker.
-'use strict';
-(function () {
-  const kZipName = 'ZOREL_Protected.zip';
-  const zipper = new window.ZorelWorkerLink.WorkerLink('zip', 'ZOREL zip');
+import { WorkerLink } from './worker-link.js';
 
-  // "84 KB", "1.2 MB": the zip's size as the status says it.
-  function sizeText(bytes) {
-    if (bytes < 1024) return bytes + ' bytes';
-    if (bytes < 1024 * 1024) return Math.round(bytes / 1024) + ' KB';
-    return (bytes / (1024 * 1024)).toFixed(1) + ' MB';
-  }
+const kZipName = 'ZOREL_Protected.zip';
+const zipper = new WorkerLink('zip', 'ZOREL zip');
 
-  // Packs the products and hands the zip to the browser's downloads; gives
-  // {size} of the zip.
-  async function downloadAll(products) {
-    const files = products.map((product) => ({ name: product.name, bytes: product.data() }));
-    const { zip } = await zipper.ask('zip', { files });
-    const url = URL.createObjectURL(new Blob([zip], { type: 'application/zip' }));
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = kZipName;
-    document.body.append(link);
-    link.click();
-    link.remove();
-    // The download has its own copy once it started.
-    setTimeout(() => URL.revokeObjectURL(url), 60000);
-    return { size: zip.byteLength };
-  }
+// "84 KB", "1.2 MB": the zip's size as the status says it.
+function sizeText(bytes) {
+  if (bytes < 1024) return bytes + ' bytes';
+  if (bytes < 1024 * 1024) return Math.round(bytes / 1024) + ' KB';
+  return (bytes / (1024 * 1024)).toFixed(1) + ' MB';
+}
 
-  window.ZorelZipDownload = { downloadAll, kZipName, sizeText };
-})();
+// Packs the products and hands the zip to the browser's downloads; gives
+// {size} of the zip.
+async function downloadAll(products) {
+  const files = products.map((product) => ({ name: product.name, bytes: product.data() }));
+  const { zip } = await zipper.ask('zip', { files });
+  const url = URL.createObjectURL(new Blob([zip], { type: 'application/zip' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = kZipName;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  // The download has its own copy once it started.
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  return { size: zip.byteLength };
+}
+
+export { downloadAll, kZipName, sizeText };

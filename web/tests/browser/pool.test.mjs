@@ -196,18 +196,18 @@ test('what throws while a file is shown is said on its line; the next files and 
   { skip }, async () => {
     const { page } = await openPage('?workers=2');
     await page.evaluate(() => {
-      const shown = window.ZorelResults.prototype.converted;
+      const shown = window.zorelTestHooks.Results.prototype.converted;
       let thrown = false;
-      window.ZorelResults.prototype.converted = function (...args) {
+      window.zorelTestHooks.Results.prototype.converted = function (...args) {
         if (!thrown) {
           thrown = true;
           throw new Error('a test threw here');
         }
         return shown.apply(this, args);
       };
-      const run = window.ZorelBatch.prototype.run;
+      const run = window.zorelTestHooks.Batch.prototype.run;
       let ran = false;
-      window.ZorelBatch.prototype.run = function (...args) {
+      window.zorelTestHooks.Batch.prototype.run = function (...args) {
         if (ran) return run.apply(this, args);
         ran = true;
         return Promise.reject(new Error('a whole batch threw'));

@@ -10,6 +10,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import { after, before, test } from 'node:test';
+import { zipSync } from 'fflate';
 import { findCli, projectRoot } from '../core-module.mjs';
 import { chromiumPath, launchChromium } from '../chromium.mjs';
 import { startCountingProxy } from './counting-proxy.mjs';
@@ -118,7 +119,7 @@ test('served over http, the page installs, and converts offline once the server 
       }
       return names;
     });
-    for (const name of ['/index.html', '/zorel.css', '/js/page.js', '/js/worker-sources-core.js',
+    for (const name of ['/index.html', '/zorel.css', '/js/zorel-page.js', '/js/worker-sources-core.js',
       '/manifest.webmanifest']) {
       assert.ok(kept.includes(name), name + ' is not kept: ' + kept.join(' '));
     }
@@ -298,13 +299,13 @@ test('a dropped zip and folder, and a pasted picture, are converted', { skip }, 
   const { page, errors } = await openPage('file://' + join(site, 'index.html'));
   const sphere = Array.from(readFileSync(join(examples, 'sphere_64x64.tga')));
   const torus = Array.from(readFileSync(join(examples, 'torus_128x128.png')));
-  await page.evaluate((a, b) => {
-    const zip = window.fflate.zipSync({ 'maps/sphere.tga': new Uint8Array(a),
-      'maps/more/torus.png': new Uint8Array(b), 'maps/readme.txt': new TextEncoder().encode('hi') });
+  const zip = Array.from(zipSync({ 'maps/sphere.tga': new Uint8Array(sphere),
+    'maps/more/torus.png': new Uint8Array(torus), 'maps/readme.txt': new TextEncoder().encode('hi') }));
+  await page.evaluate((bytes) => {
     const data = new DataTransfer();
-    data.items.add(new File([zip], 'maps.zip'));
+    data.items.add(new File([new Uint8Array(bytes)], 'maps.zip'));
     document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
-  }, sphere, torus);
+  }, zip);
   await waitForLines(page, 2);
   assert.deepEqual((await lines(page)).map((l) => l.product), ['sphere_Protected.tga', 'torus_Protected.tga']);
   assert.match(await page.$eval('#status', (s) => s.textContent),
@@ -321,7 +322,7 @@ test('a dropped zip and folder, and a pasted picture, are converted', { skip }, 
       },
     });
     const given = [folder('maps', [file('one.tga'), folder('inner', [file('two.tga'), file('notes.txt')])])];
-    const { files, leftOut, failed } = await window.ZorelDroppedFiles.expand(given);
+    const { files, leftOut, failed } = await window.zorelTestHooks.DroppedFiles.expand(given);
     return { names: files.map((f) => f.name), leftOut, failed };
   }, sphere);
   assert.deepEqual(expanded, { names: ['one.tga', 'two.tga'], leftOut: 1, failed: [] });
