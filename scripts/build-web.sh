@@ -69,4 +69,7 @@ node web/tools/wrap-worker.mjs zip "$out/js/worker-sources-zip.js" web/worker/pr
   web/node_modules/fflate/umd/index.js web/worker/worker-loop.js web/worker/zip-worker.js
 # fflate is in the zip worker and in the page's script.
 cp web/node_modules/fflate/LICENSE "$out/js/fflate-LICENSE.txt"
+# Last, once every file is in place: the service worker's list of them and
+# its cache's name, made from their content.
+node web/tools/stamp-sw.mjs "$out"
 echo "built $out/index.html"

@@ -4,29 +4,18 @@
 // used when it is not. Requests to other origins are refused: the page makes
 // none, and nothing is to leave the computer through this worker either.
 'use strict';
-const kCache = 'zorel-page-2';
-
-// The page and what it names: its scripts, style, icons and manifest.
-async function pageFiles() {
-  const page = await fetch('./', { cache: 'no-store' });
-  const text = await page.clone().text();
-  // The SIMD build of the converter is not named: the page adds its script
-  // where the browser runs it.
-  const names = new Set(['./', './index.html', 'js/worker-sources-simd.js']);
-  for (const match of text.matchAll(/(?:src|href)="([^"#?:]+)"/g)) names.add(match[1]);
-  const manifest = await fetch('manifest.webmanifest', { cache: 'no-store' });
-  if (manifest.ok) {
-    names.add('manifest.webmanifest');
-    for (const icon of (await manifest.json()).icons || []) names.add(icon.src);
-  }
-  return [...names];
-}
+// Both stamped by the build (tools/stamp-sw.mjs): the cache is named by the
+// content of the files shipped, so that any new build is kept anew, and the
+// files are every one shipped beside this worker.
+const kCache = 'zorel-page-@VERSION@';
+const kFiles = [/* @FILES@ */];
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
+    if (!kFiles.length) throw new Error('sw.js was not stamped by the build: no files to keep');
     const cache = await caches.open(kCache);
     // addAll fails as a whole: a page half kept is not installed.
-    await cache.addAll((await pageFiles()).map((name) => new Request(name, { cache: 'no-store' })));
+    await cache.addAll(kFiles.map((name) => new Request(name, { cache: 'no-store' })));
     await self.skipWaiting();
   })());
 });
