@@ -67,7 +67,7 @@ cat web/worker/protocol.js "$build/sources-plain.js" >"$out/js/worker-sources-co
 cp "$build/sources-simd.js" "$out/js/worker-sources-simd.js"
 node web/tools/wrap-worker.mjs zip "$out/js/worker-sources-zip.js" web/worker/protocol.js \
   web/node_modules/fflate/umd/index.js web/worker/worker-loop.js web/worker/zip-worker.js
-# fflate is in the zip worker and in the page's script.
+# fflate is in the zip worker (the page hands it the zips to make and to open).
 cp web/node_modules/fflate/LICENSE "$out/js/fflate-LICENSE.txt"
 # Last, once every file is in place: the service worker's list of them and
 # its cache's name, made from their content.

@@ -14,5 +14,6 @@ var ZorelRequests = Object.freeze({
   }),
   zip: Object.freeze({
     zip: '{files: [{name, bytes}]}: one .zip of them; bytes a Blob or a Uint8Array',
+    unzip: '{bytes}: the files inside, [{path, bytes}] in the zip\'s order; bytes moved both ways',
   }),
 });

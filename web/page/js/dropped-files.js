@@ -1,10 +1,13 @@
 // The maps in what is dropped or pasted: files as they are, the pictures of a
-// dropped folder (and its folders), and those inside a .zip, opened here with
-// fflate. What is left out is counted, so that the page can say it.
-import { unzipSync } from 'fflate';
+// dropped folder (and its folders), and those inside a .zip, opened by the
+// zip worker off the page's thread. What is left out is counted, so that the
+// page can say it.
+import { WorkerLink } from './worker-link.js';
 
 const kMapName = /\.(tga|png|jpe?g|bmp)$/i;
 const kZipName = /\.zip$/i;
+// Started when the first zip is dropped.
+const unzipper = new WorkerLink('zip', 'ZOREL unzip');
 
 // The files under a dropped folder, every level.
 async function folderFiles(directory) {
@@ -25,10 +28,10 @@ async function folderFiles(directory) {
 // The pictures in a zip, in the zip's order, named without their folders.
 async function zipFiles(zip) {
   const data = new Uint8Array(await zip.arrayBuffer());
-  const inside = unzipSync(data);
+  const { files: inside } = await unzipper.ask('unzip', { bytes: data }, [data.buffer]);
   const files = [];
   let leftOut = 0;
-  for (const [path, bytes] of Object.entries(inside)) {
+  for (const { path, bytes } of inside) {
     if (path.endsWith('/')) continue;
     if (!kMapName.test(path)) {
       leftOut += 1;
