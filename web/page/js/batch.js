@@ -95,10 +95,11 @@ class Batch {
       }
       // The engine's word, not the page's: some reader builds a shape the
       // map does not give, and keeping the shape was not asked for.
-      if (answer.lod && answer.lod.readersFail && !options.keepLod) this.mendable += 1;
+      if (answer.lod && answer.lod.readersFail && !options.keepLod) this.mendableFiles.add(file);
       this.results.converted(file.name, answer.product, answer.bytes, file, answer.lod,
                              answer.notices, answer.damage, answer.pictures);
     } catch (error) {
+      this.mendableFiles.delete(file);
       this.results.skipped(file.name, 'the page could not show it: ' + wordsOf(error), file);
     }
   }
@@ -144,6 +145,8 @@ class Batch {
     const entry = this.entryOf(input);
     if (!entry) return Promise.reject(new Error('the batch has no such file'));
     this.removed.delete(input);
+    // Its old line is gone: counted again if its new one is to be mended.
+    this.mendableFiles.delete(input);
     this.results.added(1);
     const options = Object.assign({}, entry.options, { batch: this.batch, lodCheck: true,
       pictures: true, signal: this.controller.signal });
@@ -163,6 +166,7 @@ class Batch {
     const at = this.entries.findIndex((entry) => entry.file === input);
     if (at >= 0) this.entries.splice(at, 1);
     this.removed.add(input);
+    this.mendableFiles.delete(input);
   }
 
   // The batch's files converted again from the start, each with its own
@@ -189,7 +193,12 @@ class Batch {
   forget() {
     this.entries = []; // { file, options }, in the order given
     this.removed = new Set(); // files removed while they were converted
-    this.mendable = 0; // products that keeping the shape would mend
+    this.mendableFiles = new Set(); // files listed whose products keeping the shape would mend
+  }
+
+  // The products listed that keeping the shape would mend.
+  get mendable() {
+    return this.mendableFiles.size;
   }
 
   clear() {

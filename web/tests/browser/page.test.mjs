@@ -468,6 +468,39 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
     await page.browserContext().close();
   });
 
+test('the offer to keep the shape counts the products listed: a line removed goes, one retried counts once',
+  { skip }, async () => {
+    const { page, errors } = await openPage();
+    await page.select('#size', '64');
+    await page.select('#method', 'mesh');
+    // Three products that break up in some reader, and a file that is no picture.
+    await (await page.$('#maps')).uploadFile(maps[0], maps[1], maps[2], maps[3]);
+    await waitForResults(page, 4);
+    const offer = () => page.$eval('#remedy', (r) => (r.hidden ? null : r.querySelector('p').textContent));
+    assert.equal(await offer(), '3 products do not keep their shape for every reader.');
+    const removeLine = async (n) => {
+      await page.click(`#results li:nth-child(${n}) button[aria-label^="Remove"]`);
+      return offer();
+    };
+    assert.equal(await removeLine(1), '2 products do not keep their shape for every reader.');
+    assert.equal(await removeLine(3), '2 products do not keep their shape for every reader.',
+      'the line of the file not converted');
+
+    // A product's line retried as its Retry button would (the page offers it
+    // on lines not converted): the new line replaces it in the count.
+    await page.evaluate(() => {
+      const { results } = window.zorelTestHooks.Batch.current;
+      results.onRetry(results.lines[0]);
+    });
+    await page.waitForFunction(() => document.querySelectorAll('#results li a[download]').length === 2 &&
+      document.getElementById('cancel').hidden, { timeout: 60000 });
+    assert.equal(await offer(), '2 products do not keep their shape for every reader.');
+    assert.equal(await removeLine(2), '1 product does not keep its shape for every reader.');
+    assert.equal(await removeLine(1), null);
+    assert.deepEqual(errors, []);
+    await page.browserContext().close();
+  });
+
 test('a product stored lossy says how to keep it exact; the 3-D preview draws every reader and turns',
   { skip }, async () => {
     const { page, errors } = await openPage();
