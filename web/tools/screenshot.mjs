@@ -3,19 +3,21 @@
 // examples and one file that is no picture converted with "TGA:128x128" and
 // "Mesh transparent", then the third example with "Alpha blend"; the first
 // product's readers' lines open. At 760 px wide or less the whole page.
-//   node web/tools/screenshot.mjs OUT.png [light|dark] [WIDTH]
+//   node web/tools/screenshot.mjs OUT.png [light|dark] [WIDTH] [PAGE]
+// PAGE another built index.html than out/web's, to compare two builds.
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchChromium } from '../tests/chromium.mjs';
 import { projectRoot } from '../tests/core-module.mjs';
 
-const [out, scheme = 'light', width = '1000'] = process.argv.slice(2);
+const [out, scheme = 'light', width = '1000',
+  pageFile = join(projectRoot, 'out', 'web', 'index.html')] = process.argv.slice(2);
 const { browser, close } = await launchChromium();
 const page = await browser.newPage();
 await page.setViewport({ width: Number(width), height: Number(width) > 760 ? 900 : 800 });
 await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
-await page.goto('file://' + join(projectRoot, 'out', 'web', 'index.html'));
+await page.goto('file://' + pageFile);
 await page.evaluate(() => localStorage.clear());
 await page.reload();
 await page.waitForFunction(() => document.body.classList.contains('ready'));
