@@ -133,6 +133,8 @@ function smallButton(text, label, action) {
   return button;
 }
 
+const kLinesEvery = 100; // ms
+
 class Results {
   // `openPreview(name, sourceBytes, productBytes, check)` opens the 3-D
   // preview and gives {error} when it cannot; `optionsOf(file)` the choices
@@ -149,6 +151,24 @@ class Results {
     this.onChange = () => {};
     this.note = '';
     this.frame = 0; // the bar's next drawing, while a batch runs
+    this.unshown = null; // lines not yet in the list, while a batch runs
+    this.showTimer = 0;
+  }
+
+  // While a batch runs its lines join the list a few times a second, not
+  // one by one: the browser lays the list out again each time lines join it,
+  // which cost more than drawing them. The last ones join as the batch ends.
+  show(item) {
+    if (!this.unshown) this.unshown = document.createDocumentFragment();
+    this.unshown.append(item);
+    if (!this.showTimer) this.showTimer = setTimeout(() => this.showLines(), kLinesEvery);
+  }
+
+  showLines() {
+    clearTimeout(this.showTimer);
+    this.showTimer = 0;
+    if (this.unshown) this.list.append(this.unshown);
+    this.unshown = null;
   }
 
   added(count) {
@@ -212,7 +232,7 @@ class Results {
     }
     if (lod) details.append(this.lodCheck(input, bytes, source, lod));
     this.lines.push(line);
-    this.list.append(item);
+    this.show(item);
     if (this.saver && this.saver.folder) this.saveLine(line);
     this.step();
   }
@@ -298,13 +318,14 @@ class Results {
     head.append(text, this.lineButtons(line));
     item.append(head);
     this.lines.push(line);
-    this.list.append(item);
+    this.show(item);
     this.step();
   }
 
   // Takes a line off the list with its product; the focus goes to the
   // next line's first button, or the list's neighbour.
   remove(line) {
+    this.showLines();
     const at = this.lines.indexOf(line);
     if (at < 0) return;
     this.lines.splice(at, 1);
@@ -356,6 +377,7 @@ class Results {
     } else {
       if (this.frame) cancelAnimationFrame(this.frame);
       this.frame = 0;
+      this.showLines();
       this.drawProgress();
     }
     this.onChange();
@@ -407,6 +429,9 @@ class Results {
     this.lines = [];
     this.failures = 0;
     this.damaged = 0;
+    clearTimeout(this.showTimer);
+    this.showTimer = 0;
+    this.unshown = null;
     this.list.replaceChildren();
     this.given = 0;
     this.done = 0;
