@@ -21,22 +21,12 @@ namespace zorel {
 namespace {
 
 using testing::ColourMask;
+using testing::SmoothMap;
 
 constexpr int kShapeColumns[] = {33, 65, 129, 257, 17, 9, 5};
 
 int RowsOf(int columns) {
   return 1024 / (columns - 1) + 1;
-}
-
-// A smooth map, as a baked sculpt map is; blue 7 throughout.
-Raster SmoothMap(int w, int h) {
-  Raster map(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      map.SetPixel(x, y,
-                   MakeColor(static_cast<std::uint8_t>(x * 255 / (w - 1)),
-                             static_cast<std::uint8_t>(y * 255 / (h - 1)), 7));
-  return map;
 }
 
 // In our sizes only the LOD 1 mesh falls between the vertex pixels, and no

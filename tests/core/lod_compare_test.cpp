@@ -15,6 +15,8 @@
 namespace zorel {
 namespace {
 
+using testing::SmoothMap;
+
 // Every read of the product looked up among all the map's colours, as
 // plainly as it can be said.
 LodComparison ReferenceComparison(const Raster& product, const Raster& source) {
@@ -62,17 +64,6 @@ void ExpectSame(const LodComparison& got, const LodComparison& want) {
     EXPECT_EQ(g.differingByType, w.differingByType);
     EXPECT_EQ(g.stampReadsByType, w.stampReadsByType);
   }
-}
-
-// A smooth map, as a baked sculpt map is.
-Raster SmoothMap(int w, int h) {
-  Raster map(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      map.SetPixel(x, y,
-                   MakeColor(static_cast<std::uint8_t>(x * 255 / (w - 1)),
-                             static_cast<std::uint8_t>(y * 255 / (h - 1)), 7));
-  return map;
 }
 
 // `map` with every `step`th pixel taking the colour of a pixel elsewhere in

@@ -29,4 +29,14 @@ Raster NoisePicture(int width, int height, unsigned seed) {
   return r;
 }
 
+Raster SmoothMap(int width, int height) {
+  Raster map(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      map.SetPixel(x, y,
+                   MakeColor(static_cast<std::uint8_t>(x * 255 / (width - 1)),
+                             static_cast<std::uint8_t>(y * 255 / (height - 1)), 7));
+  return map;
+}
+
 }  // namespace zorel::testing
