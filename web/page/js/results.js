@@ -88,12 +88,15 @@ function productLink(product, onGiven) {
 }
 
 // The lines' pictures are drawn as they come into view: a batch of many
-// maps then draws only what can be seen.
-const undrawn = new WeakMap(); // canvas -> {width, height, rgba}
+// maps then draws only what can be seen. The rest are drawn a few at a time
+// once the batch has ended, so that a printed or saved page shows them too.
+const undrawn = new Map(); // canvas -> {width, height, rgba}, in the order made
+let drawingRest = false;
 function draw(canvas) {
   const picture = undrawn.get(canvas);
   if (!picture) return;
   undrawn.delete(canvas);
+  if (inView) inView.unobserve(canvas);
   const rgba = picture.rgba instanceof Uint8ClampedArray ? picture.rgba
     : new Uint8ClampedArray(picture.rgba.buffer, picture.rgba.byteOffset, picture.rgba.byteLength);
   canvas.getContext('2d').putImageData(new ImageData(rgba, picture.width, picture.height), 0, 0);
@@ -107,6 +110,32 @@ const inView = typeof IntersectionObserver === 'function'
     }
   }, { rootMargin: '200px' })
   : null;
+
+const kDrawnAtOnce = 16;
+function drawRest() {
+  if (drawingRest || !undrawn.size) return;
+  drawingRest = true;
+  const later = typeof requestIdleCallback === 'function' ? requestIdleCallback
+    : (step) => setTimeout(step, 0);
+  const step = () => {
+    let count = 0;
+    for (const canvas of undrawn.keys()) {
+      if (count++ === kDrawnAtOnce) break;
+      draw(canvas);
+    }
+    if (undrawn.size) later(step);
+    else drawingRest = false;
+  };
+  later(step);
+}
+
+// Pictures of lines taken off the list are not drawn.
+function forgetPictures(item) {
+  for (const canvas of item.querySelectorAll('canvas.picture')) {
+    undrawn.delete(canvas);
+    if (inView) inView.unobserve(canvas);
+  }
+}
 
 // A picture of {width, height, rgba} on a canvas; the page's checkerboard
 // shows through where it is transparent.
@@ -330,6 +359,7 @@ class Results {
     if (at < 0) return;
     this.lines.splice(at, 1);
     const next = this.lines[at] || this.lines[at - 1];
+    forgetPictures(line.item);
     line.item.remove();
     if (line.product) {
       line.product.revoke();
@@ -379,6 +409,7 @@ class Results {
       this.frame = 0;
       this.showLines();
       this.drawProgress();
+      drawRest();
     }
     this.onChange();
   }
@@ -431,7 +462,9 @@ class Results {
     this.damaged = 0;
     clearTimeout(this.showTimer);
     this.showTimer = 0;
+    if (this.unshown) forgetPictures(this.unshown);
     this.unshown = null;
+    forgetPictures(this.list);
     this.list.replaceChildren();
     this.given = 0;
     this.done = 0;

@@ -287,23 +287,20 @@ test('small files are read by the page and large ones by the converter, with the
     await page.browserContext().close();
   });
 
-test('each line\'s pictures are drawn as it comes into view', { skip }, async () => {
-  const { page, errors } = await openPage('?workers=2');
-  await page.setViewport({ width: 800, height: 600 });
-  const files = copies(30, 'in-view');
-  await (await page.$('#maps')).uploadFile(...files);
-  await waitForEnd(page, files.length);
-  // Each picture, once its line was scrolled to: not blank.
-  const drawn = [];
-  for (let n = 0; n < files.length; n++) {
-    await page.$eval(`#results li:nth-child(${n + 1})`, (li) => li.scrollIntoView());
-    drawn.push(await page.waitForFunction((k) => {
-      const canvases = document.querySelectorAll(`#results li:nth-child(${k}) canvas.picture`);
-      return canvases.length === 2 && [...canvases].every((c) =>
-        c.getContext('2d').getImageData(0, 0, c.width, c.height).data.some((v, i) => i % 4 === 3 && v > 0));
-    }, { timeout: 5000 }, n + 1).then(() => true, () => false));
-  }
-  assert.deepEqual(drawn, files.map(() => true));
-  assert.deepEqual(errors, []);
-  await page.browserContext().close();
-});
+test('every line\'s pictures are drawn, those out of view once the batch has ended', { skip },
+  async () => {
+    const { page, errors } = await openPage('?workers=2');
+    await page.setViewport({ width: 800, height: 600 });
+    const files = copies(30, 'in-view');
+    await (await page.$('#maps')).uploadFile(...files);
+    await waitForEnd(page, files.length);
+    // Each picture not blank, the list never scrolled.
+    const blank = () => [...document.querySelectorAll('#results canvas.picture')].filter((c) =>
+      !c.getContext('2d').getImageData(0, 0, c.width, c.height).data.some((v, i) => i % 4 === 3 && v > 0))
+      .length;
+    await page.waitForFunction(`(${blank})() === 0`, { timeout: 10000 }).catch(() => {});
+    assert.equal(await page.$$eval('#results canvas.picture', (c) => c.length), 2 * files.length);
+    assert.equal(await page.evaluate(blank), 0);
+    assert.deepEqual(errors, []);
+    await page.browserContext().close();
+  });
