@@ -4,7 +4,7 @@
 // cancelled and a file retried, and a page that throws while showing a file
 // going on with the next files and batches.
 import assert from 'node:assert/strict';
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, unlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -304,3 +304,28 @@ test('every line\'s pictures are drawn, those out of view once the batch has end
     assert.deepEqual(errors, []);
     await page.browserContext().close();
   });
+
+test('a file gone since it was picked is not converted, and says why', { skip }, async () => {
+  const { page, errors } = await openPage('?workers=2');
+  mkdirSync(join(work, 'gone'), { recursive: true });
+  const path = join(work, 'gone', 'sphere_64x64.tga');
+  copyFileSync(join(examples, 'sphere_64x64.tga'), path);
+  // Picked in an input of its own, so that nothing converts it yet.
+  await page.evaluate(() => {
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.id = 'picked';
+    document.body.append(input);
+  });
+  await (await page.$('#picked')).uploadFile(path);
+  unlinkSync(path);
+  const answer = await page.evaluate(async () => {
+    const file = document.getElementById('picked').files[0];
+    const { product, reason } = await window.zorel.convert(file.name, file, { size: '64' });
+    return { product, reason };
+  });
+  assert.equal(answer.product, undefined);
+  assert.match(answer.reason, /^cannot read the file: /);
+  assert.deepEqual(errors, []);
+  await page.browserContext().close();
+});
