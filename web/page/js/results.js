@@ -179,7 +179,7 @@ class Results {
     this.done = 0;
     this.onChange = () => {};
     this.note = '';
-    this.frame = 0; // the bar's next drawing, while a batch runs
+    this.frame = 0; // the bar's next drawing, while a batch runs (a timer)
     this.unshown = null; // lines not yet in the list, while a batch runs
     this.showTimer = 0;
   }
@@ -394,18 +394,19 @@ class Results {
     this.showProgress();
   }
 
-  // While a batch runs the bar and the status are drawn once a frame, not
-  // once a file; how it ended, at once.
+  // While a batch runs the bar and the status are drawn with its lines, ten
+  // times a second, not once a file: each drawing makes the browser paint the
+  // page again. How it ended, at once.
   showProgress() {
-    if (this.busy() && typeof requestAnimationFrame === 'function') {
+    if (this.busy()) {
       if (!this.frame) {
-        this.frame = requestAnimationFrame(() => {
+        this.frame = setTimeout(() => {
           this.frame = 0;
           this.drawProgress();
-        });
+        }, kLinesEvery);
       }
     } else {
-      if (this.frame) cancelAnimationFrame(this.frame);
+      clearTimeout(this.frame);
       this.frame = 0;
       this.showLines();
       this.drawProgress();
