@@ -20,7 +20,7 @@ mkdir -p "$store"
 printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\MERODIN WORKS\\ZOREL\\Setup]\n"isDispSetupDlg"="0"\n' \
   >"$store/settings.reg"
 failed=0
-readonly kMaps=400
+readonly kMaps=1000
 
 check() {
   if [ "$1" != "$2" ]; then
@@ -29,9 +29,9 @@ check() {
   fi
 }
 
-# A fresh folder of maps (128 x 128 PNGs: a batch of them lasts some
-# seconds), and the program converting them; returns once the first product
-# is there (at most 30 s), its window having the keyboard's focus.
+# A fresh folder of maps (128 x 128 PNGs: a batch of them lasts about a
+# second), and the program converting them; returns as soon as the first
+# product is there (at most 30 s), its window having the keyboard's focus.
 start() {
   rm -rf "$work/maps"
   mkdir "$work/maps"
@@ -46,8 +46,9 @@ start() {
   done
   # Without a window manager nobody gives it the focus.
   [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
-  while [ "$(ls "$work/maps" | grep -c Protected)" -eq 0 ] && [ $tries -lt 300 ]; do
-    sleep 0.1
+  tries=0
+  while [ "$(ls "$work/maps" | grep -c Protected)" -eq 0 ] && [ $tries -lt 3000 ]; do
+    sleep 0.01
     tries=$((tries + 1))
   done
 }
