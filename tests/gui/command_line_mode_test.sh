@@ -12,6 +12,7 @@
 # ends the options.
 # Usage: command_line_mode_test.sh ZOREL SOURCE_DIR (run under xvfb-run).
 set -uo pipefail
+source "$(dirname "$0")/answer_until_ended.sh"
 zorel=$1
 source_dir=$2
 work=$(mktemp -d)
@@ -34,15 +35,7 @@ failed=0
 # until it ends (at most 30 s); sets status and err.
 run() {
   "$zorel" "$@" 2>"$work/err" &
-  local pid=$! tries=0
-  while kill -0 "$pid" 2>/dev/null && [ $tries -lt 100 ]; do
-    sleep 0.3
-    xdotool key --clearmodifiers Return 2>/dev/null
-    tries=$((tries + 1))
-  done
-  kill "$pid" 2>/dev/null
-  wait "$pid"
-  status=$?
+  answer_until_ended $!
   err=$(grep -v '^QStandardPaths' "$work/err")
 }
 

@@ -7,6 +7,7 @@
 # left beside the products.
 # Usage: interrupted_desktop_test.sh ZOREL SOURCE_DIR (run under xvfb-run).
 set -uo pipefail
+source "$(dirname "$0")/answer_until_ended.sh"
 zorel=$1
 source_dir=$2
 work=$(mktemp -d)
@@ -77,15 +78,7 @@ done
 # The window closed: the batch stops, its report is answered with Enter.
 start
 xdotool key ctrl+x
-tries=0
-while kill -0 "$pid" 2>/dev/null && [ $tries -lt 100 ]; do
-  sleep 0.3
-  xdotool key --clearmodifiers Return 2>/dev/null
-  tries=$((tries + 1))
-done
-kill "$pid" 2>/dev/null
-wait "$pid"
-status=$?
+answer_until_ended "$pid"
 pid=
 check "$status" 1 "window closed: exit status"
 check "$(left)" "0 temporary, some products" "window closed: what is left"

@@ -102,10 +102,9 @@ function draw(canvas) {
   canvas.getContext('2d').putImageData(new ImageData(rgba, picture.width, picture.height), 0, 0);
 }
 const inView = typeof IntersectionObserver === 'function'
-  ? new IntersectionObserver((entries, observer) => {
+  ? new IntersectionObserver((entries) => {
     for (const entry of entries) {
       if (!entry.isIntersecting) continue;
-      observer.unobserve(entry.target);
       draw(entry.target);
     }
   }, { rootMargin: '200px' })
@@ -171,7 +170,7 @@ class Results {
   // `onRemove(line)` and `onRetry(line)` the lines' buttons.
   constructor({ list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry }) {
     Object.assign(this, { list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry });
-    this.products = []; // { name, blob, url, given }
+    this.products = []; // Product, in the order shown
     this.lines = []; // { item, input, file, product, failed, damaged }
     this.failures = 0;
     this.damaged = 0; // converted from a file cut short
@@ -179,7 +178,7 @@ class Results {
     this.done = 0;
     this.onChange = () => {};
     this.note = '';
-    this.frame = 0; // the bar's next drawing, while a batch runs (a timer)
+    this.barTimer = 0; // the bar's next drawing, while a batch runs
     this.unshown = null; // lines not yet in the list, while a batch runs
     this.showTimer = 0;
   }
@@ -399,15 +398,15 @@ class Results {
   // page again. How it ended, at once.
   showProgress() {
     if (this.busy()) {
-      if (!this.frame) {
-        this.frame = setTimeout(() => {
-          this.frame = 0;
+      if (!this.barTimer) {
+        this.barTimer = setTimeout(() => {
+          this.barTimer = 0;
           this.drawProgress();
         }, kLinesEvery);
       }
     } else {
-      clearTimeout(this.frame);
-      this.frame = 0;
+      clearTimeout(this.barTimer);
+      this.barTimer = 0;
       this.showLines();
       this.drawProgress();
       drawRest();
