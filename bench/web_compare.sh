@@ -3,7 +3,9 @@
 # inputs: a 512² PNG and a 4096² JPEG at their own size, and 1000 maps of 64²
 # at 64 x 64. Then whole batches given to the page's file input against
 # zorel-cli --jobs N --no-sync, side by side (web/bench_batches.mjs): 300 real
-# 512² maps at 128, 300 maps of 64² at 64, one 4096² JPEG with one converter.
+# 512² maps at 128, 300 maps of 64² at 64, one 4096² JPEG with one converter,
+# each with the browser's own floor: the same files read by a blank page and
+# handed to workers that answer at once.
 # Also the page's weight and its time to ready in headless Chromium. Run by
 # hand on a quiet machine (never in CI):
 #

@@ -1,7 +1,10 @@
 // The page against zorel-cli on whole batches, side by side in one run: the
 // files given to the page's file input (as a person gives them) until every
 // line has its product's link, and zorel-cli --jobs N --no-sync on the same
-// files into a fresh folder, with the same N converters.
+// files into a fresh folder, with the same N converters. Beside them the
+// browser's own part, the floor no page can go under: the same files through
+// a file input on a blank page, each read as the page reads it and handed to
+// one of N workers that answer at once, with nothing drawn.
 //   node bench/web/bench_batches.mjs INPUTS RUNS N CLI [CASES]  -> JSON lines
 //
 // Cases: 300 real sculpt maps of 512² (../shared/testdata/sculpts, cycled)
@@ -117,6 +120,79 @@ async function timePage(browser, c) {
   return { cold: times[0], warm: times.slice(1) };
 }
 
+// The floor: from the input's change event to the last worker's answer.
+// Files are read as the page reads them (streams, 8 at once ahead of the
+// workers) and moved to the workers; the workers answer with 16 KB, about a
+// small product, without converting anything.
+async function timeFloor(browser, c) {
+  const page = await browser.newPage();
+  await page.goto('about:blank');
+  const times = [];
+  for (let run = 0; run < runs + 1; run++) {
+    await page.evaluate((workers) => {
+      document.body.replaceChildren();
+      const input = document.createElement('input');
+      input.type = 'file';
+      input.multiple = true;
+      input.id = 'files';
+      document.body.append(input);
+      const answer = 'onmessage = (e) => { const out = new Uint8Array(16384); ' +
+        'postMessage({ id: e.data.id, out }, [out.buffer]); };';
+      const url = URL.createObjectURL(new Blob([answer], { type: 'text/javascript' }));
+      const pool = Array.from({ length: workers }, () => new Worker(url));
+      const read = async (file) => {
+        const reader = file.stream().getReader();
+        const parts = [];
+        let length = 0;
+        for (;;) {
+          const { done, value } = await reader.read();
+          if (done) break;
+          parts.push(value);
+          length += value.length;
+        }
+        if (parts.length === 1) return parts[0];
+        const all = new Uint8Array(length);
+        let at = 0;
+        for (const part of parts) {
+          all.set(part, at);
+          at += part.length;
+        }
+        return all;
+      };
+      window.benchDone = new Promise((resolve) => {
+        input.addEventListener('change', async () => {
+          const start = performance.now();
+          const files = [...input.files];
+          const reads = [];
+          const readAt = (k) => reads[k] || (reads[k] = read(files[k]));
+          let next = 0;
+          const lane = async (worker) => {
+            while (next < files.length) {
+              const k = next++;
+              for (let ahead = k + 1; ahead < Math.min(files.length, k + 9); ahead++) readAt(ahead);
+              const bytes = await readAt(k);
+              reads[k] = null;
+              await new Promise((answered) => {
+                worker.onmessage = answered;
+                worker.postMessage({ id: k, bytes }, [bytes.buffer]);
+              });
+            }
+          };
+          await Promise.all(pool.map(lane));
+          resolve(performance.now() - start);
+          for (const worker of pool) worker.terminate();
+          URL.revokeObjectURL(url);
+        }, { once: true });
+      });
+    }, c.workers);
+    await (await page.$('#files')).uploadFile(...c.files);
+    const ms = await page.evaluate(() => window.benchDone);
+    if (run > 0) times.push(ms);
+  }
+  await page.close();
+  return times;
+}
+
 const { browser, close } = await launchChromium();
 // Time to ready from file://: navigation start to zorel.ready, fresh loads.
 const ready = [];
@@ -134,9 +210,11 @@ for (const c of cases) {
   // Side by side: the command line and the page take turns, run by run.
   // The plain build's case is timed against the same command line.
   const cliTimes = c.query ? [NaN] : timeCli(c);
+  // The floor is the batches' (one file's reading is no batch).
+  const floorTimes = c.files.length > 1 ? await timeFloor(browser, c) : [NaN];
   const { cold, warm } = await timePage(browser, c);
   console.log(JSON.stringify({ case: c.name, workers: c.workers, files: c.files.length,
-    cli_ms: median(cliTimes), page_ms: median(warm), page_cold_ms: cold, cli_all: cliTimes,
-    page_all: warm }));
+    cli_ms: median(cliTimes), floor_ms: c.files.length > 1 ? median(floorTimes) : null, page_ms: median(warm),
+    page_cold_ms: cold, cli_all: cliTimes, floor_all: floorTimes, page_all: warm }));
 }
 await close();

@@ -39,8 +39,10 @@ if batches.exists():
     rows = {j["case"]: j for j in map(json.loads, batches.read_text().split("\n")[:-1])}
     one_jpeg, _ = native[("jpeg_4096_original", "threads:1")]
     print()
-    print("| batch, through the page's file input | converters (N) | zorel-cli --jobs N --no-sync ms | page ms (first batch) | page / CLI | page / native 1 thread in memory |")
-    print("|---|---:|---:|---:|---:|---:|")
+    print("| batch, through the page's file input | converters (N) | zorel-cli --jobs N --no-sync ms "
+          "| browser's floor ms | page ms (first batch) | page / CLI | floor / CLI | page / floor "
+          "| page / native 1 thread in memory |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
     for case in ("real_512_x300_at_128", "maps_64_x300_at_64", "jpeg_4096_original", "jpeg_4096_original_plain"):
         r = rows.get(case)
         if not r:
@@ -48,8 +50,12 @@ if batches.exists():
         if case == "jpeg_4096_original_plain":
             r["cli_ms"] = rows["jpeg_4096_original"]["cli_ms"]
         native_col = f"{r['page_ms'] / one_jpeg:.2f}" if case.startswith("jpeg") else ""
-        print(f"| {case} ({r['files']} files) | {r['workers']} | {r['cli_ms']:.0f} | {r['page_ms']:.0f} ({r['page_cold_ms']:.0f}) "
-              f"| {r['page_ms'] / r['cli_ms']:.2f} | {native_col} |")
+        floor = r.get("floor_ms")
+        floor_ms, floor_cli, page_floor = (f"{floor:.0f}", f"{floor / r['cli_ms']:.2f}",
+                                           f"{r['page_ms'] / floor:.2f}") if floor else ("", "", "")
+        print(f"| {case} ({r['files']} files) | {r['workers']} | {r['cli_ms']:.0f} | {floor_ms} "
+              f"| {r['page_ms']:.0f} ({r['page_cold_ms']:.0f}) | {r['page_ms'] / r['cli_ms']:.2f} | {floor_cli} "
+              f"| {page_floor} | {native_col} |")
     ready = rows["time_to_ready"]
     print()
     print(f"Time to ready with the pool: median {ready['ms']:.0f} ms of {len(ready['all'])} loads "
