@@ -68,24 +68,28 @@ class Product {
   }
 }
 
-// A link that downloads the product: its address is made as a pointer
-// comes over it, it takes the focus or is clicked, before the browser
-// follows it.
-function productLink(product, onGiven) {
-  const link = document.createElement('a');
-  link.href = '#';
-  link.download = product.name;
-  link.textContent = product.name;
-  const arm = () => {
-    if (link.getAttribute('href') === '#') link.href = product.url();
-  };
-  for (const type of ['pointerover', 'focus', 'contextmenu']) link.addEventListener(type, arm);
-  link.addEventListener('click', () => {
-    arm();
-    onGiven();
-  });
-  return link;
+// A line's elements are cloned from templates made once, and the list
+// answers its lines' links and buttons itself: in a batch of many small
+// maps, making each element and listener one by one was a good part of a
+// line's time.
+const templates = new Map();
+function cloned(html) {
+  let made = templates.get(html);
+  if (!made) {
+    made = document.createElement('template');
+    made.innerHTML = html;
+    templates.set(html, made);
+  }
+  return made.content.firstElementChild.cloneNode(true);
 }
+const kConvertedLine = '<li class="converted"><div class="line-head"><span class="line-name">' +
+  '<a href="#"></a></span><span class="line-buttons"></span></div>' +
+  '<div class="line-body"><div class="line-details"></div></div></li>';
+const kPictures = '<div class="pictures"><canvas class="picture" role="img"></canvas>' +
+  '<canvas class="picture" role="img"></canvas></div>';
+const kLodCheck = '<div class="lod-check"><button type="button" class="small" data-action="preview">' +
+  '3-D Preview</button><details><summary></summary></details></div>';
+const kButton = '<button type="button" class="small"></button>';
 
 // The lines' pictures are drawn as they come into view: a batch of many
 // maps then draws only what can be seen. The rest are drawn a few at a time
@@ -136,28 +140,22 @@ function forgetPictures(item) {
   }
 }
 
-// A picture of {width, height, rgba} on a canvas; the page's checkerboard
+// A picture of {width, height, rgba} on `canvas`; the page's checkerboard
 // shows through where it is transparent.
-function pictureCanvas(picture, label) {
-  const canvas = document.createElement('canvas');
-  canvas.className = 'picture';
+function showPicture(canvas, picture, label) {
   canvas.width = picture.width;
   canvas.height = picture.height;
-  canvas.setAttribute('role', 'img');
   canvas.setAttribute('aria-label', label);
   undrawn.set(canvas, picture);
   if (inView) inView.observe(canvas);
   else draw(canvas);
-  return canvas;
 }
 
 function smallButton(text, label, action) {
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.className = 'small';
+  const button = cloned(kButton);
   button.textContent = text;
   button.setAttribute('aria-label', label);
-  button.addEventListener('click', action);
+  button.dataset.action = action;
   return button;
 }
 
@@ -181,6 +179,49 @@ class Results {
     this.barTimer = 0; // the bar's next drawing, while a batch runs
     this.unshown = null; // lines not yet in the list, while a batch runs
     this.showTimer = 0;
+    this.lineOf = new WeakMap(); // a line's <li> -> its line
+    list.addEventListener('click', (event) => this.clicked(event));
+    // A product's link gets its address as a pointer comes over it, it takes
+    // the focus or its menu is opened, before the browser follows it.
+    for (const type of ['pointerover', 'focusin', 'contextmenu']) {
+      list.addEventListener(type, (event) => this.arm(event.target));
+    }
+  }
+
+  // The line an element of the list is part of, with the link or button
+  // the element is in.
+  lineAt(target, selector) {
+    const found = target instanceof Element ? target.closest(selector) : null;
+    const item = found && found.closest('li');
+    const line = item && this.lineOf.get(item);
+    return line ? { line, found } : null;
+  }
+
+  arm(target) {
+    const at = this.lineAt(target, 'a[download]');
+    if (at && at.line.product && at.found.getAttribute('href') === '#') at.found.href = at.line.product.url();
+    return at;
+  }
+
+  clicked(event) {
+    const link = this.arm(event.target);
+    if (link) {
+      this.markGiven(link.line.product);
+      return;
+    }
+    const at = this.lineAt(event.target, 'button[data-action]');
+    if (!at) return;
+    const { line } = at;
+    const action = at.found.dataset.action;
+    if (action === 'remove' && this.onRemove) this.onRemove(line);
+    else if (action === 'retry' && this.onRetry) this.onRetry(line);
+    else if (action === 'preview') this.preview(line);
+  }
+
+  async preview(line) {
+    const { source, bytes, lod } = line.preview;
+    const opened = await this.openPreview(line.input, source, bytes, lod);
+    if (opened.error !== undefined) this.showStatus('No 3-D preview of ' + line.input + ': ' + opened.error);
   }
 
   // While a batch runs its lines join the list a few times a second, not
@@ -212,38 +253,33 @@ class Results {
   converted(input, product, bytes, source, lod, notices, damage, pictures) {
     const entry = new Product(product, bytes);
     this.products.push(entry);
-    const item = document.createElement('li');
-    item.className = 'converted';
-    const line = { item, input, file: source, product: entry, failed: false, damaged: false };
-    const link = productLink(entry, () => this.markGiven(entry));
-    const head = document.createElement('div');
-    head.className = 'line-head';
-    const name = document.createElement('span');
-    name.className = 'line-name';
-    name.append(input + ' \u2192 ', link);
-    head.append(name, this.lineButtons(line));
-    item.append(head);
+    const item = cloned(kConvertedLine);
+    const line = { item, input, file: source, product: entry, failed: false, damaged: false,
+      preview: { source, bytes, lod } };
+    this.lineOf.set(item, line);
+    const [head, body] = item.children;
+    const [name, buttons] = head.children;
+    const link = name.firstChild;
+    link.download = product;
+    link.textContent = product;
+    name.prepend(input + ' \u2192 ');
+    this.addButtons(buttons, line);
     const options = this.optionsOf && this.optionsOf(source);
     if (options) {
       const used = document.createElement('div');
       used.className = 'line-choices';
       used.textContent = choicesText(options);
-      item.append(used);
+      head.after(used);
     }
     // The pictures on the left, what is said of the product beside them.
-    const body = document.createElement('div');
-    body.className = 'line-body';
-    const details = document.createElement('div');
-    details.className = 'line-details';
+    const details = body.firstChild;
     if (pictures && pictures.map && pictures.product) {
-      const shown = document.createElement('div');
-      shown.className = 'pictures';
-      shown.append(pictureCanvas(pictures.map, 'The map ' + input),
-        pictureCanvas(pictures.product, 'The product ' + product));
-      body.append(shown);
+      const shown = cloned(kPictures);
+      const [map, made] = shown.children;
+      showPicture(map, pictures.map, 'The map ' + input);
+      showPicture(made, pictures.product, 'The product ' + product);
+      body.prepend(shown);
     }
-    body.append(details);
-    item.append(body);
     if (damage !== undefined) {
       line.damaged = true;
       this.damaged += 1;
@@ -258,7 +294,7 @@ class Results {
       said.textContent = 'warning: ' + input + ' ' + notice;
       details.append(said);
     }
-    if (lod) details.append(this.lodCheck(input, bytes, source, lod));
+    if (lod) details.append(this.lodCheck(input, lod));
     this.lines.push(line);
     this.show(item);
     if (this.saver && this.saver.folder) this.saveLine(line);
@@ -286,39 +322,28 @@ class Results {
     }
   }
 
-  lineButtons(line) {
-    const box = document.createElement('span');
-    box.className = 'line-buttons';
+  addButtons(box, line) {
     if (line.failed && line.file && this.onRetry) {
-      box.append(smallButton('Retry', 'Retry ' + line.input, () => this.onRetry(line)));
+      box.append(smallButton('Retry', 'Retry ' + line.input, 'retry'));
     }
-    if (this.onRemove) {
-      box.append(smallButton('Remove', 'Remove ' + line.input, () => this.onRemove(line)));
-    }
-    return box;
+    if (this.onRemove) box.append(smallButton('Remove', 'Remove ' + line.input, 'remove'));
   }
 
   // What every reader makes of the product, in the engine's words: its
   // verdict, with the readers' lines under it, and a note when Second Life
   // would store it lossy.
-  lodCheck(input, bytes, source, lod) {
-    const box = document.createElement('div');
-    box.className = 'lod-check';
-    const details = document.createElement('details');
-    const summary = document.createElement('summary');
+  lodCheck(input, lod) {
+    const box = cloned(kLodCheck);
+    const [button, details] = box.children;
+    button.setAttribute('aria-label', '3-D Preview of ' + input);
+    const summary = details.firstChild;
     summary.textContent = 'Verdict: ' + lod.verdict;
     summary.className = lod.readersFail || lod.error !== undefined ? 'warning' : 'fine';
-    details.append(summary);
     if (lod.readerLines && lod.readerLines.length) {
       const lines = document.createElement('pre');
       lines.textContent = lod.readerLines.join('\n');
       details.append(lines);
     }
-    const button = smallButton('3-D Preview', '3-D Preview of ' + input, async () => {
-      const opened = await this.openPreview(input, source, bytes, lod);
-      if (opened.error !== undefined) this.showStatus('No 3-D preview of ' + input + ': ' + opened.error);
-    });
-    box.append(button, details);
     if (lod.storedLossy) {
       const note = document.createElement('p');
       note.className = 'lossy-note';
@@ -336,6 +361,7 @@ class Results {
     item.className = 'skipped';
     const line = { item, input, file,
       product: null, failed: true, damaged: false };
+    this.lineOf.set(item, line);
     const head = document.createElement('div');
     head.className = 'line-head';
     const text = document.createElement('span');
@@ -343,7 +369,10 @@ class Results {
     const what = document.createElement('strong');
     what.textContent = input;
     text.append(what, ': not converted: ' + reason);
-    head.append(text, this.lineButtons(line));
+    const buttons = document.createElement('span');
+    buttons.className = 'line-buttons';
+    this.addButtons(buttons, line);
+    head.append(text, buttons);
     item.append(head);
     this.lines.push(line);
     this.show(item);

@@ -150,10 +150,8 @@ test('maps given to the page give zorel-cli\'s products, a reason for a bad file
       const link = li.querySelector('a');
       if (!link) return { text: li.textContent };
       // A product's address is made as a pointer comes over its link.
-      link.dispatchEvent(new PointerEvent('pointerover'));
-      // A product's address is made as a pointer comes over its link.
-    link.dispatchEvent(new PointerEvent('pointerover'));
-    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+      link.dispatchEvent(new PointerEvent('pointerover', { bubbles: true }));
+      const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
       return { text: li.textContent, name: link.getAttribute('download'), bytes: Array.from(bytes) };
     })));
     assert.deepEqual(lines.map((l) => l.name), ['sphere_64x64_Protected.tga',

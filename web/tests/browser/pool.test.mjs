@@ -53,7 +53,7 @@ function lines(page) {
     const link = li.querySelector('a[download]');
     if (!link) return { text: li.textContent };
     // A product's address is made as a pointer comes over its link.
-    link.dispatchEvent(new PointerEvent('pointerover'));
+    link.dispatchEvent(new PointerEvent('pointerover', { bubbles: true }));
     const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
     return { text: li.textContent, name: link.getAttribute('download'), bytes: Array.from(bytes) };
   })));
