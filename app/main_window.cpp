@@ -133,7 +133,9 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainFrm::~TMainFrm() {
-  delete batch_;  // a batch still running stops after its current file
+  // The batch belongs to RunBatch, which waits for it; one still running
+  // stops after its current file.
+  if (batch_ != nullptr) batch_->RequestStop();
   ui::RunHandler(this, [this] { FormDestroy(); });
 }
 
