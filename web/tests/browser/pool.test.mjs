@@ -1,8 +1,8 @@
 // The page's converters side by side in headless Chromium, opened from
 // file://: the products and names of a pool of workers against zorel-cli's
 // on the corpus, the SIMD and plain builds chosen and alike, a batch
-// cancelled and a file retried, and a page that throws while showing a file
-// going on with the next files and batches.
+// cancelled and a file retried, a page that throws while showing a file
+// going on with the next files and batches, and a converter that dies.
 import assert from 'node:assert/strict';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, unlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -223,6 +223,51 @@ test('what throws while a file is shown is said on its line; the next files and 
     assert.match(shown[0].text, /sphere_0\.tga.*the page stopped converting this batch: a whole batch threw/);
     assert.match(shown[1].text, /sphere_0\.tga.*the page could not show it: a test threw here/);
     assert.deepEqual(shown.slice(2).map((l) => l.name), ['sphere_1_Protected.tga', 'sphere_2_Protected.tga']);
+    await page.browserContext().close();
+  });
+
+test('a converter that dies fails only the files it held; a fresh one converts the rest and a retry',
+  { skip }, async () => {
+    const { page, errors } = await openPage('?workers=2');
+    // The first converter throws outside any request as it is handed its
+    // third file, as a worker whose engine broke down would.
+    let armed = false;
+    for (const worker of page.workers()) {
+      armed = await worker.evaluate(() => {
+        if (self.name !== 'ZOREL converter 1') return false;
+        const handle = self.onmessage;
+        let converts = 0;
+        self.onmessage = (event) => {
+          if (event.data.type === 'convert' && ++converts === 3) throw new Error('a test stopped this converter');
+          handle(event);
+        };
+        return true;
+      });
+      if (armed) break;
+    }
+    assert.ok(armed, 'no converter worker found');
+    const files = copies(40, 'dies');
+    await (await page.$('#maps')).uploadFile(...files);
+    await waitForEnd(page, files.length);
+    const shown = await lines(page);
+    const stopped = shown.filter((l) => !l.name);
+    assert.ok(stopped.length >= 1 && stopped.length <= 2, `${stopped.length} not converted`);
+    for (const line of stopped) assert.match(line.text, /the converter stopped: .*a test stopped this converter/);
+    const made = shown.filter((l) => l.name);
+    for (const line of made) assert.equal(line.bytes.length, made[0].bytes.length, line.name);
+    assert.equal(await page.$eval('#status', (s) => s.dataset.outcome), 'partial');
+
+    // Each file the converter took down converts when retried.
+    const retried = stopped.map((l) => /sphere_\d+\.tga/.exec(l.text)[0]);
+    for (const name of retried) {
+      await page.focus(`#results li button[aria-label="Retry ${name}"]`);
+      await page.keyboard.press('Enter');
+    }
+    await waitForEnd(page, files.length);
+    const names = await page.$$eval('#results li a[download]', (links) => links.map((a) => a.getAttribute('download')));
+    assert.equal(names.length, files.length);
+    for (const name of retried) assert.ok(names.includes(name.replace('.tga', '_Protected.tga')), name);
+    assert.deepEqual(errors, []);
     await page.browserContext().close();
   });
 
