@@ -49,7 +49,7 @@ class Batch {
       // Without the engine each file is given the reason by zorel.convert.
       if (await window.zorel.ready.then(() => true, () => false)) await this.choices.settle();
       const chosen = given || this.choices.options();
-      for (const file of files) entries.push({ file, options: chosen });
+      for (const file of files) this.keep(entries, file, chosen);
       return this.run(files, Object.assign({}, chosen, { batch, lodCheck: true, pictures: true,
         signal }), unshown);
     }).catch((error) => this.broke(error, unshown));
@@ -134,8 +134,17 @@ class Batch {
     this.controller = new AbortController();
   }
 
+  // Asked for every line shown: found by the file, not searched for.
   entryOf(input) {
-    return this.entries.find((entry) => entry.file === input);
+    return this.entryByFile.get(input);
+  }
+
+  // A file given to the batch with its options; `entries` is the batch's
+  // list when it was given, which a "Clear" meanwhile has replaced.
+  keep(entries, file, options) {
+    const entry = { file, options };
+    entries.push(entry);
+    if (entries === this.entries && !this.entryByFile.has(file)) this.entryByFile.set(file, entry);
   }
 
   // The file (as given to add) converted again with the choices it was
@@ -163,8 +172,14 @@ class Batch {
   // The file forgotten by the batch: not converted again keeping the shape,
   // and not shown if it has not been yet.
   remove(input) {
-    const at = this.entries.findIndex((entry) => entry.file === input);
-    if (at >= 0) this.entries.splice(at, 1);
+    const entry = this.entryByFile.get(input);
+    if (entry) {
+      this.entries.splice(this.entries.indexOf(entry), 1);
+      // The same file given twice is found by its next entry.
+      const next = this.entries.find((e) => e.file === input);
+      if (next) this.entryByFile.set(input, next);
+      else this.entryByFile.delete(input);
+    }
     this.removed.add(input);
     this.mendableFiles.delete(input);
   }
@@ -192,6 +207,7 @@ class Batch {
 
   forget() {
     this.entries = []; // { file, options }, in the order given
+    this.entryByFile = new Map(); // file -> its entry
     this.removed = new Set(); // files removed while they were converted
     this.mendableFiles = new Set(); // files listed whose products keeping the shape would mend
   }

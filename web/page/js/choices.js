@@ -4,6 +4,7 @@
 // IndexedDB (StampStore), whatever its size. What cannot be remembered
 // or read back is said (notes), never dropped quietly.
 import './api.js';
+import { quoted } from './captions.js';
 import { StampStore } from './stamp-store.js';
 
 const kKey = 'ZOREL Setup';
@@ -13,11 +14,6 @@ function fromBase64(text) {
   const bytes = new Uint8Array(raw.length);
   for (let i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
   return bytes;
-}
-
-function caption(option, word) {
-  const choice = option.choices.find((c) => c.word === String(word));
-  return '"' + (choice ? choice.caption : word) + '"';
 }
 
 class Choices {
@@ -188,7 +184,7 @@ class Choices {
         wanted[option.name] = value;
       } catch (error) {
         unknown.push('the ' + option.name + ' "' + value + '" is not one this version knows: ' +
-          caption(option, wanted[option.name]) + ' is used');
+          quoted(option.name, wanted[option.name]) + ' is used');
       }
     }
     if (unknown.length) this.note('remembered', 'Of the setup remembered, ' + unknown.join('; ') + '.');

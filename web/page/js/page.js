@@ -3,6 +3,7 @@
 // build bundles the page's modules into one script from here.
 import './api.js';
 import { Batch } from './batch.js';
+import { quoted } from './captions.js';
 import { Choices } from './choices.js';
 import * as DroppedFiles from './dropped-files.js';
 import { FolderSaver } from './folder-save.js';
@@ -96,13 +97,6 @@ function fixed(option) {
   return values.size === 1;
 }
 
-// An option's caption for a word, as the setup shows it, quoted.
-function caption(name, word) {
-  const option = options.find((o) => o.name === name);
-  const choice = option && option.choices.find((c) => c.word === String(word));
-  return '"' + (choice ? choice.caption : word) + '"';
-}
-
 // Each list shows what a conversion takes; a list the engine fixes is
 // greyed out and says why, and the user's own choice comes back with it.
 function showChoices() {
@@ -116,9 +110,9 @@ function showChoices() {
   if (method.disabled) {
     const { size: sizeWord, method: used } = choices.values;
     const wanted = choices.wanted.method;
-    methodNote.textContent = caption('size', sizeWord) + ' is always protected by ' +
-      caption('method', used) + (String(wanted) === used ? '.'
-        : '; ' + caption('method', wanted) + ' comes back with the other sizes.');
+    methodNote.textContent = quoted('size', sizeWord) + ' is always protected by ' +
+      quoted('method', used) + (String(wanted) === used ? '.'
+        : '; ' + quoted('method', wanted) + ' comes back with the other sizes.');
   }
   keepLod.checked = choices.values.keepLod;
   // The engine fixes the method for the original size alone, and that is

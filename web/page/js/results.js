@@ -4,21 +4,7 @@
 // preview, or why it was not converted; each line can be removed, and one not
 // converted tried again. Under them the progress bar with its status line.
 import './api.js';
-
-// The setup's caption of an option's word, as the engine gives it; read
-// from the engine once, as every line asks.
-let captions = null;
-function caption(name, word) {
-  if (!captions) {
-    captions = new Map();
-    for (const option of window.zorel.choices()) {
-      for (const choice of option.choices) captions.set(option.name + '|' + choice.word, choice.caption);
-    }
-  }
-  const found = captions.get(name + '|' + String(word));
-  return found === undefined ? String(word) : found;
-}
-const quoted = (name, word) => '"' + caption(name, word) + '"';
+import { caption, quoted } from './captions.js';
 
 // The choices a product was made with, as the setup words them.
 function choicesText(options) {

@@ -1,0 +1,22 @@
+// The setup's caption of an option's word, as the engine gives it
+// (zorel.choices()); read from the engine once, as every line and note asks.
+import './api.js';
+
+let captions = null;
+
+// The caption, or the word itself when the engine has none for it.
+function caption(name, word) {
+  if (!captions) {
+    captions = new Map();
+    for (const option of window.zorel.choices()) {
+      for (const choice of option.choices) captions.set(option.name + '|' + choice.word, choice.caption);
+    }
+  }
+  const found = captions.get(name + '|' + String(word));
+  return found === undefined ? String(word) : found;
+}
+
+// The caption in quotes, as a sentence names it.
+const quoted = (name, word) => '"' + caption(name, word) + '"';
+
+export { caption, quoted };
