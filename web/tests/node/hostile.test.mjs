@@ -7,19 +7,7 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 import { findCli, loadCore, projectRoot } from '../core-module.mjs';
 import { runCli } from '../cli-run.mjs';
-
-// An uncompressed 24-bit TGA header for width x height, then `pixels` bytes.
-function tga(width, height, pixelBytes = 0) {
-  const bytes = new Uint8Array(18 + pixelBytes);
-  bytes[2] = 2;
-  bytes[12] = width & 0xff;
-  bytes[13] = width >> 8;
-  bytes[14] = height & 0xff;
-  bytes[15] = height >> 8;
-  bytes[16] = 24;
-  bytes[17] = 0x20;
-  return bytes;
-}
+import { tgaBytes as tga } from '../tga-bytes.mjs';
 
 const sphere = readFileSync(join(projectRoot, 'examples', 'sphere_64x64.tga'));
 

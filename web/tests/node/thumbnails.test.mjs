@@ -4,31 +4,9 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { loadCore } from '../core-module.mjs';
+import { plainTga } from '../tga-bytes.mjs';
 
 const fixedDate = [2024, 5, 6, 7, 8, 9];
-
-// An uncompressed 24-bit TGA, top row first, of `width` x `height` whose
-// pixel (x, y) `rgb` gives.
-function plainTga(width, height, rgb) {
-  const bytes = new Uint8Array(18 + width * height * 3);
-  bytes[2] = 2;
-  bytes[12] = width & 0xff;
-  bytes[13] = width >> 8;
-  bytes[14] = height & 0xff;
-  bytes[15] = height >> 8;
-  bytes[16] = 24;
-  bytes[17] = 0x20;
-  let at = 18;
-  for (let y = 0; y < height; y++) {
-    for (let x = 0; x < width; x++) {
-      const [r, g, b] = rgb(x, y);
-      bytes[at++] = b;
-      bytes[at++] = g;
-      bytes[at++] = r;
-    }
-  }
-  return bytes;
-}
 
 // A colour of no pattern, the same for the same (x, y).
 const noise = (x, y) => {
