@@ -76,9 +76,11 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   // and the link goes below it.
   Comments = PlacedLabel(QStringLiteral("  Program: MERODIN"), panel, "Comments",
                          {std::max(137, maker->geometry().right() + 1), 87});
+  // Its width on one line, taken before wrapping: a wrapping label's hint
+  // is narrower than its text in some faces, which broke the line in two.
+  const int oneLine = Comments->sizeHint().width();
   Comments->setWordWrap(true);
-  Comments->setFixedWidth(
-      std::max(118, std::min(Comments->sizeHint().width(), panel->width() - 7 - Comments->x())));
+  Comments->setFixedWidth(std::max(118, std::min(oneLine, panel->width() - 7 - Comments->x())));
   Comments->adjustSize();
 
   L1 =

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleFactory>
@@ -24,6 +25,10 @@ constexpr int kDesignPixelSize = 11;
 // Below this the captions get hard to read; the narrowest face is used there
 // even if it does not quite fit.
 constexpr int kMaxShrink = kUiFontMaxShrink;
+// The main window's panel is 136 pixels high and shows at most nine lines
+// (after a batch with every kind of outcome) and half a line of space.
+constexpr int kPanelHeight = 136;
+constexpr int kPanelLines = 9;
 // The empty space Fusion leaves between a list's entry and its arrow, which
 // the entry may take.
 constexpr int kArrowGap = 4;
@@ -119,6 +124,33 @@ int ListOverflow(const QFont& font) {
   return widest - room;
 }
 
+int LabelLineHeight(const QFont& font) {
+  // A link is rich text, which some faces set with more leading than plain
+  // text; the taller of the two.
+  QLabel rich;
+  rich.setFont(font);
+  rich.setTextFormat(Qt::RichText);
+  rich.setText(QStringLiteral("<a href=\"x\">Xg</a>"));
+  QLabel plain(QStringLiteral("Xg"));
+  plain.setFont(font);
+  return std::max(
+      {rich.sizeHint().height(), plain.sizeHint().height(), QFontMetrics(font).height()});
+}
+
+namespace {
+
+bool PanelLinesFit(const QFont& font) {
+  const int line = LabelLineHeight(font);
+  return kPanelLines * line + line / 2 <= kPanelHeight;
+}
+
+}  // namespace
+
+bool UiFontFits(const UiFontChoice& choice) {
+  const QFont font = FontAt(choice.family, kDesignPixelSize - choice.shrink);
+  return ListOverflow(font) <= 0 && PanelLinesFit(font);
+}
+
 UiFontChoice ChooseUiFont(const QStringList& families) {
   QStringList installed;
   for (const QString& family : families) {
@@ -127,14 +159,24 @@ UiFontChoice ChooseUiFont(const QStringList& families) {
   if (installed.isEmpty()) return {};
   for (int shrink = 0; shrink <= kMaxShrink; ++shrink) {
     for (const QString& family : installed) {
-      if (ListOverflow(FontAt(family, kDesignPixelSize - shrink)) <= 0) return {family, shrink};
+      if (UiFontFits({family, shrink})) return {family, shrink};
     }
   }
-  // Nothing fits even at the smallest size: the narrowest face there.
-  QString narrowest = installed.front();
-  int least = ListOverflow(FontAt(narrowest, kDesignPixelSize - kMaxShrink));
+  // Nothing fits even at the smallest size: the narrowest face there, of
+  // those whose lines fit the panel when any do; a caption cut at its end
+  // reads better than lines running into each other.
+  const auto smallest = [](const QString& family) {
+    return FontAt(family, kDesignPixelSize - kMaxShrink);
+  };
+  QStringList candidates;
   for (const QString& family : installed) {
-    const int overflow = ListOverflow(FontAt(family, kDesignPixelSize - kMaxShrink));
+    if (PanelLinesFit(smallest(family))) candidates.append(family);
+  }
+  if (candidates.isEmpty()) candidates = installed;
+  QString narrowest = candidates.front();
+  int least = ListOverflow(smallest(narrowest));
+  for (const QString& family : candidates) {
+    const int overflow = ListOverflow(smallest(family));
     if (overflow < least) {
       narrowest = family;
       least = overflow;

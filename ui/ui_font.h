@@ -8,9 +8,10 @@ namespace zorel::ui {
 
 // The windows' font at `pixelSize`: Tahoma when the system has it (or Wine's
 // Tahoma-metric copy can be loaded), otherwise the first narrow sans serif
-// face whose captions fit the setup dialog's 110-pixel lists. When no face
-// fits at the designed size, every size is made smaller by as many pixels as
-// the narrowest face needs. Glyphs keep their own widths (hinted only
+// face whose captions fit the setup dialog's 110-pixel lists and whose lines
+// are low enough for the main window's panel. When no face fits at the
+// designed size, every size is made smaller by as many pixels as the first
+// face that fits needs. Glyphs keep their own widths (hinted only
 // upright), whatever hinting the system's font configuration asks for, so
 // that a caption is as wide on every machine.
 QFont UiFont(int pixelSize);
@@ -33,9 +34,16 @@ QStringList UiFontFamilies();
 // that tests can lay the windows out in every face and size it may choose.
 void UseUiFont(const UiFontChoice& choice);
 
-// The first of `families` that fits the lists at the designed size; when none
-// does, the one that fits with the least shrink.
+// The first of `families` that fits at the designed size; when none does,
+// the first that fits with the least shrink.
 UiFontChoice ChooseUiFont(const QStringList& families);
+
+// Whether `choice` fits: every list entry in its list, and the main window's
+// most lines, each as high as a label of the face needs, in its panel.
+bool UiFontFits(const UiFontChoice& choice);
+
+// How high a one-line label in `font` is, plain or rich text.
+int LabelLineHeight(const QFont& font);
 
 // How many pixels the widest list entry overflows a 110-pixel list in `font`
 // (0 or less: every entry fits), drawn in ListStyle.

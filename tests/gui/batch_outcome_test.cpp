@@ -534,5 +534,5 @@ void BatchOutcomeTest::FolderThatCannotBeShownIsSaid() {
                                         ": the desktop has no program that shows folders."}));
 }
 
-QTEST_MAIN(BatchOutcomeTest)
+ZOREL_GUI_TEST_MAIN(BatchOutcomeTest)
 #include "batch_outcome_test.moc"

@@ -216,5 +216,5 @@ void DropTargetTest::ControlDestroyedFirst() {
   QCOMPARE(form.drop->HookTargetHandle(), WId{0});
 }
 
-QTEST_MAIN(DropTargetTest)
+ZOREL_GUI_TEST_MAIN(DropTargetTest)
 #include "drop_target_test.moc"

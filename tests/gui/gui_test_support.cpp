@@ -17,6 +17,7 @@
 #include "engine/mask.h"
 #include "settings/mask_image.h"
 #include "settings/settings.h"
+#include "ui/ui_font.h"
 
 namespace zorel::test {
 
@@ -217,6 +218,20 @@ QImage SculptImage(int side) {
     }
   }
   return image;
+}
+
+QStringList TestFontFamilies() {
+  QStringList families = ui::UiFontFamilies();
+  if (qEnvironmentVariableIsSet("ZOREL_TEST_WITHOUT_TAHOMA")) {
+    families.removeAll(QStringLiteral("Tahoma"));
+  }
+  return families;
+}
+
+void UseTestFonts() {
+  if (qEnvironmentVariableIsSet("ZOREL_TEST_WITHOUT_TAHOMA")) {
+    ui::UseUiFont(ui::ChooseUiFont(TestFontFamilies()));
+  }
 }
 
 }  // namespace zorel::test

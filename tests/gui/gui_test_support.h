@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QtTest>
 
 #include "ui/dialogs.h"
 
@@ -112,4 +113,22 @@ QString WriteTga(const QString& path, const QImage& image, int rows = -1);
 // A smooth square sculpt map.
 QImage SculptImage(int side = 64);
 
+// The faces the windows may take in this run: the font rule's list, less
+// Tahoma when ZOREL_TEST_WITHOUT_TAHOMA is set, as on a desktop that skipped
+// fonts-wine (where it is installed, the program loads Wine's Tahoma itself).
+QStringList TestFontFamilies();
+// The windows' font as the program would choose it from TestFontFamilies().
+void UseTestFonts();
+
 }  // namespace zorel::test
+
+// QTEST_MAIN with the run's font set chosen before any window is made.
+#define ZOREL_GUI_TEST_MAIN(TestObject)      \
+  int main(int argc, char** argv) {          \
+    QApplication app(argc, argv);            \
+    app.setAttribute(Qt::AA_Use96Dpi, true); \
+    zorel::test::UseTestFonts();             \
+    TestObject tc;                           \
+    QTEST_SET_MAIN_SOURCE_PATH               \
+    return QTest::qExec(&tc, argc, argv);    \
+  }

@@ -359,5 +359,5 @@ void LodPreviewTest::RemedyRemakesTheProductKeepingTheShape() {
   QCOMPARE(QDir(home_.Path("")).entryList(QDir::Files), files);
 }
 
-QTEST_MAIN(LodPreviewTest)
+ZOREL_GUI_TEST_MAIN(LodPreviewTest)
 #include "lod_preview_test.moc"

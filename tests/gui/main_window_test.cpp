@@ -440,5 +440,5 @@ void MainWindowTest::AfterFirstFrameWithoutPaint() {
   QCOMPARE(runs, 1);
 }
 
-QTEST_MAIN(MainWindowTest)
+ZOREL_GUI_TEST_MAIN(MainWindowTest)
 #include "main_window_test.moc"

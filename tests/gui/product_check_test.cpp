@@ -74,5 +74,5 @@ void ProductCheckTest::KeptSizeIsNotChecked() {
   QVERIFY(QFile::remove(Map("a_Protected.tga")));
 }
 
-QTEST_MAIN(ProductCheckTest)
+ZOREL_GUI_TEST_MAIN(ProductCheckTest)
 #include "product_check_test.moc"

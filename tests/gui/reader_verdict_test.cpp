@@ -307,5 +307,5 @@ void ReaderVerdictTest::OnlyStoredLossyOrKept() {
   QCOMPARE(KeepLod, keep);
 }
 
-QTEST_MAIN(ReaderVerdictTest)
+ZOREL_GUI_TEST_MAIN(ReaderVerdictTest)
 #include "reader_verdict_test.moc"

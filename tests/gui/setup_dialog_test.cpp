@@ -109,6 +109,7 @@ class SetupDialogTest : public QObject {
   void ListEntriesFit();
   void CaptionsStayInTheirPlaces();
   void BroadFacesShrinkToFit();
+  void TallFacesShrinkToFitThePanel();
   void DesignedFaceAtItsDesignedSize();
   void FolderPickerCanMakeANewFolder();
   void StampInUseAndItsErrors();
@@ -460,6 +461,26 @@ void SetupDialogTest::BroadFacesShrinkToFit() {
   QVERIFY(ui::ChooseUiFont({"No Such Face"}).family.isEmpty());
 }
 
+// A face narrow enough for the lists but whose lines are too tall for the
+// main window's panel at 11 pixels (URW's Nimbus Sans Narrow, which
+// Ghostscript brings) is taken at the size whose lines fit.
+void SetupDialogTest::TallFacesShrinkToFitThePanel() {
+  const QString tall = QStringLiteral("Nimbus Sans Narrow");
+  if (!QFontDatabase::hasFamily(tall)) QSKIP("fonts-urw-base35 is not installed");
+  QFont font(tall);
+  font.setHintingPreference(QFont::PreferVerticalHinting);
+  font.setPixelSize(11);
+  QVERIFY(ui::ListOverflow(font) <= 0);
+  const ui::UiFontChoice choice = ui::ChooseUiFont({tall});
+  QCOMPARE(choice.family, tall);
+  QVERIFY(choice.shrink > 0);
+  QVERIFY(ui::UiFontFits(choice));
+  QVERIFY(!ui::UiFontFits({tall, choice.shrink - 1}));
+  // Nine lines and half a line in the panel's 136 pixels.
+  font.setPixelSize(11 - choice.shrink);
+  QVERIFY(ui::LabelLineHeight(font) * 19 / 2 <= 136);
+}
+
 // Tahoma (or Wine's copy of its metrics) fits the lists at 11 pixels, also
 // where the font configuration asks for full hinting (a fresh machine's).
 void SetupDialogTest::DesignedFaceAtItsDesignedSize() {
@@ -639,5 +660,5 @@ void SetupDialogTest::DrawVertexMarks() {
   }
 }
 
-QTEST_MAIN(SetupDialogTest)
+ZOREL_GUI_TEST_MAIN(SetupDialogTest)
 #include "setup_dialog_test.moc"

@@ -154,18 +154,22 @@ void WindowGeometryTest::init() {
 }
 
 void WindowGeometryTest::cleanupTestCase() {
-  ui::UseUiFont(ui::ChooseUiFont(ui::UiFontFamilies()));
+  ui::UseUiFont(ui::ChooseUiFont(test::TestFontFamilies()));
 }
 
 void WindowGeometryTest::LabelsFit_data() {
   QTest::addColumn<QString>("family");
   QTest::addColumn<int>("shrink");
-  // Each installed face of the rule's list, at every size it may take.
-  ui::UseUiFont(ui::ChooseUiFont(ui::UiFontFamilies()));  // loads Wine's Tahoma
+  // Each installed face of the rule's list, at every size it may take: where
+  // it fits, and the rule's own choice (which may be its fallback).
+  const ui::UiFontChoice chosen = ui::ChooseUiFont(test::TestFontFamilies());
+  ui::UseUiFont(chosen);  // loads Wine's Tahoma
   int rows = 0;
-  for (const QString& family : ui::UiFontFamilies()) {
+  for (const QString& family : test::TestFontFamilies()) {
     if (!QFontDatabase::hasFamily(family)) continue;
     for (int shrink = 0; shrink <= ui::kUiFontMaxShrink; ++shrink) {
+      if (!ui::UiFontFits({family, shrink}) && (family != chosen.family || shrink != chosen.shrink))
+        continue;
       QTest::addRow("%s at %d px", qPrintable(family), 11 - shrink) << family << shrink;
       ++rows;
     }
@@ -229,6 +233,17 @@ QStringList WindowGeometryTest::DialogFaults() {
   setupDlg.Execute();
   ui::TAboutBox aboutBox;
   faults += FaultsWhenShown(&aboutBox, "about");
+  // The maker and the program share one line, as designed.
+  const auto* maker = aboutBox.findChild<QLabel*>(QStringLiteral("Label3"));
+  const auto* program = aboutBox.findChild<QLabel*>(QStringLiteral("Comments"));
+  if (maker == nullptr || program == nullptr) {
+    faults.append("about: no maker or program label");
+  } else if (program->y() != maker->y() ||
+             program->height() >= 2 * program->fontMetrics().height() ||
+             program->x() <= maker->geometry().right()) {
+    faults.append(QStringLiteral("about: \"%1\" is not on the line of \"%2\"")
+                      .arg(program->text(), maker->text()));
+  }
 
   ui::BatchReportText text;
   text.summary = "2 of 6 files were not converted:";
@@ -265,5 +280,5 @@ void WindowGeometryTest::LabelsFit() {
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
-QTEST_MAIN(WindowGeometryTest)
+ZOREL_GUI_TEST_MAIN(WindowGeometryTest)
 #include "window_geometry_test.moc"
