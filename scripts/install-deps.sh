@@ -8,6 +8,9 @@ packages=(cmake make g++ pkg-config libpng-dev libjpeg62-turbo-dev zlib1g-dev
   xdotool
   # Wine's Tahoma-metric face: the windows' designed font on a fresh machine.
   fonts-wine
+  # A typical desktop's faces (Ghostscript and ImageMagick bring URW's): the
+  # window tests also run under them, without Tahoma.
+  fonts-urw-base35 fonts-liberation2
   # cpack -G DEB finds the package's dependencies with dpkg-shlibdeps;
   # lintian checks the package as Debian's archive would.
   dpkg-dev lintian
