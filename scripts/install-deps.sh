@@ -8,9 +8,11 @@ packages=(cmake make g++ pkg-config libpng-dev libjpeg62-turbo-dev zlib1g-dev
   xdotool
   # Wine's Tahoma-metric face: the windows' designed font on a fresh machine.
   fonts-wine
-  # cpack -G DEB finds the package's dependencies with dpkg-shlibdeps;
-  # lintian checks the package as Debian's archive would.
+  # cpack -G DEB finds the packages' dependencies with dpkg-shlibdeps;
+  # lintian checks the packages as Debian's archive would.
   dpkg-dev lintian
+  # appstreamcli validates the desktop program's metainfo.
+  appstream
   # The browser edition: its compiler and the browser its tests drive.
   emscripten chromium)
 packages+=("$@")
