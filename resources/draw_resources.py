@@ -108,8 +108,8 @@ def RoundRectRing(x, y, w, h, radii):
     return pts
 
 
-def Stroke(points, width):
-    """Polygon of a polyline widened to `width` (smooth, gently bending lines)."""
+def StrokeRing(points, width):
+    """Closed ring of a polyline widened to `width` (smooth, gently bending lines)."""
     half = width / 2.0
     left, right = [], []
     n = len(points)
@@ -122,7 +122,11 @@ def Stroke(points, width):
         x, y = points[i]
         left.append((x + nx, y + ny))
         right.append((x - nx, y - ny))
-    return Polygon(left + right[::-1])
+    return left + right[::-1]
+
+
+def Stroke(points, width):
+    return Polygon(StrokeRing(points, width))
 
 
 def Combine(add, sub=()):
@@ -155,9 +159,9 @@ def Dilate(shape, r, steps=8):
 # ---------------------------------------------------------------- the design
 
 
-def Globe(cx, cy, radius, cut, simple=False):
-    """A sphere seen slightly from above, cut into a mesh by three latitudes and
-    by meridians between the outer latitudes; the polar caps stay whole."""
+def GlobeLines(cx, cy, radius, simple):
+    """Centre lines of the globe's mesh cuts: three latitudes and the meridians
+    between the outer ones, on a sphere seen slightly from above."""
     tilt = math.radians(20)
     lines = []
 
@@ -196,6 +200,12 @@ def Globe(cx, cy, radius, cut, simple=False):
         south = -90
     for lon in (0,) if simple else (-42, 0, 42):
         Add([Project(south + (north - south) * i / 40, lon) for i in range(41)], False)
+    return lines
+
+
+def Globe(cx, cy, radius, cut, simple=False):
+    """The globe cut into a mesh by GlobeLines; the polar caps stay whole."""
+    lines = GlobeLines(cx, cy, radius, simple)
     return Combine([Disc(cx, cy, radius)], [Stroke(p, cut) for p in lines])
 
 
@@ -355,23 +365,104 @@ def IconGradient(t):
     return kIconStops[-1][1]
 
 
+kEmblemCut = 2.6  # width of the mesh cuts, and of the shadow's rim below, when
+kEmblemRim = 1.0  # a design unit is a pixel or more
+kEmblemTileRadius = 12
+kEmblemShadow = (0.12, 0.05, 0.25)
+kEmblemShadowStrength = 0.55
+
+
 def Emblem(size):
     """RGBA program emblem: white globe over a diagonal gradient, rounded square."""
-    cut = max(2.6, 64.0 / size * 1.1)  # keep the mesh at least about a pixel wide
+    cut = max(kEmblemCut, 64.0 / size * 1.1)  # keep the mesh at least about a pixel wide
     globe = EmblemDesign(cut, size <= 16)
     white = Coverage(globe, size)
-    shadow = Coverage(Dilate(Disc(*kEmblemGlobe[:3]), max(1.0, 64.0 / size * 0.8)), size)
-    tile = Coverage(Polygon(RoundRectRing(0, 0, 64, 64, (12, 12, 12, 12))), size)
+    shadow = Coverage(Dilate(Disc(*kEmblemGlobe[:3]), max(kEmblemRim, 64.0 / size * 0.8)), size)
+    tile = Coverage(Polygon(RoundRectRing(0, 0, 64, 64, (kEmblemTileRadius,) * 4)), size)
     out = []
     for y in range(size):
         row = []
         for x in range(size):
             c = IconGradient((x + y) / (2.0 * (size - 1)))
-            c = Mix(c, (0.12, 0.05, 0.25), shadow[y][x] * 0.55)
+            c = Mix(c, kEmblemShadow, shadow[y][x] * kEmblemShadowStrength)
             c = Mix(c, (1.0, 1.0, 1.0), white[y][x])
             row.append(tuple(Byte(v) for v in c) + (Byte(tile[y][x]),))
         out.append(row)
     return out
+
+
+def ClipToDisc(ring, cx, cy, r, sides=256):
+    """The part of a closed ring inside a disc (Sutherland-Hodgman against a
+    polygon drawn round the circle)."""
+    r /= math.cos(math.pi / sides)
+    corners = [(cx + r * math.cos(2 * math.pi * i / sides), cy + r * math.sin(2 * math.pi * i / sides))
+               for i in range(sides)]
+    out = ring
+    for (ax, ay), (bx, by) in zip(corners, corners[1:] + corners[:1]):
+        if not out:
+            break
+
+        def Side(p):  # > 0 inside (the corners run anticlockwise on paper, y down)
+            return (bx - ax) * (p[1] - ay) - (by - ay) * (p[0] - ax)
+
+        ring, out = out, []
+        for p, q in zip(ring, ring[1:] + ring[:1]):
+            sp, sq = Side(p), Side(q)
+            if sp >= 0:
+                out.append(p)
+            if (sp >= 0) != (sq >= 0):
+                t = sp / (sp - sq)
+                out.append((p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t))
+    return out
+
+
+def SignedArea(ring):
+    return sum(p[0] * q[1] - q[0] * p[1] for p, q in zip(ring, ring[1:] + ring[:1])) / 2.0
+
+
+def SvgNumber(v):
+    text = ("%.2f" % v).rstrip("0").rstrip(".")
+    return "0" if text == "-0" else text
+
+
+def SvgColour(c):
+    return "#%02x%02x%02x" % tuple(Byte(v) for v in c)
+
+
+def EmblemSvg():
+    """The emblem as a scalable icon, drawn as Emblem() draws its large sizes.
+    SVG Tiny renderers (Qt's among them) know no masks or clip paths, so the
+    mesh cuts are painted over the white globe in what lies beneath them, the
+    gradient and then the shadow; they are clipped between the globe's edge and
+    the shadow's, where that is exactly the colour beneath."""
+    cx, cy, radius = kEmblemGlobe
+    cuts = []
+    for line in GlobeLines(cx, cy, radius, False):
+        ring = ClipToDisc(StrokeRing(line, kEmblemCut), cx, cy, radius + kEmblemRim / 2)
+        if len(ring) >= 3:
+            # One orientation for all, so that the one path's nonzero fill is their union.
+            cuts.append(ring if SignedArea(ring) > 0 else ring[::-1])
+    path = "".join("M" + "L".join(SvgNumber(x) + "," + SvgNumber(y) for x, y in ring) + "Z" for ring in cuts)
+    stops = "".join('<stop offset="%s" stop-color="%s"/>' % (SvgNumber(t), SvgColour(c)) for t, c in kIconStops)
+    shadow = 'fill="%s" fill-opacity="%s"' % (SvgColour(kEmblemShadow), SvgNumber(kEmblemShadowStrength))
+    lines = [
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"'
+        ' version="1.2" baseProfile="tiny" width="64" height="64" viewBox="0 0 64 64">',
+        '<title>ZOREL</title>',
+        '<defs>',
+        '<linearGradient id="tile" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="64" y2="64">%s</linearGradient>' %
+        stops,
+        '<path id="cuts" d="%s"/>' % path,
+        '</defs>',
+        '<rect width="64" height="64" rx="%s" fill="url(#tile)"/>' % SvgNumber(kEmblemTileRadius),
+        '<circle cx="%s" cy="%s" r="%s" %s/>' % (SvgNumber(cx), SvgNumber(cy), SvgNumber(radius + kEmblemRim), shadow),
+        '<circle cx="%s" cy="%s" r="%s" fill="#ffffff"/>' % (SvgNumber(cx), SvgNumber(cy), SvgNumber(radius)),
+        '<use xlink:href="#cuts" fill="url(#tile)"/>',
+        '<use xlink:href="#cuts" %s/>' % shadow,
+        '</svg>',
+    ]
+    return ("\n".join(lines) + "\n").encode("ascii")
 
 
 # ---------------------------------------------------------------- sculpt maps
@@ -496,6 +587,7 @@ def main():
     Write(os.path.join(here, "emblem64.png"), Png(Emblem(64)))
     for size in (16, 32, 48, 64, 128, 256):
         Write(os.path.join(here, "icons", "zorel-%d.png" % size), Png(Emblem(size)))
+    Write(os.path.join(here, "icons", "zorel.svg"), EmblemSvg())
     examples = os.path.join(root, "examples")
     Write(os.path.join(examples, "sphere_64x64.tga"), Tga24(SculptMap(64, 64, 2, Sphere), False))
     Write(os.path.join(examples, "torus_128x128.png"), Png(SculptMap(128, 128, 4, Torus)))

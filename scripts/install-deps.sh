@@ -11,9 +11,11 @@ packages=(cmake make g++ pkg-config libpng-dev libjpeg62-turbo-dev zlib1g-dev
   # A typical desktop's faces (Ghostscript and ImageMagick bring URW's): the
   # window tests also run under them, without Tahoma.
   fonts-urw-base35 fonts-liberation2
-  # cpack -G DEB finds the package's dependencies with dpkg-shlibdeps;
-  # lintian checks the package as Debian's archive would.
+  # cpack -G DEB finds the packages' dependencies with dpkg-shlibdeps;
+  # lintian checks the packages as Debian's archive would.
   dpkg-dev lintian
+  # appstreamcli validates the desktop program's metainfo.
+  appstream
   # The browser edition: its compiler and the browser its tests drive.
   emscripten chromium)
 packages+=("$@")
