@@ -19,7 +19,8 @@ const char kDesktopUsage[] =
     "  --version  show the version and exit\n"
     "  --         end of options: the arguments after it are files\n"
     "\n"
-    "Exit status 2: the command line is not understood.\n";
+    "Exit status 1 also where there is no display (zorel-cli does the same work\n"
+    "without one); 2: the command line is not understood.\n";
 
 DesktopCommandLine ParseDesktopCommandLine(const std::vector<std::string>& args) {
   DesktopCommandLine line;

@@ -9,6 +9,7 @@
 #include <QPixmap>
 
 #include "app/command_line.h"
+#include "app/display_check.h"
 #include "app/main_window.h"
 #include "files/interruption.h"
 #include "ui/about_box.h"
@@ -53,6 +54,12 @@ int main(int argc, char** argv) {
     std::printf("zorel %s\n", ZOREL_VERSION);
     return 0;
   }
+  // Without a display Qt would abort; the person learns where the same work
+  // can be done instead.
+  if (zorel::NoDisplayNamed()) {
+    std::fprintf(stderr, "%s\n", zorel::kNoDisplayMessage);
+    return 1;
+  }
   // Before any other thread starts, Qt's too: a batch ended by a signal
   // leaves no temporary file behind.
   zorel::RemoveTemporaryFilesOnSignals([](int signal) {
@@ -65,7 +72,9 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
   // Qt takes none of the arguments: a file may be called "-style".
   int qtArgc = 1;
+  zorel::WatchDisplayStart();
   QApplication app(qtArgc, argv);
+  zorel::FinishDisplayStart();
   QApplication::setApplicationName(QStringLiteral("zorel"));
   QApplication::setApplicationVersion(QStringLiteral(ZOREL_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("zorel"));
