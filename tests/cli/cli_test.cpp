@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -428,6 +429,49 @@ TEST(Cli, JobsAndNoSyncChangeNothingButTheTime) {
     // Every product is there, and no temporary file is left.
     EXPECT_EQ(std::count(runs[0].out.begin(), runs[0].out.end(), '>') + 1,
               static_cast<long>(listings[0].size()));
+  }
+}
+
+// The open-file limit of the processes started while it lives.
+class ScopedOpenFileLimit {
+ public:
+  explicit ScopedOpenFileLimit(rlim_t soft) {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = std::min(soft, saved_.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+  }
+  ~ScopedOpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+  ScopedOpenFileLimit(const ScopedOpenFileLimit&) = delete;
+  ScopedOpenFileLimit& operator=(const ScopedOpenFileLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+
+// Many jobs hold many files between conversion and publishing; under a low
+// open-file limit they hold fewer, and every file converts as with one job.
+TEST(Cli, ManyJobsStayWithinTheOpenFileLimit) {
+  ScratchDir dir;
+  std::filesystem::create_directories(dir / "in");
+  constexpr int kFiles = 120;
+  std::vector<std::string> inputs;
+  for (int i = 0; i < kFiles; ++i) {
+    inputs.push_back(dir / ("in/map" + std::to_string(i) + ".tga"));
+    std::filesystem::create_symlink(kSphere, inputs.back());
+  }
+  const std::string stamp = Stamp(dir);
+  const ScopedOpenFileLimit limit(48);
+  for (const char* jobs : {"1", "16"}) {
+    SCOPED_TRACE(std::string("--jobs ") + jobs);
+    const std::string out = dir / ("out" + std::string(jobs) + "/");
+    std::filesystem::create_directories(out);
+    std::vector<std::string> args = {"--jobs", jobs, "--stamp", stamp, "--out", out};
+    args.insert(args.end(), inputs.begin(), inputs.end());
+    const Outcome o = RunCli(dir, args);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "zorel-cli: " + std::to_string(kFiles) + " converted, 0 not converted\n");
+    EXPECT_EQ(ScratchDir::ListOf(out).size(), static_cast<std::size_t>(kFiles));
   }
 }
 
