@@ -6,6 +6,8 @@
 
 #include "engine/options.h"
 #include "files/batch.h"
+#include "files/desktop_folder.h"
+#include "files/stamp_file.h"
 
 namespace zorel::cli {
 
@@ -65,6 +67,17 @@ std::string Flag(bool CliOptions::*member, bool value, CliOptions& o) {
   return {};
 }
 
+// Where the products go: one of --out, --desktop and --same-folder; the same
+// one again replaces its value, as any option does.
+std::string SetDestination(CliOptions& o, const char* option, Destination destination) {
+  if (!o.destinationOption.empty() && o.destinationOption != option) {
+    return o.destinationOption + " and " + option + " cannot be given together";
+  }
+  o.destinationOption = option;
+  o.saveType = static_cast<int>(destination);
+  return {};
+}
+
 std::string KeepShape(CliOptions& o, const std::string&) {
   o.keepLod = true;
   return {};
@@ -91,28 +104,43 @@ const OptionRow kOptions[] = {
      [](CliOptions& o, const std::string& v) -> std::string {
        std::error_code ec;
        if (!fs::is_regular_file(v, ec)) return "--stamp: no such picture file: " + v;
-       o.stamp = Absolute(v);
+       // Read now, so that a stamp that cannot work stops the batch before any
+       // file; the picture is kept for the conversion.
+       const std::string stamp = Absolute(v);
+       const std::string problem = StampPictureProblem(stamp);
+       if (!problem.empty()) return "--stamp: cannot read " + v + ": " + problem;
+       o.stamp = stamp;
        return {};
      }},
     {"--out", true,
      [](CliOptions& o, const std::string& v) -> std::string {
+       if (std::string clash = SetDestination(o, "--out", Destination::kChosenFolder);
+           !clash.empty()) {
+         return clash;
+       }
        std::error_code ec;
        if (!fs::is_directory(v, ec)) return "--out: no such folder: " + v;
        std::string folder = Absolute(v);
        if (folder.back() != '/') folder += '/';
-       o.saveType = static_cast<int>(Destination::kChosenFolder);
        o.saveFolder = folder;
        return {};
      }},
     {"--desktop", false,
      [](CliOptions& o, const std::string&) -> std::string {
-       o.saveType = static_cast<int>(Destination::kDesktop);
-       return {};
+       if (std::string clash = SetDestination(o, "--desktop", Destination::kDesktop);
+           !clash.empty()) {
+         return clash;
+       }
+       // Looked up as the batch will look it up.
+       std::string desktop = DesktopFolder();
+       std::error_code ec;
+       if (fs::is_directory(desktop, ec)) return {};
+       if (desktop.size() > 1) desktop.pop_back();  // its trailing "/"
+       return "--desktop: no desktop folder: " + desktop;
      }},
     {"--same-folder", false,
-     [](CliOptions& o, const std::string&) -> std::string {
-       o.saveType = static_cast<int>(Destination::kBesideInput);
-       return {};
+     [](CliOptions& o, const std::string&) {
+       return SetDestination(o, "--same-folder", Destination::kBesideInput);
      }},
     {"--settings-file", true,
      [](CliOptions& o, const std::string& v) -> std::string {
@@ -237,8 +265,10 @@ std::string UsageText() {
          "                          always uses alpha)\n"
          "  --stamp FILE            the stamp picture (default: the built-in one)\n"
          "  --out DIR               write the products into DIR\n"
-         "  --desktop               write them on the desktop\n"
-         "  --same-folder           write each next to its input\n"
+         "  --desktop               write them on the desktop (XDG_DESKTOP_DIR or\n"
+         "                          ~/Desktop)\n"
+         "  --same-folder           write each next to its input (only one of\n"
+         "                          --out, --desktop and --same-folder may be given)\n"
          "  --keep-shape            rebuilt maps also keep the pixels OpenSim's physics\n"
          "                          mesher reads and those the viewer reads at its\n"
          "                          lower levels of detail (LOD); with \"Mesh\n"
@@ -260,7 +290,10 @@ std::string UsageText() {
          "                          --save-settings is to create it, and a file that\n"
          "                          is no settings file is never written over\n"
          "  --jobs N                convert N files at once (default: one per core);\n"
-         "                          products, names and messages are those of --jobs 1\n"
+         "                          products, names and messages are those of --jobs 1,\n"
+         "                          except when the disk or memory runs out: which\n"
+         "                          files fail then depends on which were being\n"
+         "                          converted at the same moment\n"
          "  --help, --version\n"
          "\n"
          "Each product's line goes to standard output as soon as it is written; files\n"
@@ -272,7 +305,9 @@ std::string UsageText() {
          "written and the missing part of its shape is invented), or, with --check,\n"
          "when the viewer reads a stamp pixel of any product at any LOD or the\n"
          "physics mesher reads a colour the product put off its vertex; 2 for a\n"
-         "usage error.\n";
+         "usage error, before any file is touched: among them an option that cannot\n"
+         "work (a --stamp that is no picture, --out or --desktop without its folder,\n"
+         "two of --out, --desktop and --same-folder given together).\n";
 }
 
 }  // namespace zorel::cli

@@ -10,7 +10,8 @@ namespace zorel::cli {
 struct CliOptions {
   std::optional<int> tgaSize;        // --size
   std::optional<int> protectMethod;  // --method
-  std::optional<int> saveType;       // --out, --desktop, --same-folder (the last one wins)
+  std::optional<int> saveType;       // --out, --desktop or --same-folder
+  std::string destinationOption;     // which of them gave saveType
   std::optional<std::string> saveFolder;
   std::optional<std::string> stamp;
   std::optional<std::string> settingsFile;

@@ -67,11 +67,14 @@ using StopRequest = std::function<bool()>;
 // Execute with up to `jobs` files converted at once, on worker threads and
 // the calling thread. The calling thread publishes them in list order and
 // alone talks to the host, so products, names and messages are those of
-// Execute. Products are flushed to disk in groups before they are named, with
-// one job too. At most 32 x jobs files (4 x jobs without the flush) are
-// between conversion and publishing. Gives the number of files published
-// (and reported): all of them unless `stop` ended the batch early, in which
-// case the files converted ahead leave nothing behind.
+// Execute, except where the disk fills up: the files written at the same
+// moment share the room left, so which of them fail can differ. Products are
+// flushed to disk in groups before they are named, with one job too. At most
+// 32 x jobs files (4 x jobs without the flush), and no more than the
+// open-file limit allows, are between conversion and publishing. Gives the
+// number of files published (and reported): all of them unless `stop` ended
+// the batch early, in which case the files converted ahead leave nothing
+// behind.
 std::size_t ExecuteInParallel(const std::vector<std::string>& files, const BatchPlan& plan,
                               JobHost& host, int jobs, const StopRequest& stop = {});
 

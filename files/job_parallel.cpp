@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
@@ -18,6 +20,21 @@ namespace {
 
 // Products flushed together: large ones are not held back for long.
 constexpr std::size_t kGroupBytes = std::size_t{64} << 20;
+
+// Open files left to the rest of the process: the standard streams, the
+// settings, the libraries.
+constexpr rlim_t kOtherOpenFiles = 16;
+
+// As many files between conversion and publishing as the open-file limit
+// allows: each holds two open at most, its input while it is read and its
+// product until it is flushed. Past the limit, files that one job at a time
+// converts would fail with "Too many open files".
+std::size_t WithinOpenFileLimit(std::size_t window) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return window;
+  const rlim_t room = limit.rlim_cur > kOtherOpenFiles ? (limit.rlim_cur - kOtherOpenFiles) / 2 : 0;
+  return std::max<std::size_t>(1, std::min<std::size_t>(window, room));
+}
 
 bool FileIsThere(const std::string& path) {
   std::error_code ec;
@@ -162,7 +179,7 @@ std::size_t ExecuteInParallel(const std::vector<std::string>& files, const Batch
   // Products flushed to disk are flushed in groups: a longer window makes the
   // groups larger. Each waiting product holds an open file and a grid.
   const FlushTiming flush = plan.flushProducts ? FlushTiming::kLater : FlushTiming::kNow;
-  const std::size_t window = (plan.flushProducts ? 32 : 4) * converters;
+  const std::size_t window = WithinOpenFileLimit((plan.flushProducts ? 32 : 4) * converters);
   // Several files already keep the cores busy: none starts threads of its own.
   BatchPlan perFile = plan;
   if (converters > 1) perFile.conversion.threads = 1;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <optional>
 
 #include "base/error.h"
@@ -55,9 +56,10 @@ StampCache& LastStamp() {
   return cache;
 }
 
-// The user's stamp picture at its own size. A file that gives no picture is
-// an error too, so that no product carries an undefined stamp.
-Raster ReadStampPicture(const std::string& path) {
+// The user's stamp picture at its own size, or why there is none: a file
+// that gives no picture is refused too, so that no product carries an
+// undefined stamp.
+Raster LoadStampPicture(const std::string& path, std::string& reason) {
   const std::optional<FileIdentity> before = IdentityOf(path);
   StampCache& cache = LastStamp();
   {
@@ -67,12 +69,11 @@ Raster ReadStampPicture(const std::string& path) {
   Raster picture;
   const LoadStatus status = LoadPicture(path, picture);
   if (!status.Ok() || picture.Empty()) {
-    // Said as the stamp's fault, with the loader's reason; an open error
-    // names the file itself already.
-    std::string reason = status.Ok() ? "the file holds no picture" : status.detail;
+    // The loader's reason; an open error names the file itself already.
+    reason = status.Ok() ? "the file holds no picture" : status.detail;
     const std::string openPrefix = "Cannot open file \"" + path + "\". ";
     if (reason.rfind(openPrefix, 0) == 0) reason.erase(0, openPrefix.size());
-    throw Error("Cannot read the stamp picture \"" + path + "\": " + reason);
+    return {};
   }
   // Kept only when the file did not change while it was read.
   if (before && IdentityOf(path) == before) {
@@ -83,7 +84,25 @@ Raster ReadStampPicture(const std::string& path) {
   return picture;
 }
 
+Raster ReadStampPicture(const std::string& path) {
+  std::string reason;
+  Raster picture = LoadStampPicture(path, reason);
+  // Said as the stamp's fault.
+  if (!reason.empty()) throw Error("Cannot read the stamp picture \"" + path + "\": " + reason);
+  return picture;
+}
+
 }  // namespace
+
+std::string StampPictureProblem(const std::string& path) {
+  std::string reason;
+  try {
+    LoadStampPicture(path, reason);
+  } catch (const std::bad_alloc&) {
+    reason = "out of memory";
+  }
+  return reason;
+}
 
 ProtectionMask MakeMask(int tgaSize, int protectMethod, const std::string& alphaImage) {
   const int side = MaskSide(tgaSize);

@@ -13,4 +13,9 @@ namespace zorel {
 // same.
 ProtectionMask MakeMask(int tgaSize, int protectMethod, const std::string& alphaImage);
 
+// Why the existing file at `path` gives no stamp picture ("Permission
+// denied", "not a supported picture type"), or "" when it gives one; the
+// picture read is kept for MakeMask as above.
+std::string StampPictureProblem(const std::string& path);
+
 }  // namespace zorel

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,8 +125,21 @@ TEST(Cli, SameFolderAndDesktop) {
   const std::string stamp = Stamp(dir);
   EXPECT_EQ(RunCli(dir, {"--stamp", stamp, "--same-folder", input}).out,
             input + " -> " + dir / "in/sphere_Protected.tga\n");
-  EXPECT_EQ(RunCli(dir, {"--stamp", stamp, "--out", dir.Path(), "--desktop", input}).out,
+  EXPECT_EQ(RunCli(dir, {"--stamp", stamp, "--desktop", input}).out,
             input + " -> " + dir / "home/Desktop/sphere_Protected.tga\n");
+
+  // The desktop the batch would use is the one that must exist, not ~/Desktop.
+  std::filesystem::create_directories(dir / "home/.config");
+  dir.Touch("home/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+  const Outcome missing = RunCli(dir, {"--stamp", stamp, "--desktop", input});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "zorel-cli: --desktop: no desktop folder: " + dir / "home/Schreibtisch" +
+                             "\nTry 'zorel-cli --help'.\n");
+  std::filesystem::create_directories(dir / "home/Schreibtisch");
+  EXPECT_EQ(RunCli(dir, {"--stamp", stamp, "--desktop", input}).out,
+            input + " -> " + dir / "home/Schreibtisch/sphere_Protected.tga\n");
+  EXPECT_EQ(ScratchDir::ListOf(dir / "home/Desktop"),
+            std::vector<std::string>{"sphere_Protected.tga"});
 }
 
 TEST(Cli, ReportsEveryFileItCouldNotConvert) {
@@ -244,20 +258,82 @@ TEST(Cli, UnreadableSettingsGiveAWarningAndTheDefaults) {
   EXPECT_EQ(o.err.rfind("zorel-cli: warning: cannot read the settings (", 0), 0u) << o.err;
 }
 
-TEST(Cli, UnreadableStampConvertsNothing) {
+// Every file and folder below `folder`, relative to it.
+std::vector<std::string> AllFilesBelow(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    names.push_back(entry.path().lexically_relative(folder).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// An option given on the command line that cannot work is one usage error,
+// said before any file is touched: no product, no settings stored.
+TEST(Cli, OptionsThatCannotWorkTouchNoFile) {
   ScratchDir dir;
+  std::filesystem::create_directories(dir / "in");
+  std::filesystem::create_directories(dir / "out");
+  std::filesystem::create_directories(dir / "home");
+  const std::string input = dir / "in/sphere.tga";
+  std::filesystem::copy_file(kSphere, input);
   // A header announcing a picture over the size limit: the loader refuses it.
   std::vector<std::uint8_t> huge = testing::PlainTga(Raster(1, 1));
   huge[12] = huge[13] = huge[14] = huge[15] = 0xFF;
   testing::WriteWholeFile(dir / "huge.tga", huge);
-  const Outcome o = RunCli(dir, {"--stamp", dir / "huge.tga", "--out", dir.Path(), kSphere});
-  EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.out, "");
-  EXPECT_EQ(
-      o.err.rfind("zorel-cli: Cannot read the stamp picture \"" + dir / "huge.tga" + "\": ", 0), 0u)
-      << o.err;
-  EXPECT_NE(o.err.find("zorel-cli: " + kSphere + ": no stamp picture"), std::string::npos) << o.err;
-  EXPECT_EQ(dir.List(), (std::vector<std::string>{"home", "huge.tga"}));
+  dir.Touch("text.png", "no picture in here");
+  dir.Touch("notes.txt", "no picture either");
+  dir.Touch("empty.tga");
+  std::filesystem::create_directories(dir / "folder.png");
+  const std::string stamp = Stamp(dir);
+  const std::string out = dir / "out";
+
+  struct Case {
+    std::vector<std::string> args;  // given before the input
+    std::string message;            // how the one message begins
+  };
+  const std::string unreadable = "--stamp: cannot read ";
+  std::vector<Case> cases = {
+      {{"--stamp", dir / "huge.tga"}, unreadable + dir / "huge.tga: picture too large"},
+      {{"--stamp", dir / "text.png"}, unreadable + dir / "text.png: PNG: "},
+      {{"--stamp=" + dir / "notes.txt"},
+       unreadable + dir / "notes.txt: not a supported picture type"},
+      {{"--stamp", dir / "empty.tga"}, unreadable + dir / "empty.tga: "},
+      {{"--stamp", dir / "folder.png"}, "--stamp: no such picture file: " + dir / "folder.png"},
+      {{"--save-settings", "--size", "128", "--stamp", dir / "text.png"},
+       unreadable + dir / "text.png: "},
+      {{"--stamp", stamp, "--out", out, "--desktop"},
+       "--out and --desktop cannot be given together\n"},
+      {{"--desktop", "--out", out}, "--desktop: no desktop folder: " + dir / "home/Desktop\n"},
+      {{"--same-folder", "--desktop"}, "--same-folder and --desktop cannot be given together\n"},
+      {{"--same-folder", "--out=" + out}, "--same-folder and --out cannot be given together\n"},
+      {{"--out", out, "--jobs", "2", "--same-folder"},
+       "--out and --same-folder cannot be given together\n"},
+      {{"--save-settings", "--out", out, "--same-folder"},
+       "--out and --same-folder cannot be given together\n"},
+      {{"--desktop"}, "--desktop: no desktop folder: " + dir / "home/Desktop\n"},
+  };
+  // Permissions do not stop root.
+  if (::geteuid() != 0) {
+    testing::WriteWholeFile(dir / "locked.tga", testing::PlainTga(testing::NoisePicture(8, 8, 2)));
+    ::chmod((dir / "locked.tga").c_str(), 0);
+    cases.push_back(
+        {{"--stamp", dir / "locked.tga"}, unreadable + dir / "locked.tga: Permission denied\n"});
+  }
+  const std::vector<std::string> before = AllFilesBelow(dir.Path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = c.args;
+    args.push_back(input);
+    const Outcome o = RunCli(dir, args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    // One message, then the usual hint.
+    EXPECT_EQ(o.err.rfind("zorel-cli: " + c.message, 0), 0u) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 2) << o.err;
+    EXPECT_NE(o.err.find("\nTry 'zorel-cli --help'.\n"), std::string::npos) << o.err;
+    EXPECT_EQ(AllFilesBelow(dir.Path()), before);
+  }
 }
 
 TEST(Cli, UnwritableFolder) {
@@ -353,6 +429,49 @@ TEST(Cli, JobsAndNoSyncChangeNothingButTheTime) {
     // Every product is there, and no temporary file is left.
     EXPECT_EQ(std::count(runs[0].out.begin(), runs[0].out.end(), '>') + 1,
               static_cast<long>(listings[0].size()));
+  }
+}
+
+// The open-file limit of the processes started while it lives.
+class ScopedOpenFileLimit {
+ public:
+  explicit ScopedOpenFileLimit(rlim_t soft) {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = std::min(soft, saved_.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+  }
+  ~ScopedOpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+  ScopedOpenFileLimit(const ScopedOpenFileLimit&) = delete;
+  ScopedOpenFileLimit& operator=(const ScopedOpenFileLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+
+// Many jobs hold many files between conversion and publishing; under a low
+// open-file limit they hold fewer, and every file converts as with one job.
+TEST(Cli, ManyJobsStayWithinTheOpenFileLimit) {
+  ScratchDir dir;
+  std::filesystem::create_directories(dir / "in");
+  constexpr int kFiles = 120;
+  std::vector<std::string> inputs;
+  for (int i = 0; i < kFiles; ++i) {
+    inputs.push_back(dir / ("in/map" + std::to_string(i) + ".tga"));
+    std::filesystem::create_symlink(kSphere, inputs.back());
+  }
+  const std::string stamp = Stamp(dir);
+  const ScopedOpenFileLimit limit(48);
+  for (const char* jobs : {"1", "16"}) {
+    SCOPED_TRACE(std::string("--jobs ") + jobs);
+    const std::string out = dir / ("out" + std::string(jobs) + "/");
+    std::filesystem::create_directories(out);
+    std::vector<std::string> args = {"--jobs", jobs, "--stamp", stamp, "--out", out};
+    args.insert(args.end(), inputs.begin(), inputs.end());
+    const Outcome o = RunCli(dir, args);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "zorel-cli: " + std::to_string(kFiles) + " converted, 0 not converted\n");
+    EXPECT_EQ(ScratchDir::ListOf(out).size(), static_cast<std::size_t>(kFiles));
   }
 }
 
