@@ -98,14 +98,20 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
     addAction(action);
     return action;
   };
-  ActConvert = makeAction("ActConvert", "Convert...", &TMainFrm::ActConvertExecute);
-  ActPreview = makeAction("ActPreview", "3-D Preview...", &TMainFrm::ActPreviewExecute);
-  ActSetup = makeAction("ActSetup", "Setup...", &TMainFrm::ActSetupExecute);
-  ActExit = makeAction("ActExit", "Exit", &TMainFrm::ActExitExecute);
-  ActExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-  ActAbout = makeAction("ActAbout", "About...", &TMainFrm::ActAboutExecute);
+  // The designed captions and Ctrl+X, with the keys a Linux desktop's
+  // programs share beside them: Alt+letter opens a menu, Ctrl+O opens files,
+  // Ctrl+Q quits, F1 helps.
+  ActConvert = makeAction("ActConvert", "&Convert...", &TMainFrm::ActConvertExecute);
+  ActConvert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  ActPreview = makeAction("ActPreview", "3-D &Preview...", &TMainFrm::ActPreviewExecute);
+  ActSetup = makeAction("ActSetup", "&Setup...", &TMainFrm::ActSetupExecute);
+  ActExit = makeAction("ActExit", "E&xit", &TMainFrm::ActExitExecute);
+  // The first is the one the menu shows.
+  ActExit->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)});
+  ActAbout = makeAction("ActAbout", "&About...", &TMainFrm::ActAboutExecute);
+  ActAbout->setShortcut(QKeySequence(Qt::Key_F1));
 
-  QMenu* file1 = menuBar()->addMenu(QStringLiteral("File"));
+  QMenu* file1 = menuBar()->addMenu(QStringLiteral("&File"));
   file1->setObjectName(QStringLiteral("File1"));
   file1->addAction(ActConvert);
   file1->addAction(ActPreview);
@@ -113,7 +119,7 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
   file1->addAction(ActSetup);
   file1->addSeparator()->setObjectName(QStringLiteral("About2"));
   file1->addAction(ActExit);
-  QMenu* help1 = menuBar()->addMenu(QStringLiteral("Help"));
+  QMenu* help1 = menuBar()->addMenu(QStringLiteral("&Help"));
   help1->setObjectName(QStringLiteral("Help1"));
   help1->addAction(ActAbout);
   // The client area is fixed; the window is as tall as the menu bar needs.
@@ -348,12 +354,18 @@ void TMainFrm::RunBatch(const std::vector<std::string>& files, BatchPlan plan,
   loop.exec();
   batch_ = nullptr;
   SetBusy(false);
-  for (const std::string& file : batch.NotReached()) {
-    outcome_.stopped = true;
-    outcome_.notConverted.append(QString::fromStdString(file) +
-                                 QStringLiteral(": not converted: the batch was stopped"));
-  }
+  outcome_.notReached = batch.NotReached().size();
 }
+
+namespace {
+
+// One line for every file a stop left, however many.
+QString NotReachedLine(std::size_t count) {
+  return count == 1 ? QStringLiteral("1 file after the stop was not converted")
+                    : QStringLiteral("%1 files after the stop were not converted").arg(count);
+}
+
+}  // namespace
 
 void TMainFrm::SetBusy(bool busy) {
   ActConvert->setEnabled(!busy);
@@ -419,7 +431,10 @@ void TMainFrm::ShowOpened() {
 
 bool TMainFrm::ShowOutcome() {
   const std::size_t written = outcome_.products.size();
-  const auto failed = static_cast<std::size_t>(outcome_.notConverted.size());
+  QStringList notConverted = outcome_.notConverted;
+  if (outcome_.notReached > 0) notConverted.append(NotReachedLine(outcome_.notReached));
+  const std::size_t failed =
+      static_cast<std::size_t>(outcome_.notConverted.size()) + outcome_.notReached;
   const auto warned = static_cast<std::size_t>(outcome_.warnings.size());
   const auto damaged = static_cast<std::size_t>(outcome_.damaged.size());
   const auto files = [](std::size_t n) {
@@ -480,7 +495,7 @@ bool TMainFrm::ShowOutcome() {
       std::fprintf(stderr, "zorel: %s: the report's button, or \"%s\" in the setup\n",
                    kKeepShapeRemedy, ui::kKeepShapeCaption);
     }
-    for (const QString& line : outcome_.notConverted) {
+    for (const QString& line : notConverted) {
       std::fprintf(stderr, "zorel: %s\n", line.toLocal8Bit().constData());
     }
     // A warning is no failure: its file was converted. Neither batch may fail.
@@ -493,7 +508,7 @@ bool TMainFrm::ShowOutcome() {
   }
   ui::BatchReportText report;
   report.summary = QStringLiteral("Every file was converted.");
-  if (outcome_.stopped) {
+  if (outcome_.notReached > 0) {
     report.summary = QStringLiteral("The batch was stopped: %1 of %2 files were not converted.")
                          .arg(failed)
                          .arg(outcome_.total);
@@ -506,7 +521,7 @@ bool TMainFrm::ShowOutcome() {
             .arg(damaged)
             .arg(outcome_.total);
   }
-  report.lines = outcome_.notConverted;
+  report.lines = notConverted;
   report.notes = notes;
   report.damaged = outcome_.damaged;
   report.warnings = outcome_.warnings;

@@ -120,7 +120,8 @@ class TMainFrm : public QMainWindow, public JobHost {
     // The batch did not keep the shape, and keeping it would mend them.
     bool keepShapeMends = false;
     bool convertedAgain = false;  // the batch is the remedy's
-    bool stopped = false;
+    // Files after a stop, never started: said in one line.
+    std::size_t notReached = 0;
   };
   void RunBatch(const std::vector<std::string>& files, BatchPlan plan,
                 const ui::Fallbacks& fallbacks, bool again = false);

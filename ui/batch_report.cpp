@@ -1,9 +1,12 @@
 #include "ui/batch_report.h"
 
 #include <algorithm>
+#include <vector>
 
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -24,6 +27,7 @@ QPlainTextEdit* EntryList(const QString& name, const QStringList& entries, QWidg
   auto* list = new QPlainTextEdit(parent);
   list->setObjectName(name);
   list->setReadOnly(true);
+  list->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   list->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // A blank line between entries: a long one wraps.
   list->setPlainText(entries.join(QStringLiteral("\n\n")));
@@ -46,7 +50,44 @@ void FitHeight(QPlainTextEdit* list) {
                                     3 * metrics.lineSpacing() + frame, kListMostHeight));
 }
 
+struct Section {
+  const char* name;
+  QString heading;  // empty: none
+  const QStringList& entries;
+};
+
+// The report's lists in the order shown.
+std::vector<Section> Sections(const BatchReportText& report) {
+  return {
+      {"Notes", QStringLiteral("Instead of what the setup names:"), report.notes},
+      {"Files", QString(), report.lines},
+      {"Damaged", QStringLiteral("Converted from a damaged file, so not cleanly:"), report.damaged},
+      {"Warnings", QStringLiteral("Converted with a warning:"), report.warnings},
+      {"Renames", QStringLiteral("Renamed, as a file of that name was there:"), report.renames},
+      {"Readers", report.readersHeading, report.readers},
+  };
+}
+
+// Selectable with the mouse and the keyboard, so that a line can be copied
+// into a message or a forum post.
+void MakeSelectable(QLabel* label) {
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
 }  // namespace
+
+QString BatchReportPlainText(const BatchReportText& report) {
+  QStringList parts{report.summary};
+  for (const Section& section : Sections(report)) {
+    if (section.entries.isEmpty()) continue;
+    QString part;
+    if (!section.heading.isEmpty()) part = section.heading + u'\n';
+    part += section.entries.join(u'\n');
+    parts.append(part);
+  }
+  if (!report.remedyNote.isEmpty()) parts.append(report.remedyNote);
+  return parts.join(QStringLiteral("\n\n")) + u'\n';
+}
 
 TBatchReport::TBatchReport(const BatchReportText& report, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("BatchReport"));
@@ -59,10 +100,18 @@ TBatchReport::TBatchReport(const BatchReportText& report, QWidget* parent) : QDi
   auto* text = new QLabel(report.summary, this);
   text->setObjectName(QStringLiteral("Summary"));
   text->setWordWrap(true);
+  MakeSelectable(text);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   // Enter keeps meaning OK: the remedy writes files, so it is chosen on purpose.
   buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+  QPushButton* copy = buttons->addButton(QStringLiteral("Copy"), QDialogButtonBox::ActionRole);
+  copy->setObjectName(QStringLiteral("CopyBtn"));
+  copy->setAutoDefault(false);
+  copy->setToolTip(QStringLiteral("Copies the whole report as text"));
+  const QString plain = BatchReportPlainText(report);
+  connect(copy, &QPushButton::clicked, this,
+          [plain] { QGuiApplication::clipboard()->setText(plain); });
 
   auto* top = new QHBoxLayout;
   top->addWidget(icon);
@@ -73,24 +122,14 @@ TBatchReport::TBatchReport(const BatchReportText& report, QWidget* parent) : QDi
     auto* heading = new QLabel(words, this);
     heading->setObjectName(name);
     heading->setWordWrap(true);
+    MakeSelectable(heading);
     layout->addWidget(heading);
   };
-  const auto addList = [this, layout, &addHeading](const char* name, const char* heading,
-                                                   const QStringList& entries) {
-    if (entries.isEmpty()) return;
-    addHeading(QString::fromLatin1(name) + QStringLiteral("Heading"), QString::fromLatin1(heading));
-    layout->addWidget(EntryList(QString::fromLatin1(name), entries, this), 1);
-  };
-  addList("Notes", "Instead of what the setup names:", report.notes);
-  if (!report.lines.isEmpty()) {
-    layout->addWidget(EntryList(QStringLiteral("Files"), report.lines, this), 1);
-  }
-  addList("Damaged", "Converted from a damaged file, so not cleanly:", report.damaged);
-  addList("Warnings", "Converted with a warning:", report.warnings);
-  addList("Renames", "Renamed, as a file of that name was there:", report.renames);
-  if (!report.readers.isEmpty()) {
-    addHeading(QStringLiteral("ReadersHeading"), report.readersHeading);
-    layout->addWidget(EntryList(QStringLiteral("Readers"), report.readers, this), 1);
+  for (const Section& section : Sections(report)) {
+    if (section.entries.isEmpty()) continue;
+    const QString name = QString::fromLatin1(section.name);
+    if (!section.heading.isEmpty()) addHeading(name + QStringLiteral("Heading"), section.heading);
+    layout->addWidget(EntryList(name, section.entries, this), 1);
   }
   if (!report.remedy.isEmpty()) {
     if (!report.remedyNote.isEmpty()) addHeading(QStringLiteral("RemedyNote"), report.remedyNote);

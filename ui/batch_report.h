@@ -14,6 +14,11 @@ namespace zorel::ui {
 // headings of their own the damaged files, the warnings, the renames and what
 // the readers make of the products, each in a list that scrolls; the remedy's
 // button beside OK.
+// The whole report as plain text, as its Copy button puts it on the
+// clipboard: the summary, then each list under its heading, then the remedy's
+// note.
+QString BatchReportPlainText(const BatchReportText& report);
+
 class TBatchReport : public QDialog {
   Q_OBJECT
 

@@ -25,6 +25,7 @@
 #include "ui/fallbacks.h"
 #include "ui/name_filters.h"
 #include "ui/raster_image.h"
+#include "ui/tool_tips.h"
 #include "ui/ui_font.h"
 
 namespace zorel::ui {
@@ -118,9 +119,9 @@ TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
   anchors->Place(ComboBox2, QRect(324, 45, 110, 21), Anchors::kRight);
   // Beside the method it qualifies, in the free space above the folder group.
   CheckBox3 = Named(new QCheckBox(QString::fromLatin1(kKeepShapeCaption), this), "CheckBox3");
-  CheckBox3->setToolTip(
+  CheckBox3->setToolTip(ReadableToolTip(
       QStringLiteral("Rebuilt maps also keep the pixels every reader reads besides the vertex "
-                     "pixels: the viewer at every level of detail and OpenSim's physics"));
+                     "pixels: the viewer at every level of detail and OpenSim's physics")));
   anchors->Place(CheckBox3, QRect(175, 76, 0, 0));
   Notes = Named(new QLabel(this), "Notes");
   Notes->setWordWrap(true);
@@ -321,7 +322,7 @@ void TSetupDlg::UpdatePreview() {
   UpdateNotes();
   const QString inUse = StampInUse();
   for (QWidget* w : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(BitBtn4)}) {
-    w->setToolTip(inUse);
+    w->setToolTip(ReadableToolTip(inUse));
   }
   Image1->setAccessibleDescription(inUse);
   if (MaskImage.Empty()) {

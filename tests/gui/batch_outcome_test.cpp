@@ -4,12 +4,14 @@
 // progress while the window stays alive, a stop after the current file, and
 // the exit status in command-line mode.
 
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUrl>
@@ -183,6 +185,24 @@ void BatchOutcomeTest::ReportSections() {
     QCOMPARE(warned->toPlainText(), warnings.join("\n\n"));
     QCOMPARE(heading->text(), QString("Converted with a warning:"));
   }
+  // Every text in it can be selected, and Copy puts the whole report on the
+  // clipboard, in the order shown.
+  for (QLabel* label : report.findChildren<QLabel*>()) {
+    if (label->text().isEmpty()) continue;  // the icon
+    QVERIFY2(label->textInteractionFlags() & Qt::TextSelectableByMouse,
+             qPrintable(label->objectName()));
+  }
+  for (QPlainTextEdit* list : report.findChildren<QPlainTextEdit*>()) {
+    QVERIFY(list->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+  }
+  QGuiApplication::clipboard()->clear();
+  auto* copy = report.findChild<QPushButton*>(QStringLiteral("CopyBtn"));
+  QVERIFY(copy != nullptr);
+  copy->click();
+  QStringList parts{"summary"};
+  if (!lines.isEmpty()) parts.append(lines.join("\n"));
+  if (!warnings.isEmpty()) parts.append("Converted with a warning:\n" + warnings.join("\n"));
+  QCOMPARE(QGuiApplication::clipboard()->text(), parts.join("\n\n") + "\n");
 }
 
 void BatchOutcomeTest::ProductsAndTheirFolderInTheWindow() {
@@ -240,8 +260,10 @@ void BatchOutcomeTest::WindowStaysAliveAndStopsAfterTheCurrentFile() {
   QCOMPARE(report[0], QString("The batch was stopped: %1 of %2 files were not converted.")
                           .arg(kFiles - converted)
                           .arg(kFiles));
-  QCOMPARE(report.size() - 1, kFiles - converted);
-  QCOMPARE(report.back(), Map("a.tga") + ": not converted: the batch was stopped");
+  // The files the stop left are one line, not one each.
+  QCOMPARE(report.size(), 2);
+  QCOMPARE(report.back(),
+           QString("%1 files after the stop were not converted").arg(kFiles - converted));
   QCOMPARE(dialogs.warnings.size(), converted - 1);
   QCOMPARE(QDir(home_.Path("maps")).entryList({"a_Protected*"}).size(), converted);
 }

@@ -82,8 +82,12 @@ answer_until_ended "$pid"
 pid=
 check "$status" 1 "window closed: exit status"
 check "$(left)" "0 temporary, some products" "window closed: what is left"
-check "$(grep -c 'not converted: the batch was stopped$' "$work/err")" \
-  $((kMaps - $(ls "$work/maps" | grep -c '_Protected\.tga$'))) "window closed: the files not converted"
+# The files the stop left, in one line.
+left_over=$((kMaps - $(ls "$work/maps" | grep -c '_Protected\.tga$')))
+check "$(grep -c 'after the stop w[a-z]* not converted$' "$work/err")" 1 \
+  "window closed: lines for the files not converted"
+check "$(grep -o '[0-9]* files\? after the stop' "$work/err" | grep -o '^[0-9]*')" "$left_over" \
+  "window closed: the files not converted"
 
 [ $failed -eq 0 ] && echo "interrupted: 4 passed, 0 failed"
 exit $failed

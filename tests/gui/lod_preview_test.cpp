@@ -295,7 +295,7 @@ void LodPreviewTest::MainWindowCommand() {
   TMainFrm mainFrm;
   QAction* action = mainFrm.findChild<QAction*>(QStringLiteral("ActPreview"));
   QVERIFY(action != nullptr);
-  QCOMPARE(action->text(), QString("3-D Preview..."));
+  QCOMPARE(action->text(), QString("3-D &Preview..."));
 
   QString title;
   QString report;

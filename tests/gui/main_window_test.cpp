@@ -83,6 +83,8 @@ class MainWindowTest : public QObject {
   void initTestCase();
   void init();
   void MakeUp();
+  void Keys_data();
+  void Keys();
   void ConvertDialog();
   void DropsConvertInOrderAndReplaceTheList();
   void SameFileTwiceWarnsOfTheNewName();
@@ -148,15 +150,72 @@ void MainWindowTest::MakeUp() {
 
   const QList<QAction*> menus = w.menuBar()->actions();
   QCOMPARE(menus.size(), 2);
-  QCOMPARE(menus[0]->text(), QString("File"));
-  QCOMPARE(menus[1]->text(), QString("Help"));
+  // The designed captions, each with its mnemonic.
+  QCOMPARE(menus[0]->text(), QString("&File"));
+  QCOMPARE(menus[1]->text(), QString("&Help"));
   QCOMPARE(ActionTexts(menus[0]->menu()),
-           QStringList({"Convert...", "3-D Preview...", "-", "Setup...", "-", "Exit"}));
-  QCOMPARE(ActionTexts(menus[1]->menu()), QStringList({"About..."}));
-  QCOMPARE(program.Action("ActExit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
-  for (const char* name : {"ActConvert", "ActPreview", "ActSetup", "ActAbout"}) {
-    QVERIFY(program.Action(name)->shortcut().isEmpty());
+           QStringList({"&Convert...", "3-D &Preview...", "-", "&Setup...", "-", "E&xit"}));
+  QCOMPARE(ActionTexts(menus[1]->menu()), QStringList({"&About..."}));
+  // The designed Ctrl+X first (the one the menu shows), the desktop's keys beside it.
+  const QList<QPair<const char*, QList<QKeySequence>>> keys = {
+      {"ActConvert", {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+      {"ActPreview", {}},
+      {"ActSetup", {}},
+      {"ActExit", {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)}},
+      {"ActAbout", {QKeySequence(Qt::Key_F1)}},
+  };
+  for (const auto& [name, sequences] : keys) {
+    QCOMPARE(program.Action(name)->shortcuts(), sequences);
   }
+}
+
+// Each of the window's keys does its action from the keyboard; Ctrl+Q and
+// Ctrl+X close the window.
+void MainWindowTest::Keys_data() {
+  QTest::addColumn<QKeySequence>("key");
+  QTest::addColumn<QString>("done");
+  QTest::newRow("Ctrl+X") << QKeySequence(Qt::CTRL | Qt::Key_X) << "closed";
+  QTest::newRow("Ctrl+Q") << QKeySequence(Qt::CTRL | Qt::Key_Q) << "closed";
+  QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << "files asked";
+  QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << "AboutBox";
+  QTest::newRow("Alt+F") << QKeySequence(Qt::ALT | Qt::Key_F) << "File menu";
+  QTest::newRow("Alt+H") << QKeySequence(Qt::ALT | Qt::Key_H) << "Help menu";
+}
+
+void MainWindowTest::Keys() {
+  QFETCH(QKeySequence, key);
+  QFETCH(QString, done);
+  FakeDialogs dialogs;
+  QString modal;
+  dialogs.onModal = [&](QDialog* d) {
+    modal = d->objectName();
+    return int(QDialog::Rejected);
+  };
+  Program program;
+  TMainFrm& w = program.mainFrm;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QString menuShown;
+  const QList<QAction*> menus = w.menuBar()->actions();
+  for (QAction* menu : menus) {
+    connect(menu->menu(), &QMenu::aboutToShow, [&menuShown, menu] {
+      menuShown = menu->text().remove(u'&') + QStringLiteral(" menu");
+      QTimer::singleShot(0, menu->menu(), &QMenu::close);
+    });
+  }
+  QTest::keySequence(&w, key);
+  QString got;
+  if (!w.isVisible()) {
+    got = "closed";
+  } else if (!dialogs.filtersAsked.isEmpty()) {
+    got = "files asked";
+  } else if (!modal.isEmpty()) {
+    got = modal;
+  } else {
+    QTest::qWait(50);
+    got = menuShown;
+  }
+  QCOMPARE(got, done);
 }
 
 void MainWindowTest::ConvertDialog() {

@@ -21,6 +21,7 @@
 #include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include "engine/mask.h"
@@ -30,12 +31,18 @@
 #include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "ui/setup_dialog.h"
+#include "ui/tool_tips.h"
 #include "ui/ui_font.h"
 
 using namespace zorel;
 using zorel::test::FakeDialogs;
 
 namespace {
+
+// A tooltip's text with its line breaks taken out again.
+QString Unwrapped(QString tip) {
+  return tip.replace(u'\n', u' ');
+}
 
 struct Values {
   int saveType = 0;
@@ -373,7 +380,16 @@ void SetupDialogTest::LayoutAndAnchors() {
   // neighbours at the designed size.
   auto* keepBox = Child<QCheckBox>(&dialog, "CheckBox3");
   QCOMPARE(keepBox->text(), QString("Keep the shape for every reader"));
-  QVERIFY(keepBox->toolTip().contains("the viewer at every level of detail and OpenSim's physics"));
+  QVERIFY(Unwrapped(keepBox->toolTip())
+              .contains("the viewer at every level of detail and OpenSim's physics"));
+  // Its tooltip wraps at a readable width instead of running to the screen's edge.
+  const QStringList tipLines = keepBox->toolTip().split(u'\n');
+  QVERIFY(tipLines.size() > 1);
+  const QFontMetrics tipMetrics(QToolTip::font());
+  for (const QString& line : tipLines) {
+    QVERIFY2(tipMetrics.horizontalAdvance(line) <= ui::ToolTipLineWidth(QToolTip::font()),
+             qPrintable(line));
+  }
   dialog.resize(448, 359);
   const QRect keep = Child<QWidget>(&dialog, "CheckBox3")->geometry();
   QVERIFY(keep.top() > Child<QWidget>(&dialog, "ComboBox2")->geometry().bottom());
@@ -535,11 +551,11 @@ void SetupDialogTest::StampInUseAndItsErrors() {
   QString builtIn, chosen, afterBad;
   dialogs.openFileAnswers = {stamp_, badStamp_};
   dialogs.onModal = [&](QDialog* d) {
-    builtIn = Child<QLabel>(d, "Image1")->toolTip();
+    builtIn = Unwrapped(Child<QLabel>(d, "Image1")->toolTip());
     Click(d, "BitBtn4");
-    chosen = Child<QPushButton>(d, "BitBtn4")->toolTip();
+    chosen = Unwrapped(Child<QPushButton>(d, "BitBtn4")->toolTip());
     Click(d, "BitBtn4");
-    afterBad = Child<QLabel>(d, "Image1")->toolTip();
+    afterBad = Unwrapped(Child<QLabel>(d, "Image1")->toolTip());
     return int(QDialog::Accepted);
   };
   QVERIFY(dialog.Execute());
@@ -552,7 +568,7 @@ void SetupDialogTest::StampInUseAndItsErrors() {
 
   AlphaImage = home_.Path("gone.png").toStdString();
   dialogs.onModal = [&](QDialog* d) {
-    builtIn = Child<QLabel>(d, "Image1")->toolTip();
+    builtIn = Unwrapped(Child<QLabel>(d, "Image1")->toolTip());
     return int(QDialog::Rejected);
   };
   dialog.Execute();
