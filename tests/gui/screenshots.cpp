@@ -4,6 +4,8 @@
 // with files that were not converted, a map that ends early, a warning and
 // products that break up far away.
 // It works on a settings file of its own; the user's settings are untouched.
+// With ZOREL_TEST_WITHOUT_TAHOMA set it leaves Wine's Tahoma aside, as on a
+// desktop without fonts-wine.
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <cstdio>
 
 #include "app/main_window.h"
+#include "gui_test_support.h"
 #include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "ui/about_box.h"
@@ -95,7 +98,11 @@ bool SaveCutTga(const QImage& map, int rows, const QString& path) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
+  // ZOREL_TEST_WITHOUT_TAHOMA draws them as a desktop without fonts-wine shows them.
+  zorel::test::UseTestFonts();
   QApplication::setFont(zorel::ui::UiFont(11));
+  std::printf("font: %s at %d px\n", qPrintable(zorel::ui::UiFontFamily()),
+              zorel::ui::UiFont(11).pixelSize());
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
   QTemporaryDir home;
   zorel::SetSettingsFilePath(home.filePath(QStringLiteral("settings.ini")).toStdString());
