@@ -23,7 +23,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "engine/mask.h"
+#include "engine/product/mask.h"
 #include "engine/vertex_marks.h"
 #include "files/stamp_file.h"
 #include "gui_test_support.h"
