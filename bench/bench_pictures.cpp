@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "engine/tga_writer.h"
+#include "engine/formats/tga_writer.h"
 
 namespace zorel::bench {
 

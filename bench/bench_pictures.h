@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/raster.h"
+#include "engine/pixels/raster.h"
 
 namespace zorel::bench {
 

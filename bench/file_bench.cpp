@@ -6,8 +6,8 @@
 #include <string>
 
 #include "bench/bench_pictures.h"
-#include "engine/image_loader.h"
-#include "engine/tga_writer.h"
+#include "engine/formats/image_loader.h"
+#include "engine/formats/tga_writer.h"
 #include "files/file_loader.h"
 #include "files/output_file.h"
 

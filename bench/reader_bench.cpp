@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/bench_pictures.h"
-#include "engine/readers.h"
+#include "engine/formats/readers.h"
 
 namespace zorel {
 namespace {

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "bench/bench_pictures.h"
-#include "engine/mask.h"
-#include "engine/renderers.h"
-#include "engine/sculpt_grid.h"
+#include "engine/product/mask.h"
+#include "engine/product/renderers.h"
+#include "engine/product/sculpt_grid.h"
 #include "files/stamp_file.h"
 
 namespace zorel {

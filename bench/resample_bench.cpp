@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "bench/bench_pictures.h"
-#include "engine/lanczos.h"
-#include "engine/lanczos_reference.h"
+#include "engine/resample/lanczos.h"
+#include "engine/resample/lanczos_reference.h"
 
 namespace zorel {
 namespace {

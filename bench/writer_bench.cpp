@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "bench/bench_pictures.h"
-#include "engine/tga_writer.h"
+#include "engine/formats/tga_writer.h"
 
 namespace zorel {
 namespace {

@@ -5,14 +5,14 @@
 #include <utility>
 
 #include "base/error.h"
-#include "engine/image_format.h"
-#include "engine/image_loader.h"
-#include "engine/physics_compare.h"
-#include "engine/product_check.h"
-#include "engine/product_mark.h"
-#include "engine/product_name.h"
+#include "engine/formats/image_format.h"
+#include "engine/formats/image_loader.h"
+#include "engine/product/product_mark.h"
+#include "engine/product/product_name.h"
 #include "engine/protected_product.h"
-#include "engine/upload.h"
+#include "engine/readers/physics_compare.h"
+#include "engine/readers/product_check.h"
+#include "engine/readers/upload.h"
 
 namespace zorel {
 

@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/byte_sink.h"
-#include "engine/lod_compare.h"
-#include "engine/mask.h"
+#include "engine/formats/byte_sink.h"
+#include "engine/formats/picture_kind.h"
+#include "engine/formats/readers.h"
+#include "engine/formats/tga_writer.h"
 #include "engine/options.h"
-#include "engine/physics_compare.h"
-#include "engine/picture_kind.h"
-#include "engine/readers.h"
-#include "engine/tga_writer.h"
+#include "engine/product/mask.h"
+#include "engine/readers/lod_compare.h"
+#include "engine/readers/physics_compare.h"
 
 namespace zorel {
 

@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "base/error.h"
-#include "engine/keep_lod.h"
-#include "engine/lanczos.h"
-#include "engine/product_mark.h"
-#include "engine/product_name.h"
-#include "engine/renderers.h"
+#include "engine/product/keep_lod.h"
+#include "engine/product/product_mark.h"
+#include "engine/product/product_name.h"
+#include "engine/product/renderers.h"
+#include "engine/resample/lanczos.h"
 
 namespace zorel {
 

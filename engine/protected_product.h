@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "engine/byte_sink.h"
 #include "engine/convert.h"
-#include "engine/load_status.h"
-#include "engine/raster.h"
-#include "engine/sculpt_grid.h"
-#include "engine/tga_writer.h"
+#include "engine/formats/byte_sink.h"
+#include "engine/formats/load_status.h"
+#include "engine/formats/tga_writer.h"
+#include "engine/pixels/raster.h"
+#include "engine/product/sculpt_grid.h"
 
 namespace zorel {
 

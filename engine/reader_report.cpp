@@ -1,6 +1,6 @@
 #include "engine/reader_report.h"
 
-#include "engine/upload.h"
+#include "engine/readers/upload.h"
 
 namespace zorel {
 

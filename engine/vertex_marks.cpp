@@ -1,7 +1,7 @@
 #include "engine/vertex_marks.h"
 
-#include "engine/lanczos.h"
-#include "engine/mask.h"
+#include "engine/product/mask.h"
+#include "engine/resample/lanczos.h"
 
 namespace zorel {
 

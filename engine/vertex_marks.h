@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/mask.h"
 #include "engine/options.h"
-#include "engine/raster.h"
+#include "engine/pixels/raster.h"
+#include "engine/product/mask.h"
 
 namespace zorel {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/product_name.h"
+#include "engine/product/product_name.h"
 #include "files/output_file.h"
 
 namespace zorel {

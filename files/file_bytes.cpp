@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/limits.h"
-#include "engine/pixel_memory.h"
+#include "engine/formats/limits.h"
+#include "engine/pixels/pixel_memory.h"
 
 namespace zorel {
 

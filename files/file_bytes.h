@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/load_status.h"
+#include "engine/formats/load_status.h"
 
 namespace zorel {
 
@@ -25,7 +25,7 @@ class FileBytes {
 
   // Reads `path`; a missing file, a directory, a device or a failed open gives
   // kCannotOpen with "Cannot open file \"path\". reason". A file larger than
-  // kMaxInputBytes (engine/limits.h) is an error (kTooLarge). A file that
+  // kMaxInputBytes (engine/formats/limits.h) is an error (kTooLarge). A file that
   // shrinks while it is read gives the bytes read, which the readers take as a
   // truncated file.
   LoadStatus Open(const std::string& path);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/byte_sink.h"
 #include "engine/convert.h"
+#include "engine/formats/byte_sink.h"
 
 namespace zorel {
 

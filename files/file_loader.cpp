@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "engine/image_format.h"
-#include "engine/image_loader.h"
-#include "engine/tga_header.h"
+#include "engine/formats/image_format.h"
+#include "engine/formats/image_loader.h"
+#include "engine/formats/tga_header.h"
 
 namespace zorel {
 

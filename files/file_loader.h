@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/load_status.h"
-#include "engine/picture_kind.h"
-#include "engine/raster.h"
-#include "engine/sculpt_grid.h"
+#include "engine/formats/load_status.h"
+#include "engine/formats/picture_kind.h"
+#include "engine/pixels/raster.h"
+#include "engine/product/sculpt_grid.h"
 #include "files/file_bytes.h"
 
 namespace zorel {

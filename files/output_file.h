@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/error.h"
-#include "engine/byte_sink.h"
-#include "engine/product_name.h"
+#include "engine/formats/byte_sink.h"
+#include "engine/product/product_name.h"
 
 namespace zorel {
 

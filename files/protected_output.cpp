@@ -3,7 +3,7 @@
 #include <exception>
 #include <new>
 
-#include "engine/product_name.h"
+#include "engine/product/product_name.h"
 
 namespace zorel {
 

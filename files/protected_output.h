@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/byte_sink.h"
+#include "engine/formats/byte_sink.h"
 #include "files/output_file.h"
 
 namespace zorel {

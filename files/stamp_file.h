@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/mask.h"
+#include "engine/product/mask.h"
 
 namespace zorel {
 

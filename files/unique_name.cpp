@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/product_name.h"
+#include "engine/product/product_name.h"
 #include "files/output_file.h"
 #include "files/protected_output.h"
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/limits.h"
+#include "engine/formats/limits.h"
 
 namespace zorel::fuzz {
 

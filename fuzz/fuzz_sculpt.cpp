@@ -1,8 +1,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/readers.h"
-#include "engine/sculpt_grid.h"
+#include "engine/formats/readers.h"
+#include "engine/product/sculpt_grid.h"
 #include "fuzz_limits.h"
 
 // Any picture the TGA reader accepts goes through the grid reader, the way a

@@ -16,10 +16,10 @@
 
 #include "core/bmp_fixture.h"
 #include "core/tga_fixture.h"
-#include "engine/byte_sink.h"
-#include "engine/color.h"
-#include "engine/raster.h"
-#include "engine/tga_writer.h"
+#include "engine/formats/byte_sink.h"
+#include "engine/formats/tga_writer.h"
+#include "engine/pixels/color.h"
+#include "engine/pixels/raster.h"
 #include "settings/reg_file.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/mask.h"
+#include "engine/product/mask.h"
 #include "files/batch.h"
 #include "settings/settings.h"
 

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "base/error.h"
-#include "engine/product_name.h"
+#include "engine/product/product_name.h"
 #include "engine/reader_report.h"
 #include "files/file_convert.h"
 #include "settings/settings.h"

@@ -8,9 +8,9 @@
 #include <QString>
 
 #include "engine/convert.h"
-#include "engine/lod_compare.h"
-#include "engine/lod_samples.h"
-#include "engine/raster.h"
+#include "engine/pixels/raster.h"
+#include "engine/readers/lod_compare.h"
+#include "engine/samples/lod_samples.h"
 
 class QComboBox;
 class QLabel;

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "engine/lod_surface.h"
-#include "engine/raster.h"
+#include "engine/pixels/raster.h"
+#include "engine/readers/lod_surface.h"
 
 namespace zorel::ui {
 

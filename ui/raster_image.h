@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "engine/raster.h"
+#include "engine/pixels/raster.h"
 
 namespace zorel::ui {
 

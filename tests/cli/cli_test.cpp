@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/sculpt_grid.h"
+#include "engine/product/sculpt_grid.h"
 #include "support/cli_process.h"
 #include "support/plain_tga.h"
 #include "support/scratch_dir.h"

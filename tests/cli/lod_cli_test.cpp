@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/image_loader.h"
-#include "engine/keep_lod.h"
-#include "engine/physics_compare.h"
+#include "engine/formats/image_loader.h"
+#include "engine/product/keep_lod.h"
+#include "engine/readers/physics_compare.h"
 #include "files/file_loader.h"
 #include "support/cli_process.h"
 #include "support/corpus.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/bmp_fixture.h"
-#include "engine/limits.h"
-#include "engine/readers.h"
+#include "engine/formats/limits.h"
+#include "engine/formats/readers.h"
 
 namespace zorel {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/color.h"
+#include "engine/pixels/color.h"
 
 namespace zorel::testing {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/bmp_fixture.h"
-#include "engine/readers.h"
+#include "engine/formats/readers.h"
 
 namespace zorel {
 namespace {

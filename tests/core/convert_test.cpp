@@ -11,8 +11,8 @@
 
 #include "base/error.h"
 #include "engine/convert.h"
-#include "engine/image_loader.h"
-#include "engine/product_name.h"
+#include "engine/formats/image_loader.h"
+#include "engine/product/product_name.h"
 #include "files/job.h"
 #include "files/output_file.h"
 #include "files/stamp_file.h"

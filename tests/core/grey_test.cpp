@@ -1,8 +1,8 @@
-#include "engine/grey.h"
+#include "engine/product/grey.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/mask.h"
+#include "engine/product/mask.h"
 
 namespace zorel {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/mask.h"
-#include "engine/sculpt_grid.h"
+#include "engine/product/mask.h"
+#include "engine/product/sculpt_grid.h"
 #include "files/file_loader.h"
 #include "files/job.h"
 #include "support/plain_tga.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/product_name.h"
+#include "engine/product/product_name.h"
 #include "files/desktop_folder.h"
 #include "settings/settings_plan.h"
 #include "support/scratch_dir.h"

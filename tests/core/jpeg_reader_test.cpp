@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/readers.h"
+#include "engine/formats/readers.h"
 #include "support/alloc_probe.h"
 #include "support/encode_fixtures.h"
 

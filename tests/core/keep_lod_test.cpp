@@ -1,4 +1,4 @@
-#include "engine/keep_lod.h"
+#include "engine/product/keep_lod.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "engine/convert.h"
-#include "engine/image_loader.h"
-#include "engine/lod_compare.h"
-#include "engine/physics_compare.h"
-#include "engine/renderers.h"
-#include "engine/sculpt_grid.h"
+#include "engine/formats/image_loader.h"
+#include "engine/product/renderers.h"
+#include "engine/product/sculpt_grid.h"
+#include "engine/readers/lod_compare.h"
+#include "engine/readers/physics_compare.h"
 #include "support/masks.h"
 #include "support/plain_tga.h"
 #include "support/plans.h"

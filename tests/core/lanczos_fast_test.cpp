@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/lanczos.h"
-#include "engine/lanczos_division.h"
-#include "engine/lanczos_reference.h"
-#include "engine/lanczos_weights.h"
+#include "engine/resample/lanczos.h"
+#include "engine/resample/lanczos_division.h"
+#include "engine/resample/lanczos_reference.h"
+#include "engine/resample/lanczos_weights.h"
 
 namespace zorel {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/lanczos.h"
+#include "engine/resample/lanczos.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/lanczos_weights.h"
+#include "engine/resample/lanczos_weights.h"
 #include "support/corpus.h"
 #include "support/md5.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/image_loader.h"
-#include "engine/readers.h"
+#include "engine/formats/image_loader.h"
+#include "engine/formats/readers.h"
 #include "files/file_loader.h"
 #include "support/plain_tga.h"
 #include "support/scratch_dir.h"

@@ -1,4 +1,4 @@
-#include "engine/image_loader.h"
+#include "engine/formats/image_loader.h"
 #include "files/file_loader.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/lod_compare.h"
+#include "engine/readers/lod_compare.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/lod_samples.h"
+#include "engine/samples/lod_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/lod_surface.h"
-#include "engine/sculpt_grid.h"
+#include "engine/product/sculpt_grid.h"
+#include "engine/readers/lod_surface.h"
 
 namespace zorel {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/mask.h"
+#include "engine/product/mask.h"
 #include "settings/mask_image.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "base/error.h"
-#include "engine/grey.h"
-#include "engine/image_loader.h"
-#include "engine/lanczos.h"
-#include "engine/readers.h"
+#include "engine/formats/image_loader.h"
+#include "engine/formats/readers.h"
+#include "engine/product/grey.h"
+#include "engine/resample/lanczos.h"
 #include "files/file_loader.h"
 #include "files/stamp_file.h"
 #include "resources/embedded.h"

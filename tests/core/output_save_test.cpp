@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/lanczos.h"
+#include "engine/resample/lanczos.h"
 #include "files/job.h"
 #include "support/plain_tga.h"
 #include "support/plans.h"

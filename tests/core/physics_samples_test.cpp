@@ -1,12 +1,12 @@
-#include "engine/physics_samples.h"
+#include "engine/samples/physics_samples.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/lod_surface.h"
-#include "engine/sculpt_grid.h"
+#include "engine/product/sculpt_grid.h"
+#include "engine/readers/lod_surface.h"
 
 namespace zorel {
 namespace {

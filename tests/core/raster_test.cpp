@@ -1,10 +1,10 @@
-#include "engine/raster.h"
+#include "engine/pixels/raster.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "engine/image_format.h"
+#include "engine/formats/image_format.h"
 #include "support/alloc_probe.h"
 
 namespace zorel {

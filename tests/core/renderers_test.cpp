@@ -1,4 +1,4 @@
-#include "engine/renderers.h"
+#include "engine/product/renderers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "engine/lanczos.h"
+#include "engine/resample/lanczos.h"
 #include "support/masks.h"
 
 namespace zorel {

@@ -1,4 +1,4 @@
-#include "engine/sculpt_grid.h"
+#include "engine/product/sculpt_grid.h"
 
 #include <gtest/gtest.h>
 

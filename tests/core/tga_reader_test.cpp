@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/tga_fixture.h"
-#include "engine/readers.h"
+#include "engine/formats/readers.h"
 
 namespace zorel {
 namespace {

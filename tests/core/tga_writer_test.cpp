@@ -1,4 +1,4 @@
-#include "engine/tga_writer.h"
+#include "engine/formats/tga_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/readers.h"
+#include "engine/formats/readers.h"
 
 namespace zorel {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/lod_samples.h"
-#include "engine/physics_samples.h"
-#include "engine/sculpt_grid.h"
+#include "engine/product/sculpt_grid.h"
+#include "engine/samples/lod_samples.h"
+#include "engine/samples/physics_samples.h"
 
 namespace {
 

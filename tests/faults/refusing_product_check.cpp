@@ -3,7 +3,7 @@
 // The program itself carries no switch for it.
 
 #include "base/error.h"
-#include "engine/product_check.h"
+#include "engine/readers/product_check.h"
 
 namespace zorel {
 

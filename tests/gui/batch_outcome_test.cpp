@@ -19,7 +19,7 @@
 
 #include "app/main_window.h"
 #include "engine/convert.h"
-#include "engine/sculpt_grid.h"
+#include "engine/product/sculpt_grid.h"
 #include "files/stamp_file.h"
 #include "gui_test_support.h"
 #include "settings/mask_image.h"

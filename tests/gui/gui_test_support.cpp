@@ -14,7 +14,7 @@
 #include <QTextDocumentFragment>
 
 #include "app/main_window.h"
-#include "engine/mask.h"
+#include "engine/product/mask.h"
 #include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "ui/ui_font.h"

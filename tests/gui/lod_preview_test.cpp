@@ -16,8 +16,8 @@
 
 #include "app/main_window.h"
 #include "engine/convert.h"
-#include "engine/lod_surface.h"
-#include "engine/sculpt_grid.h"
+#include "engine/product/sculpt_grid.h"
+#include "engine/readers/lod_surface.h"
 #include "files/file_loader.h"
 #include "gui_test_support.h"
 #include "settings/mask_image.h"

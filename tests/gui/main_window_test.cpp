@@ -16,7 +16,7 @@
 
 #include "app/command_line.h"
 #include "app/main_window.h"
-#include "engine/mask.h"
+#include "engine/product/mask.h"
 #include "gui_test_support.h"
 #include "settings/settings.h"
 #include "ui/about_box.h"

@@ -24,7 +24,7 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include "engine/mask.h"
+#include "engine/product/mask.h"
 #include "engine/vertex_marks.h"
 #include "files/stamp_file.h"
 #include "gui_test_support.h"

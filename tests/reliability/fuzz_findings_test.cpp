@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "engine/readers.h"
+#include "engine/formats/readers.h"
 #include "reliability/child_process.h"
 #include "settings/reg_file.h"
 

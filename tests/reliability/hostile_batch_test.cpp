@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sculpt_grid.h"
+#include "engine/product/sculpt_grid.h"
 #include "files/file_loader.h"
 #include "reliability/hostile_files.h"
 #include "support/cli_process.h"

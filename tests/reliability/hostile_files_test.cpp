@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/image_loader.h"
-#include "engine/limits.h"
-#include "engine/load_status.h"
-#include "engine/sculpt_grid.h"
+#include "engine/formats/image_loader.h"
+#include "engine/formats/limits.h"
+#include "engine/formats/load_status.h"
+#include "engine/product/sculpt_grid.h"
 #include "files/file_loader.h"
 #include "reliability/child_process.h"
 #include "reliability/hostile_files.h"

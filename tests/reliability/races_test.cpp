@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "engine/sculpt_grid.h"
+#include "engine/product/sculpt_grid.h"
 #include "files/file_loader.h"
 #include "settings/file_io.h"
 #include "settings/reg_file.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/pixel_memory.h"
+#include "engine/pixels/pixel_memory.h"
 
 namespace {
 std::atomic<bool> probing{false};

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/image_loader.h"
+#include "engine/formats/image_loader.h"
 #include "files/file_loader.h"
 #include "support/md5.h"
 

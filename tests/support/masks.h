@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/mask.h"
+#include "engine/product/mask.h"
 
 namespace zorel::testing {
 

@@ -8,7 +8,7 @@
 #include <deque>
 #include <utility>
 
-#include "engine/raster.h"
+#include "engine/pixels/raster.h"
 
 namespace zorel::web {
 

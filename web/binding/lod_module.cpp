@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/image_loader.h"
-#include "engine/lod_samples.h"
-#include "engine/lod_surface.h"
+#include "engine/formats/image_loader.h"
 #include "engine/protected_product.h"
+#include "engine/readers/lod_surface.h"
+#include "engine/samples/lod_samples.h"
 #include "web/binding/js_bytes.h"
 #include "web/binding/kept_pictures.h"
 

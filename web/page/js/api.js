@@ -231,7 +231,7 @@ function readAhead() {
 }
 
 // The product's name in its batch: the engine's rule (UniqueProductName in
-// engine/product_name.cpp): "_001", "_002" ... after the stem, or counting
+// engine/product/product_name.cpp): "_001", "_002" ... after the stem, or counting
 // on from the number a stem already ends in ("scan_007" -> "scan_008").
 // Names are compared without case: the products land together in one
 // folder or zip, and many systems do not tell "A.tga" from "a.tga".

@@ -1,0 +1,95 @@
+#include "engine/product/keep_lod.h"
+
+#include "base/error.h"
+#include "engine/product/sculpt_grid.h"
+#include "engine/samples/physics_samples.h"
+
+namespace zorel {
+
+namespace {
+
+bool IsVertexPixel(PixelPos p, int step, int width) {
+  const bool column = p.x % step == 0 || p.x == width - 1;
+  const bool row = p.y == 0 || (p.y + 1) % step == 0;
+  return column && row;
+}
+
+int RequireStep(int width, int height) {
+  const int step = SculptStep(width, height);
+  if (step == 0) throw Error("The product is not a sculpt map");
+  return step;
+}
+
+}  // namespace
+
+std::vector<PhysicsClaim> PhysicsPixelClaims(int productWidth, int productHeight) {
+  const int step = RequireStep(productWidth, productHeight);
+  const int columns = SculptColumns(productWidth, productHeight);
+  const PhysicsMesh mesh = PhysicsMeshFor(productWidth, productHeight);
+  std::vector<PhysicsClaim> claims;
+  for (int j = 0; j < mesh.Rows(); ++j) {
+    for (int c = 0; c < mesh.Columns(); ++c) {
+      const PixelPos p{mesh.xs[static_cast<std::size_t>(c)], mesh.ys[static_cast<std::size_t>(j)]};
+      if (IsVertexPixel(p, step, productWidth)) continue;
+      claims.push_back({p, {VertexPixelX(c, columns, step, productWidth), VertexPixelY(j, step)}});
+    }
+  }
+  return claims;
+}
+
+std::vector<LodClaim> LodPixelClaims(int productWidth, int productHeight, int sourceWidth,
+                                     int sourceHeight) {
+  const int step = RequireStep(productWidth, productHeight);
+  std::vector<bool> claimed(static_cast<std::size_t>(productWidth) *
+                            static_cast<std::size_t>(productHeight));
+  std::vector<LodClaim> claims;
+  for (int lod = 1; lod <= kLodCount; ++lod) {
+    const LodMesh productMesh = LodMeshFor(productWidth, productHeight, lod);
+    const LodMesh sourceMesh = LodMeshFor(sourceWidth, sourceHeight, lod);
+    if (productMesh.s != sourceMesh.s || productMesh.t != sourceMesh.t)
+      throw Error("The product and its map have different shapes");
+    for (const StitchType type : kStitchTypes) {
+      for (int i = 0; i < productMesh.Rows(); ++i) {
+        for (int k = 0; k < productMesh.Columns(); ++k) {
+          const PixelPos p = LodSamplePixel(productMesh, type, i, k);
+          if (IsVertexPixel(p, step, productWidth)) continue;
+          const std::size_t index =
+              static_cast<std::size_t>(p.y) * static_cast<std::size_t>(productWidth) +
+              static_cast<std::size_t>(p.x);
+          if (claimed[index]) continue;
+          claimed[index] = true;
+          claims.push_back({p, LodSamplePixel(sourceMesh, type, i, k)});
+        }
+      }
+    }
+  }
+  return claims;
+}
+
+void KeepShapePixels(Raster& product, GrayRaster* alpha, const Raster& source) {
+  if (alpha != nullptr &&
+      (alpha->Width() != product.Width() || alpha->Height() != product.Height()))
+    throw Error("The transparency does not match the picture");
+  const int width = product.Width();
+  std::vector<bool> physics(static_cast<std::size_t>(width) *
+                            static_cast<std::size_t>(product.Height()));
+  const auto index = [width](PixelPos p) {
+    return static_cast<std::size_t>(p.y) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(p.x);
+  };
+  for (const PhysicsClaim& claim : PhysicsPixelClaims(width, product.Height())) {
+    product.SetPixel(claim.product.x, claim.product.y,
+                     product.Pixel(claim.vertex.x, claim.vertex.y));
+    if (alpha != nullptr) alpha->SetPixel(claim.product.x, claim.product.y, 0);
+    physics[index(claim.product)] = true;
+  }
+  for (const LodClaim& claim :
+       LodPixelClaims(width, product.Height(), source.Width(), source.Height())) {
+    if (physics[index(claim.product)]) continue;
+    product.SetPixel(claim.product.x, claim.product.y,
+                     source.Pixel(claim.source.x, claim.source.y));
+    if (alpha != nullptr) alpha->SetPixel(claim.product.x, claim.product.y, 0);
+  }
+}
+
+}  // namespace zorel

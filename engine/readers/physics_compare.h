@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "engine/pixels/raster.h"
+
+namespace zorel {
+
+// What OpenSim's physics mesher reads from a product against the map's
+// vertex colours, the colours the viewer builds its full mesh from.
+struct PhysicsPointsOff {
+  int points = 0;
+  int differing = 0;  // points whose colour is not their vertex's
+  int largest = 0;    // the largest difference of one channel, 0..255
+  // Differing points that do not read what the mesher reads from the map
+  // itself either: the product's doing, not the map's.
+  int productOff = 0;
+};
+
+// Compares the mesher's reads of `product` with the vertex grid of its map
+// `source`. A map of no accepted sculpt-map size has no vertex grid; the
+// mesher's own reads of it stand in for one.
+PhysicsPointsOff ComparePhysics(const Raster& product, const Raster& source);
+
+// E.g. "Physics (OpenSim): 660 of 1089 points differ from the map's
+// vertices, largest difference 255".
+std::string PhysicsReportLine(const PhysicsPointsOff& physics);
+
+}  // namespace zorel
