@@ -8,13 +8,6 @@
 
 namespace zorel {
 
-std::string DescribeLoad(const std::string& path, const LoadStatus& status) {
-  if (status.Ok()) return path + ": ok";
-  // The open error already names the file.
-  if (status.problem == LoadProblem::kCannotOpen) return status.detail;
-  return path + ": " + status.detail;
-}
-
 namespace {
 LoadStatus Decode(ImageFormat format, std::span<const std::uint8_t> bytes, Raster& out,
                   const ReadProgress& progress) {

@@ -4,7 +4,7 @@
 
 namespace zorel {
 
-// Why a load gave no picture. The loader's 0 / -1 contract is `Raises()`;
+// Why a load gave no picture: `raised` tells the loader's -1 from its quiet 0;
 // the kind and the text are for front ends that tell a person what happened.
 enum class LoadProblem {
   kNone,          // a picture was read
@@ -44,8 +44,5 @@ std::string PictureEndsEarly(int rowsDecoded, int height, bool fromTop);
 
 // A picture with the rows the file holds and the rest made up.
 LoadStatus PartialPicture(std::string invented);
-
-// "map.tga: run-length data ends early"
-std::string DescribeLoad(const std::string& path, const LoadStatus& status);
 
 }  // namespace zorel
