@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 #include "app/batch_thread.h"
-#include "engine/reader_report.h"
+#include "engine/convert.h"
 #include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "settings/settings_plan.h"
@@ -44,21 +44,12 @@ const char kConvertFilter[] =
     "All File Type|*.tga;*.png;*.jpg;*.jpeg;*.bmp|TGA File|*.tga|PNG File|*.png|"
     "JPEG File|*.jpeg|BMP File|*.bmp";
 
-// "<file> -> <product>: <verdict>", then those of the readers' lines that
-// tell why, in the order ReaderReportLines gives them: the LODs that read
-// stamp pixels, the physics mesher when the product puts its points off,
-// the upload when it is stored lossy.
+// "<file> -> <product>: <verdict>", then the lines of the readers that tell
+// why, in the report's order.
 QString ReaderEntry(const std::string& input, const std::string& product, const Result& result) {
-  std::string entry = input + " -> " + product + ": " + ReaderVerdict(result);
-  std::vector<bool> telling;
-  if (result.lod) {
-    for (const LodPointsOff& lod : result.lod->lods) telling.push_back(lod.stampReads > 0);
-  }
-  if (result.physics) telling.push_back(result.physics->productOff > 0);
-  if (result.StoredLossy()) telling.push_back(true);
-  const std::vector<std::string> lines = ReaderReportLines(result);
-  for (std::size_t n = 0; n < lines.size() && n < telling.size(); ++n) {
-    if (telling[n]) entry += "\n    " + lines[n];
+  std::string entry = input + " -> " + product + ": " + result.verdict.words;
+  for (const ReaderFinding& finding : result.readers) {
+    if (finding.tellsWhy) entry += "\n    " + finding.line;
   }
   return QString::fromStdString(entry);
 }
@@ -598,8 +589,8 @@ void TMainFrm::Converted(const std::string& input, const std::string& product,
     outcome_.damaged.append(QString::fromStdString(input + ": " + result.damage));
   const QString entry = ReaderEntry(input, product, result);
   outcome_.everyProduct.append(entry);
-  if (ReaderVerdict(result) != "fine") outcome_.readers.append(entry);
-  if (result.ReadersFail()) outcome_.shapeLost.push_back(input);
+  if (result.verdict.kind != VerdictKind::kFine) outcome_.readers.append(entry);
+  if (result.verdict.kind == VerdictKind::kShapeLost) outcome_.shapeLost.push_back(input);
   if (batch_ != nullptr) ShowProgress();
   emit FileConverted(QString::fromStdString(input), QString::fromStdString(product));
 }

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "engine/reader_report.h"
+#include "engine/convert.h"
 #include "files/interruption.h"
 
 namespace zorel::cli {
@@ -22,6 +22,8 @@ void CliHost::ClearProgress() {
 }
 
 void CliHost::Line(std::FILE* stream, const std::string& text) {
+  // With --json the document says on standard output what these lines say.
+  if (json_ && stream == stdout) return;
   ClearProgress();
   // The other stream's lines are out already: the two keep the batch's order.
   std::fflush(stream == stdout ? stderr : stdout);
@@ -60,6 +62,7 @@ void CliHost::Converted(const std::string& input, const std::string& product,
     ++damaged_;
     Line(stderr, "zorel-cli: " + input + ": " + result.damage);
   }
+  if (json_) run_.Converted(input, product, result);
   Line(stdout, input + " -> " + product);
   if (checkLod_) ReportLod(input, product, result);
   Advance();
@@ -67,15 +70,15 @@ void CliHost::Converted(const std::string& input, const std::string& product,
 
 void CliHost::ReportLod(const std::string& input, const std::string& product,
                         const Result& result) {
-  for (const std::string& line : ReaderReportLines(result)) Line(stdout, "  " + line);
-  Line(stdout, "  Verdict: " + ReaderVerdict(result));
-  if (!result.lod || !result.physics) {
+  for (const std::string& line : ReaderReportLines(result.readers)) Line(stdout, "  " + line);
+  Line(stdout, "  Verdict: " + result.verdict.words);
+  if (result.verdict.kind == VerdictKind::kNotChecked) {
     ++lodFailures_;
     Line(stderr, "zorel-cli: " + input + ": the readers of " + product +
                      " were not checked: " + result.lodError);
     return;
   }
-  if (!result.ReadersFail()) return;
+  if (result.verdict.kind != VerdictKind::kShapeLost) return;
   ++lodFailures_;
   const std::vector<int> stampLods = result.StampLods();
   if (!stampLods.empty()) {
@@ -89,19 +92,25 @@ void CliHost::ReportLod(const std::string& input, const std::string& product,
                      std::to_string(result.physics->productOff) + " points of " + product +
                      " off their vertices");
   }
-  if (!keepShape_) {
-    Line(stderr, "zorel-cli: " + input + ": " + kKeepShapeRemedy + ": add --keep-shape");
+  if (!result.verdict.remedy.empty()) {
+    Line(stderr, "zorel-cli: " + input + ": " + result.verdict.remedy + ": add --keep-shape");
   }
 }
 
 void CliHost::Skipped(const std::string& input, const std::string& reason) {
   ++failures_;
+  if (json_) run_.NotConverted(input, reason);
   Line(stderr, "zorel-cli: " + input + ": " + reason);
   Advance();
 }
 
 void CliHost::Finish() {
   ClearProgress();
+  if (json_) {
+    json_ = false;
+    Line(stdout, run_.Document());
+    json_ = true;
+  }
   if (total_ <= 1) return;
   const std::size_t failed = static_cast<std::size_t>(failures_);
   std::string damaged;

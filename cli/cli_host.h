@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/result_json.h"
 #include "files/job.h"
 
 namespace zorel::cli {
@@ -15,9 +16,10 @@ namespace zorel::cli {
 // progress line stands at the bottom of standard error meanwhile.
 class CliHost final : public JobHost {
  public:
-  // `keepShape`: the products already keep the shape, so there is no remedy to offer.
-  CliHost(std::size_t total, bool progress, bool checkLod = false, bool keepShape = false)
-      : total_(total), progress_(progress), checkLod_(checkLod), keepShape_(keepShape) {}
+  // `json`: standard output holds only the run's JSON document, written by
+  // Finish, in place of the products' lines.
+  CliHost(std::size_t total, bool progress, bool checkLod = false, bool json = false)
+      : total_(total), progress_(progress), checkLod_(checkLod), json_(json) {}
 
   void RenameWarning(const std::string& text) override;
   // With --check, followed by what every reader makes of the product.
@@ -25,8 +27,8 @@ class CliHost final : public JobHost {
                  const Result& result) override;
   void Skipped(const std::string& input, const std::string& reason) override;
 
-  // Takes the progress line away and, after more than one file, ends with a
-  // one-line summary.
+  // Takes the progress line away, writes the JSON document with --json
+  // and, after more than one file, ends with a one-line summary.
   void Finish();
 
   int Failures() const { return failures_; }
@@ -45,7 +47,8 @@ class CliHost final : public JobHost {
   std::size_t total_;
   bool progress_;
   bool checkLod_;
-  bool keepShape_;
+  bool json_;
+  RunJson run_;
   std::size_t done_ = 0;
   int failures_ = 0;
   int lodFailures_ = 0;

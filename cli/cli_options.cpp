@@ -168,6 +168,8 @@ const OptionRow kOptions[] = {
     {"--no-keep-lod", false, NoKeepShape},
     {"--check-lod", false,
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::checkLod, true, o); }},
+    {"--json", false,
+     [](CliOptions& o, const std::string&) { return Flag(&CliOptions::json, true, o); }},
     {"--save-settings", false,
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::saveSettings, true, o); }},
     {"--show-settings", false,
@@ -280,6 +282,8 @@ std::string UsageText() {
          "                          viewer at every LOD and stitch type, OpenSim's\n"
          "                          physics mesher, the upload (--check-lod is the\n"
          "                          same)\n"
+         "  --json                  write one JSON document for the run on standard\n"
+         "                          output instead of the product lines (see below)\n"
          "  --no-verify             do not read rebuilt products back to check them\n"
          "  --no-sync               do not wait for the products to reach the disk\n"
          "                          before naming them (faster for many files; a\n"
@@ -299,6 +303,15 @@ std::string UsageText() {
          "Each product's line goes to standard output as soon as it is written; files\n"
          "not converted, warnings and, after more than one file, a summary go to\n"
          "standard error (with a progress line when that is a terminal).\n"
+         "\n"
+         "With --json, standard output holds only one JSON object, written when the\n"
+         "batch ends: \"products\", one object per product with \"input\", \"product\"\n"
+         "(the file written), \"verdict\" ({\"kind\": fine, drifts, shape-lost or\n"
+         "not-checked, \"words\", \"remedy\"}), \"readers\" (with --check, one object\n"
+         "per reader: \"id\", \"name\", \"line\", \"tellsWhy\", \"figures\"), \"notices\"\n"
+         "and \"damage\"; and \"notConverted\", one object per file with \"file\" and\n"
+         "\"reason\". Bytes of a name that are not UTF-8 are written as U+FFFD.\n"
+         "Standard error and the exit status stay as without it.\n"
          "\n"
          "Exit status: 0 when every file was converted cleanly; 1 when any was not\n"
          "converted, or was converted from a file that ends early (its product is\n"

@@ -17,6 +17,7 @@ struct CliOptions {
   std::optional<std::string> settingsFile;
   std::optional<bool> keepLod;  // --keep-lod, --no-keep-lod (the last one wins)
   bool checkLod = false;        // --check-lod
+  bool json = false;            // --json
   int jobs = 0;                 // --jobs; 0: one per core
   bool verify = true;
   bool sync = true;  // --no-sync clears it

@@ -170,8 +170,7 @@ int Run(const CliOptions& o) {
   plan.conversion.checks.readBack = o.verify;
   plan.conversion.checks.lod = o.checkLod;
   plan.flushProducts = o.sync;
-  zorel::cli::CliHost host(o.files.size(), ::isatty(STDERR_FILENO) == 1, o.checkLod,
-                           settings.KeepLod);
+  zorel::cli::CliHost host(o.files.size(), ::isatty(STDERR_FILENO) == 1, o.checkLod, o.json);
   zorel::ExecuteInParallel(o.files, plan, host, o.jobs > 0 ? o.jobs : DefaultJobs());
   host.Finish();
   const bool clean = host.Failures() == 0 && host.Damaged() == 0 && host.LodFailures() == 0;

@@ -10,8 +10,8 @@
 #include "engine/product/product_mark.h"
 #include "engine/product/product_name.h"
 #include "engine/protected_product.h"
-#include "engine/readers/physics_compare.h"
 #include "engine/readers/product_check.h"
+#include "engine/readers/reader_list.h"
 #include "engine/readers/upload.h"
 
 namespace zorel {
@@ -51,15 +51,16 @@ void WriteProduct(const DrawnProduct& drawn, const Conversion& conversion, const
 
 // What the readers make of the product against the map; a comparison that
 // cannot be made is said, and the product stays.
-void CheckReaders(const Raster& product, const Raster& source, Result& result) {
-  try {
-    result.lod = CompareLods(product, source);
-    result.physics = ComparePhysics(product, source);
-  } catch (const std::bad_alloc&) {
-    result.lodError = "out of memory";
-  } catch (const std::exception& e) {
-    result.lodError = e.what();
-  }
+void CheckReaders(const Raster& product, const Raster& source, const Options& options,
+                  Result& result) {
+  ReaderCheck check = zorel::CheckReaders(product, source);
+  result.lod = std::move(check.lod);
+  result.physics = std::move(check.physics);
+  result.lodError = std::move(check.error);
+  result.readers = std::move(check.findings);
+  // An original-size product is the map itself: there is no shape to keep.
+  const bool keepCanMend = !options.keepLod && options.size != OutputSize::kOriginal;
+  result.verdict = VerdictOf(result.readers, result.lodError, keepCanMend);
 }
 
 // No product, and why; a write that failed keeps its own words.
@@ -94,7 +95,7 @@ Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
     const Checks& checks = conversion.checks;
     DrawnProduct drawn = DrawProduct(std::move(picture), conversion, checks.lod || checks.pictures);
     WriteProduct(drawn, conversion, stem, sink, date, result);
-    if (checks.lod) CheckReaders(drawn.picture, drawn.Map(), result);
+    if (checks.lod) CheckReaders(drawn.picture, drawn.Map(), conversion.options, result);
     result.productWidth = drawn.picture.Width();
     result.productHeight = drawn.picture.Height();
     if (checks.pictures) {
@@ -119,10 +120,6 @@ std::vector<int> Result::StampLods() const {
     if (lod->lods[n].stampReads > 0) lods.push_back(static_cast<int>(n) + 1);
   }
   return lods;
-}
-
-bool Result::ReadersFail() const {
-  return (lod && lod->ReadsStamp()) || (physics && physics->productOff > 0);
 }
 
 bool Result::StoredLossy() const {

@@ -16,6 +16,8 @@
 #include "engine/product/mask.h"
 #include "engine/readers/lod_compare.h"
 #include "engine/readers/physics_compare.h"
+#include "engine/readers/reader.h"
+#include "engine/readers/verdict.h"
 
 namespace zorel {
 
@@ -94,6 +96,10 @@ struct Result {
   std::optional<PhysicsPointsOff> physics;
   // Why the readers could not be compared.
   std::string lodError;
+  // With Checks::lod: what each reader makes of the product, in the report's
+  // order (see AllReaders), and the verdict they come to.
+  std::vector<ReaderFinding> readers;
+  Verdict verdict;
   // The product's size; Second Life stores an upload over 128 x 128 lossy.
   int productWidth = 0;
   int productHeight = 0;
@@ -104,10 +110,6 @@ struct Result {
   // With Checks::lod: the LODs (1 to 4) at which the viewer reads a stamp pixel.
   std::vector<int> StampLods() const;
 
-  // With Checks::lod: some reader builds a shape the map does not give, a
-  // stamp pixel at some LOD or a physics point off its vertex by the
-  // product's doing.
-  bool ReadersFail() const;
   // Stored lossy when uploaded to Second Life.
   bool StoredLossy() const;
 

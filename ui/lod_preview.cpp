@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "base/error.h"
+#include "engine/convert.h"
 #include "engine/product/product_name.h"
-#include "engine/reader_report.h"
 #include "files/file_convert.h"
 #include "settings/settings.h"
 #include "ui/dialogs.h"
@@ -37,11 +37,9 @@ PreviewPictures MakePreview(const std::string& path, const Conversion& conversio
   Result result = ConvertFile(path, checked);
   if (!result.Converted()) throw Error(result.reason);
   PreviewPictures pictures;
-  pictures.readerLines = ReaderReportLines(result);
-  pictures.verdict = ReaderVerdict(result);
-  // The original size is never rebuilt, so there is no shape to keep.
-  pictures.keepShapeMends = result.ReadersFail() && !conversion.options.keepLod &&
-                            conversion.options.size != OutputSize::kOriginal;
+  pictures.readerLines = ReaderReportLines(result.readers);
+  pictures.verdict = result.verdict.words;
+  pictures.keepShapeMends = !result.verdict.remedy.empty();
   pictures.product = std::move(*result.productPicture);
   pictures.source = std::move(*result.mapPicture);
   pictures.lod = std::move(result.lod);

@@ -30,7 +30,7 @@ struct PreviewPictures {
   std::vector<std::string> notices;  // of the product, as the batch hears them
   // The map ends early: its shape is partly invented (Result::damage).
   std::string damage;
-  // In the engine's words: ReaderReportLines and ReaderVerdict.
+  // In the engine's words: ReaderReportLines and Result::verdict.
   std::vector<std::string> readerLines;
   std::string verdict;
   // Some reader fails the product, and keeping the shape would mend it.

@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "engine/product/sculpt_grid.h"
-#include "engine/samples/physics_samples.h"
+#include "engine/samples/read_walk.h"
 
 namespace zorel {
 
@@ -25,15 +25,13 @@ int RequireStep(int width, int height) {
 std::vector<PhysicsClaim> PhysicsPixelClaims(int productWidth, int productHeight) {
   const int step = RequireStep(productWidth, productHeight);
   const int columns = SculptColumns(productWidth, productHeight);
-  const PhysicsMesh mesh = PhysicsMeshFor(productWidth, productHeight);
   std::vector<PhysicsClaim> claims;
-  for (int j = 0; j < mesh.Rows(); ++j) {
-    for (int c = 0; c < mesh.Columns(); ++c) {
-      const PixelPos p{mesh.xs[static_cast<std::size_t>(c)], mesh.ys[static_cast<std::size_t>(j)]};
-      if (IsVertexPixel(p, step, productWidth)) continue;
-      claims.push_back({p, {VertexPixelX(c, columns, step, productWidth), VertexPixelY(j, step)}});
-    }
-  }
+  WalkReads(PhysicsReadMesh(), productWidth, productHeight, [&](const ReadPoint& point) {
+    if (IsVertexPixel(point.product, step, productWidth)) return;
+    claims.push_back(
+        {point.product,
+         {VertexPixelX(point.column, columns, step, productWidth), VertexPixelY(point.row, step)}});
+  });
   return claims;
 }
 
@@ -44,24 +42,17 @@ std::vector<LodClaim> LodPixelClaims(int productWidth, int productHeight, int so
                             static_cast<std::size_t>(productHeight));
   std::vector<LodClaim> claims;
   for (int lod = 1; lod <= kLodCount; ++lod) {
-    const LodMesh productMesh = LodMeshFor(productWidth, productHeight, lod);
-    const LodMesh sourceMesh = LodMeshFor(sourceWidth, sourceHeight, lod);
-    if (productMesh.s != sourceMesh.s || productMesh.t != sourceMesh.t)
-      throw Error("The product and its map have different shapes");
-    for (const StitchType type : kStitchTypes) {
-      for (int i = 0; i < productMesh.Rows(); ++i) {
-        for (int k = 0; k < productMesh.Columns(); ++k) {
-          const PixelPos p = LodSamplePixel(productMesh, type, i, k);
-          if (IsVertexPixel(p, step, productWidth)) continue;
-          const std::size_t index =
-              static_cast<std::size_t>(p.y) * static_cast<std::size_t>(productWidth) +
-              static_cast<std::size_t>(p.x);
-          if (claimed[index]) continue;
-          claimed[index] = true;
-          claims.push_back({p, LodSamplePixel(sourceMesh, type, i, k)});
-        }
-      }
-    }
+    WalkReads(ViewerLodMesh(lod), productWidth, productHeight, sourceWidth, sourceHeight,
+              [&](const ReadPoint& point) {
+                const PixelPos p = point.product;
+                if (IsVertexPixel(p, step, productWidth)) return;
+                const std::size_t index =
+                    static_cast<std::size_t>(p.y) * static_cast<std::size_t>(productWidth) +
+                    static_cast<std::size_t>(p.x);
+                if (claimed[index]) return;
+                claimed[index] = true;
+                claims.push_back({p, point.source});
+              });
   }
   return claims;
 }

@@ -98,33 +98,22 @@ LodComparison CompareLods(const Raster& product, const Raster& source) {
   LodComparison result;
   std::vector<OffRead> offReads;
   const VertexPixels vertexPixels(product, source);
-  const bool sameSize = product.Width() == source.Width() && product.Height() == source.Height();
   for (int lod = 1; lod <= kLodCount; ++lod) {
-    const LodMesh productMesh = LodMeshFor(product.Width(), product.Height(), lod);
-    const LodMesh sourceMesh = LodMeshFor(source.Width(), source.Height(), lod);
-    if (productMesh.s != sourceMesh.s || productMesh.t != sourceMesh.t)
-      throw Error("The product and its map have different shapes");
     LodPointsOff& off = result.lods[static_cast<std::size_t>(lod - 1)];
-    for (std::size_t n = 0; n < kStitchTypes.size(); ++n) {
-      const StitchType type = kStitchTypes[n];
-      for (int i = 0; i < productMesh.Rows(); ++i) {
-        for (int k = 0; k < productMesh.Columns(); ++k) {
-          const PixelPos p = LodSamplePixel(productMesh, type, i, k);
-          const PixelPos s = sameSize ? p : LodSamplePixel(sourceMesh, type, i, k);
-          const Color read = product.Pixel(p.x, p.y);
-          const Color sample = source.Pixel(s.x, s.y);
-          ++off.points;
-          // A read of the map's own pixel there is a map colour; only the
-          // others are looked up among all the map's colours.
-          if (read == sample) continue;
-          ++off.differing;
-          ++off.differingByType[n];
-          off.largest = std::max(off.largest, ChannelDifference(read, sample));
-          if (vertexPixels.NearHas(p, read)) continue;
-          offReads.push_back({lod - 1, static_cast<int>(n), read});
-        }
-      }
-    }
+    WalkReads(ViewerLodMesh(lod), product.Width(), product.Height(), source.Width(),
+              source.Height(), [&](const ReadPoint& point) {
+                const Color read = product.Pixel(point.product.x, point.product.y);
+                const Color sample = source.Pixel(point.source.x, point.source.y);
+                ++off.points;
+                // A read of the map's own pixel there is a map colour; only the
+                // others are looked up among all the map's colours.
+                if (read == sample) return;
+                ++off.differing;
+                ++off.differingByType[static_cast<std::size_t>(point.type)];
+                off.largest = std::max(off.largest, ChannelDifference(read, sample));
+                if (vertexPixels.NearHas(point.product, read)) return;
+                offReads.push_back({lod - 1, point.type, read});
+              });
   }
   if (offReads.empty()) return result;
   std::vector<Color> colours;
@@ -162,6 +151,23 @@ std::vector<std::string> LodReportLines(const LodComparison& comparison) {
     lines.push_back(std::move(line));
   }
   return lines;
+}
+
+std::vector<ReaderFinding> LodFindings(const LodComparison& comparison) {
+  std::vector<std::string> lines = LodReportLines(comparison);
+  std::vector<ReaderFinding> findings;
+  for (std::size_t n = 0; n < comparison.lods.size(); ++n) {
+    const LodPointsOff& off = comparison.lods[n];
+    ReaderFinding& finding = findings.emplace_back();
+    finding.reader = &kLodReaders[n];
+    finding.line = std::move(lines[n]);
+    finding.tellsWhy = off.stampReads > 0;
+    finding.figures = {{"points", off.points},
+                       {"differing", off.differing},
+                       {"largest", off.largest},
+                       {"stampReads", off.stampReads}};
+  }
+  return findings;
 }
 
 }  // namespace zorel

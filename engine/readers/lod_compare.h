@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/pixels/raster.h"
+#include "engine/readers/reader.h"
 #include "engine/samples/lod_samples.h"
 
 namespace zorel {
@@ -35,5 +36,17 @@ LodComparison CompareLods(const Raster& product, const Raster& source);
 // (sphere 32, torus 34, plane 36, cylinder 34), largest difference 255; 136
 // read stamp pixels".
 std::vector<std::string> LodReportLines(const LodComparison& comparison);
+
+// The viewer at each LOD, LOD 1 (farthest) first. A product it finds off
+// reads stamp pixels: its shape breaks up where that LOD is shown.
+inline constexpr std::array<Reader, kLodCount> kLodReaders = {{
+    {"lod1", "LOD 1", ViewerLodMesh(1), true, "from far away it breaks up"},
+    {"lod2", "LOD 2", ViewerLodMesh(2), true, "from far away it breaks up"},
+    {"lod3", "LOD 3", ViewerLodMesh(3), true, "from far away it breaks up"},
+    {"lod4", "LOD 4", ViewerLodMesh(4), true, "from far away it breaks up"},
+}};
+
+// One finding per LOD, LOD 1 first, each with its LodReportLines line.
+std::vector<ReaderFinding> LodFindings(const LodComparison& comparison);
 
 }  // namespace zorel

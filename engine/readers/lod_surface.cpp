@@ -1,16 +1,19 @@
 #include "engine/readers/lod_surface.h"
 
-#include "engine/samples/physics_samples.h"
+#include "engine/samples/read_walk.h"
 
 namespace zorel {
 
 namespace {
 
+float Scaled(std::uint8_t v) {
+  return static_cast<float>(v) / 255.0f - 0.5f;
+}
+
 void AddPoint(LodSurface& surface, Color c) {
-  auto scaled = [](std::uint8_t v) { return static_cast<float>(v) / 255.0f - 0.5f; };
-  surface.xyz.push_back(scaled(RedOf(c)));
-  surface.xyz.push_back(scaled(GreenOf(c)));
-  surface.xyz.push_back(scaled(BlueOf(c)));
+  surface.xyz.push_back(Scaled(RedOf(c)));
+  surface.xyz.push_back(Scaled(GreenOf(c)));
+  surface.xyz.push_back(Scaled(BlueOf(c)));
 }
 
 }  // namespace
@@ -20,12 +23,10 @@ LodSurface LodSurfaceOf(const Raster& map, int lod, StitchType type) {
   if (map.Empty()) return surface;
   surface.mesh = LodMeshFor(map.Width(), map.Height(), lod);
   surface.xyz.reserve(3 * static_cast<std::size_t>(surface.mesh.Points()));
-  for (int i = 0; i < surface.Rows(); ++i) {
-    for (int k = 0; k < surface.Columns(); ++k) {
-      const PixelPos p = LodSamplePixel(surface.mesh, type, i, k);
-      AddPoint(surface, map.Pixel(p.x, p.y));
-    }
-  }
+  const int typeIndex = static_cast<int>(type);
+  WalkReads(ViewerLodMesh(lod), map.Width(), map.Height(), [&](const ReadPoint& point) {
+    if (point.type == typeIndex) AddPoint(surface, map.Pixel(point.product.x, point.product.y));
+  });
   return surface;
 }
 
@@ -38,14 +39,18 @@ LodSurface PhysicsSurfaceOf(const Raster& map) {
   surface.mesh.height = map.Height();
   surface.mesh.s = physics.Rows() - 1;
   surface.mesh.t = physics.Columns() - 1;
-  surface.xyz.reserve(3 * static_cast<std::size_t>(physics.Points()));
+  surface.xyz.resize(3 * static_cast<std::size_t>(physics.Points()));
   // Bottom row first, as the viewer's surfaces are.
-  for (int i = physics.Rows() - 1; i >= 0; --i) {
-    for (int k = 0; k < physics.Columns(); ++k) {
-      AddPoint(surface, map.Pixel(physics.xs[static_cast<std::size_t>(k)],
-                                  physics.ys[static_cast<std::size_t>(i)]));
-    }
-  }
+  WalkReads(PhysicsReadMesh(), map.Width(), map.Height(), [&](const ReadPoint& point) {
+    const Color c = map.Pixel(point.product.x, point.product.y);
+    float* xyz =
+        surface.xyz.data() + 3 * (static_cast<std::size_t>(physics.Rows() - 1 - point.row) *
+                                      static_cast<std::size_t>(physics.Columns()) +
+                                  static_cast<std::size_t>(point.column));
+    xyz[0] = Scaled(RedOf(c));
+    xyz[1] = Scaled(GreenOf(c));
+    xyz[2] = Scaled(BlueOf(c));
+  });
   return surface;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/pixels/raster.h"
+#include "engine/readers/reader.h"
 
 namespace zorel {
 
@@ -25,5 +26,13 @@ PhysicsPointsOff ComparePhysics(const Raster& product, const Raster& source);
 // E.g. "Physics (OpenSim): 660 of 1089 points differ from the map's
 // vertices, largest difference 255".
 std::string PhysicsReportLine(const PhysicsPointsOff& physics);
+
+// OpenSim's physics mesher. A product it finds off by the product's doing
+// collides as a blob there.
+inline constexpr Reader kPhysicsReader = {"physics-opensim", "Physics (OpenSim)", PhysicsReadMesh(),
+                                          true, "in OpenSim it collides as a blob"};
+
+// Its finding, with its PhysicsReportLine.
+ReaderFinding PhysicsFinding(const PhysicsPointsOff& physics);
 
 }  // namespace zorel

@@ -15,7 +15,7 @@
 #include <QtTest>
 
 #include "app/main_window.h"
-#include "engine/reader_report.h"
+#include "engine/convert.h"
 #include "gui_test_support.h"
 #include "settings/mask_image.h"
 #include "settings/settings.h"

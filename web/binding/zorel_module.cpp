@@ -21,7 +21,6 @@
 #include "engine/options.h"
 #include "engine/pixels/raster.h"
 #include "engine/product/product_name.h"
-#include "engine/reader_report.h"
 #include "engine/readers/lod_compare.h"
 #include "engine/vertex_marks.h"
 #include "web/binding/js_bytes.h"
@@ -168,10 +167,11 @@ val ReadersOf(const Result& converted) {
   if (converted.physics) js.set("physics", PhysicsOf(*converted.physics));
   if (!converted.lod || !converted.physics) js.set("error", converted.lodError);
   val lines = val::array();
-  for (const std::string& line : ReaderReportLines(converted)) lines.call<void>("push", line);
+  for (const std::string& line : ReaderReportLines(converted.readers))
+    lines.call<void>("push", line);
   js.set("readerLines", lines);
-  js.set("verdict", ReaderVerdict(converted));
-  js.set("readersFail", converted.ReadersFail());
+  js.set("verdict", converted.verdict.words);
+  js.set("readersFail", converted.verdict.kind == VerdictKind::kShapeLost);
   js.set("storedLossy", converted.StoredLossy());
   return js;
 }

@@ -1,0 +1,36 @@
+#include "engine/readers/reader_list.h"
+
+#include <exception>
+#include <new>
+
+#include "engine/readers/upload.h"
+
+namespace zorel {
+
+// A new reader is its own file here, and a line in each of these two.
+
+std::vector<const Reader*> AllReaders() {
+  std::vector<const Reader*> readers;
+  for (const Reader& lod : kLodReaders) readers.push_back(&lod);
+  readers.push_back(&kPhysicsReader);
+  readers.push_back(&kUploadReader);
+  return readers;
+}
+
+ReaderCheck CheckReaders(const Raster& product, const Raster& source) {
+  ReaderCheck check;
+  try {
+    check.lod = CompareLods(product, source);
+    check.findings = LodFindings(*check.lod);
+    check.physics = ComparePhysics(product, source);
+    check.findings.push_back(PhysicsFinding(*check.physics));
+  } catch (const std::bad_alloc&) {
+    check.error = "out of memory";
+  } catch (const std::exception& e) {
+    check.error = e.what();
+  }
+  check.findings.push_back(UploadFinding(product.Width(), product.Height()));
+  return check;
+}
+
+}  // namespace zorel

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/pixels/raster.h"
+#include "engine/readers/lod_compare.h"
+#include "engine/readers/physics_compare.h"
+#include "engine/readers/reader.h"
+
+namespace zorel {
+
+// Every reader, in the report's order: the viewer's LODs, the physics
+// mesher, the upload.
+std::vector<const Reader*> AllReaders();
+
+// What every reader makes of a product against its map.
+struct ReaderCheck {
+  std::optional<LodComparison> lod;
+  std::optional<PhysicsPointsOff> physics;
+  // In the order of AllReaders; only those that could read the product.
+  std::vector<ReaderFinding> findings;
+  // Why some reader could not be compared; the others' findings stand.
+  std::string error;
+  bool Complete() const { return error.empty(); }
+};
+
+// Never throws: a comparison that cannot be made is said in `error`.
+ReaderCheck CheckReaders(const Raster& product, const Raster& source);
+
+}  // namespace zorel

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/readers/reader_list.h"
+#include "engine/readers/upload.h"
+#include "engine/readers/verdict.h"
+#include "engine/result_json.h"
+
+namespace zorel {
+namespace {
+
+TEST(JsonString, EscapesAndKeepsTheDocumentUtf8) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string json;
+  } cases[] = {
+      {"plain", "map.tga", "\"map.tga\""},
+      {"quote and backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"short escapes", "\n\r\t", "\"\\n\\r\\t\""},
+      {"other controls", std::string("\x01\x1f\x00", 3), "\"\\u0001\\u001f\\u0000\""},
+      {"delete stays", "\x7f", "\"\x7f\""},
+      {"UTF-8 stays", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80",
+       "\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\""},
+      {"Latin-1 byte", "caf\xe9.tga", "\"caf\xef\xbf\xbd.tga\""},
+      {"cut sequence", "\xe2\x82", "\"\xef\xbf\xbd\xef\xbf\xbd\""},
+      {"overlong", "\xc0\xaf", "\"\xef\xbf\xbd\xef\xbf\xbd\""},
+      {"surrogate", "\xed\xa0\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},
+      {"past U+10FFFF", "\xf4\x90\x80\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(JsonString(c.bytes), c.json);
+  }
+}
+
+TEST(ResultJson, HoldsTheVerdictAndEveryReader) {
+  Result result;
+  result.product = "m_Protected.tga";
+  result.notices = {"n"};
+  result.readers.push_back(UploadFinding(256, 256));
+  result.verdict = VerdictOf(result.readers, {}, true);
+  EXPECT_EQ(ResultJson(result, "m.tga"),
+            "{\"input\":\"m.tga\",\"product\":\"m_Protected.tga\",\"verdict\":{\"kind\":"
+            "\"drifts\",\"words\":\"after upload its shape drifts a little\",\"remedy\":\"\"},"
+            "\"readers\":[{\"id\":\"upload\",\"name\":\"Upload\",\"line\":\"" +
+                result.readers[0].line +
+                "\",\"tellsWhy\":true,\"figures\":{\"width\":256,\"height\":256,\"lossy\":1}}],"
+                "\"notices\":[\"n\"],\"damage\":\"\"}");
+  RunJson run;
+  run.NotConverted("x.tga", "the file is empty");
+  EXPECT_EQ(run.Document(),
+            "{\"products\":[],\"notConverted\":[{\"file\":\"x.tga\",\"reason\":\"the file is "
+            "empty\"}]}");
+}
+
+TEST(VerdictOf, KindsWordsAndRemedy) {
+  ReaderFinding lod1{&kLodReaders[0], "l1", true, {}};
+  ReaderFinding lod2{&kLodReaders[1], "l2", true, {}};
+  ReaderFinding physics{&kPhysicsReader, "p", true, {}};
+  ReaderFinding upload{&kUploadReader, "u", true, {}};
+  ReaderFinding quiet{&kPhysicsReader, "q", false, {}};
+  struct Case {
+    const char* name;
+    std::vector<ReaderFinding> findings;
+    std::string error;
+    VerdictKind kind;
+    const char* words;
+    bool remedy;
+  } cases[] = {
+      {"none tells", {quiet}, "", VerdictKind::kFine, "fine", false},
+      {"LODs share words",
+       {lod1, lod2, physics},
+       "",
+       VerdictKind::kShapeLost,
+       "from far away it breaks up; in OpenSim it collides as a blob",
+       true},
+      {"only the upload",
+       {quiet, upload},
+       "",
+       VerdictKind::kDrifts,
+       "after upload its shape drifts a little",
+       false},
+      {"not compared",
+       {upload},
+       "out of memory",
+       VerdictKind::kNotChecked,
+       "not checked: out of memory",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Verdict verdict = VerdictOf(c.findings, c.error, true);
+    EXPECT_EQ(verdict.kind, c.kind);
+    EXPECT_EQ(verdict.words, c.words);
+    EXPECT_EQ(verdict.remedy, c.remedy ? kKeepShapeRemedy : "");
+    EXPECT_EQ(VerdictOf(c.findings, c.error, false).remedy, "");
+  }
+  EXPECT_EQ(AllReaders().size(), 6u);
+}
+
+}  // namespace
+}  // namespace zorel
