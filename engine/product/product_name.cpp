@@ -45,19 +45,18 @@ std::string ProductName(const std::string& input) {
   return ProductStem(input) + kProductExtension;
 }
 
+std::string NumberedProductName(const std::string& stem, const std::string& ext, std::uint64_t n) {
+  if (n == 0) return stem + ext;
+  const std::uint64_t carried = TrailingNumber(stem);
+  const std::string base = carried != 0 ? stem.substr(0, stem.size() - 4) : stem;
+  return base + "_" + Counter(carried + n) + ext;
+}
+
 std::string UniqueProductName(const std::string& stem, const std::string& ext,
                               const std::function<bool(const std::string&)>& taken) {
-  std::string base = stem;
-  std::string candidate = base + ext;
-  std::uint64_t counter = TrailingNumber(base);
-  const bool carriesNumber = counter != 0;
-  bool numbered = false;
-  while (taken(candidate)) {
-    if (carriesNumber && !numbered) base.resize(base.size() - 4);
-    ++counter;
-    candidate = base + "_" + Counter(counter) + ext;
-    numbered = true;
-  }
+  std::uint64_t n = 0;
+  std::string candidate = NumberedProductName(stem, ext, n);
+  while (taken(candidate)) candidate = NumberedProductName(stem, ext, ++n);
   return candidate;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,11 @@ std::string ProductName(const std::string& input);
 // stem + ext when `taken` says that name is free, else the first free
 // numbered name: stem + "_" + a counter of at least three digits + ext. A
 // stem that already ends in such a counter ("scan_007") counts on from it.
+// The name UniqueProductName tries `n`th: stem + ext for 0, then the
+// numbered names in turn. Front ends that ask whether a name is free
+// asynchronously walk these.
+std::string NumberedProductName(const std::string& stem, const std::string& ext, std::uint64_t n);
+
 std::string UniqueProductName(const std::string& stem, const std::string& ext,
                               const std::function<bool(const std::string&)>& taken);
 

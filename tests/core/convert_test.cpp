@@ -309,5 +309,26 @@ TEST(UniqueProductName, NumbersAsMakeUniqueFileNameDoes) {
   }
 }
 
+// The names UniqueProductName tries, in turn, for front ends that walk them.
+TEST(UniqueProductName, TriesTheNumberedNamesInTurn) {
+  struct Case {
+    std::string stem;
+    std::uint64_t n;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"dome_Protected", 0, "dome_Protected.tga"},
+      {"dome_Protected", 1, "dome_Protected_001.tga"},
+      {"dome_Protected", 1000, "dome_Protected_1000.tga"},
+      {"scan_007", 0, "scan_007.tga"},
+      {"scan_007", 1, "scan_008.tga"},
+      {"scan_000", 1, "scan_000_001.tga"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stem + " " + std::to_string(c.n));
+    EXPECT_EQ(NumberedProductName(c.stem, ".tga", c.n), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace zorel

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/formats/image_format.h"
 #include "support/alloc_probe.h"
@@ -66,6 +69,20 @@ TEST(ImageFormat, ExtensionRule) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(FormatForPath(c.path), c.format);
+  }
+}
+
+// The lists the front ends are given are the rule's own words.
+TEST(ImageFormat, ExtensionListsFollowTheRule) {
+  const std::vector<std::string_view> pictures = PictureExtensions();
+  EXPECT_EQ(pictures.size(), 14u);
+  for (const std::string_view ext : pictures) {
+    SCOPED_TRACE(ext);
+    EXPECT_NE(FormatForPath("map." + std::string(ext)), ImageFormat::kNone);
+  }
+  for (const std::string_view ext : StampExtensions()) {
+    SCOPED_TRACE(ext);
+    EXPECT_NE(std::find(pictures.begin(), pictures.end(), ext), pictures.end());
   }
 }
 

@@ -8,6 +8,9 @@
   const kRecycleHeapBytes = 512 * 1024 * 1024;
 
   const kKeptStamps = 8;
+  // The names sent with a product, for the page to number it by without
+  // asking again unless that many of its name are taken.
+  const kNamesWithProduct = 4;
 
   let core = null;        // the module instance, once loaded
   let loading = null;     // its Promise while it loads
@@ -87,6 +90,11 @@
       // A folder dropped as a file, or a file gone or changed since it was picked.
       return { answer: { reason: 'cannot read the file: ' + ((error && error.message) || error) } };
     }
+    // The engine's check of the date, for zorel.convert's TypeError.
+    if (request.date !== undefined) {
+      const dateError = instance.dateError(request.date);
+      if (dateError) return { answer: { dateError } };
+    }
     let result;
     try {
       const made = setupFor(instance, request.choices,
@@ -101,7 +109,8 @@
     if (result.reason !== undefined) return { answer: { reason: result.reason } };
     // The product's name as the engine gives it: the page numbers it, in the
     // order the files were given, whichever worker converted them.
-    const answer = { product: result.product, bytes: result.bytes };
+    const answer = { product: result.product, bytes: result.bytes,
+      names: instance.productNames(result.product, 0, kNamesWithProduct) };
     const transfer = [result.bytes.buffer];
     if (result.lod !== undefined) answer.lod = result.lod;
     if (result.notices !== undefined) answer.notices = result.notices;
@@ -178,7 +187,12 @@
       // combination of choices to, for the page to use as they change.
       return { answer: { version: instance.version(), choices: instance.choices(),
         defaults: instance.normalize({}).options, inRange: instance.inRangeTable(),
-        keepShapeRemedy: instance.keepShapeRemedy(), simd: Boolean(self.ZorelSimd) } };
+        keepShapeRemedy: instance.keepShapeRemedy(), simd: Boolean(self.ZorelSimd),
+        pictureExtensions: instance.pictureExtensions(), stampExtensions: instance.stampExtensions() } };
+    },
+    async names(request) {
+      const instance = await loadCore();
+      return { answer: { names: instance.productNames(request.name, request.from, request.count) } };
     },
     async stamp(request) {
       stamps.set(request.stampId, { name: request.name, bytes: await inputBytes(request.bytes) });

@@ -6,9 +6,10 @@
 'use strict';
 var ZorelRequests = Object.freeze({
   converter: Object.freeze({
-    hello: 'the version, the options and their range; loads the engine',
+    hello: 'the version, the options and their range, the extensions pictures and stamps are picked by; loads the engine',
     stamp: '{stampId, name, bytes}: a stamp picture, named by its id afterwards',
-    convert: '{name, input, choices, date?, lodCheck?, pictures?}: the product, unnumbered; with pictures, kept: what the preview asks surfaces of',
+    convert: '{name, input, choices, date?, lodCheck?, pictures?}: the product, unnumbered, with names: the first names the engine numbers it by; dateError for a date it refuses; with pictures, kept: what the preview asks surfaces of',
+    names: '{name, from, count}: the names the engine tries in turn for a product of that name, from the from-th (0: the name itself)',
     preview: '{choices}: the setup dialog\'s preview',
     surfaces: '{name, input, product, kept?}: the surfaces each reader builds',
   }),

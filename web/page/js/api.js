@@ -75,36 +75,12 @@ function checkChoices(options) {
   return choices;
 }
 
-// The date written into a product, checked as the module checks it (same
-// words): [year, month, day, hour, minute, second] of whole numbers, a day
-// that exists. A TypeError that names the option and its form.
-const kDateParts = ['year', 'month', 'day', 'hour', 'minute', 'second'];
-const kMonthDays = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
-function checkDate(date) {
-  const form = 'date must be [year, month, day, hour, minute, second] of whole numbers';
-  if (!Array.isArray(date)) throw new TypeError(form);
-  if (date.length !== kDateParts.length) throw new TypeError(form + ': ' + date.length + ' given');
-  // Index by index: a hole in the array is no number either.
-  for (let i = 0; i < date.length; i++) {
-    if (typeof date[i] !== 'number' || !Number.isInteger(date[i])) {
-      throw new TypeError(form + ': the ' + kDateParts[i] + ' is not a whole number');
-    }
-  }
-  const ranges = [[1, 9999], [1, 12], [1, 31], [0, 23], [0, 59], [0, 59]];
-  for (let i = 0; i < date.length; i++) {
-    const value = date[i];
-    if (i === 2) {
-      // The year and the month are in range by the day's turn.
-      const [year, month] = date;
-      const leap = year % 4 === 0 && (year % 100 !== 0 || year % 400 === 0);
-      ranges[2][1] = kMonthDays[month - 1] + (month === 2 && leap ? 1 : 0);
-    }
-    const [low, high] = ranges[i];
-    if (value < low || value > high) {
-      throw new TypeError(form + ': the ' + kDateParts[i] + ' ' + value + ' is not ' + low + ' to ' + high);
-    }
-  }
-  return date.slice();
+// The date as it can cross to the worker, which the engine then judges:
+// anything but an array is refused there for its form, and anything but a
+// number in it for not being a whole number.
+function cloneableDate(date) {
+  if (!Array.isArray(date)) return {};
+  return Array.from(date, (part) => (typeof part === 'number' ? part : null));
 }
 
 function keyOf(values) {
@@ -230,27 +206,32 @@ function readAhead() {
   }
 }
 
-// The product's name in its batch: the engine's rule (UniqueProductName in
-// engine/product/product_name.cpp): "_001", "_002" ... after the stem, or counting
-// on from the number a stem already ends in ("scan_007" -> "scan_008").
-// Names are compared without case: the products land together in one
-// folder or zip, and many systems do not tell "A.tga" from "a.tga".
-function uniqueName(product, taken) {
-  const dot = product.lastIndexOf('.');
-  const ext = dot < 0 ? '' : product.slice(dot);
-  let base = dot < 0 ? product : product.slice(0, dot);
-  let candidate = base + ext;
-  const ends = base.length >= 5 ? /_(\d{3})$/.exec(base) : null;
-  let counter = ends ? Number(ends[1]) : 0;
-  const carriesNumber = counter !== 0;
-  let numbered = false;
-  while (taken.has(candidate.toLowerCase())) {
-    if (carriesNumber && !numbered) base = base.slice(0, -4);
-    counter += 1;
-    candidate = base + '_' + String(counter).padStart(3, '0') + ext;
-    numbered = true;
+// The converter with the fewest requests, for a quick question.
+function leastHeld() {
+  return converters.reduce((best, link) => ((link.held || 0) < (best.held || 0) ? link : best));
+}
+
+// The names the engine tries in turn for a product named `name` (its
+// NumberedProductName), `count` of them from the `from`th; 0 is the name itself.
+async function productNames(name, from, count) {
+  const { names } = await leastHeld().ask('names', { name, from, count });
+  return names;
+}
+
+// The first of the engine's names for product `name` that `taken` (which
+// may answer with a Promise) says is free; `names`, the first of them, when
+// known already. The engine's UniqueProductName, with a `taken` of the page's.
+const kNamesAsked = 16;
+async function freeName(name, taken, names) {
+  let from = 0;
+  let candidates = names || await productNames(name, 0, kNamesAsked);
+  for (;;) {
+    for (const candidate of candidates) {
+      if (!await taken(candidate)) return candidate;
+    }
+    from += candidates.length;
+    candidates = await productNames(name, from, kNamesAsked);
   }
-  return candidate;
 }
 
 function checkBytes(bytes) {
@@ -314,7 +295,7 @@ const zorel = {
     if (signal !== undefined && !(signal instanceof AbortSignal)) {
       throw new TypeError('signal must be an AbortSignal');
     }
-    if (options && options.date !== undefined) fields.date = checkDate(options.date);
+    if (options && options.date !== undefined) fields.date = cloneableDate(options.date);
     if (options && options.lodCheck) fields.lodCheck = true;
     if (options && options.pictures) fields.pictures = true;
     const stamp = options && options.stamp;
@@ -350,16 +331,24 @@ const zorel = {
         delete answer.kept;
       }
       return answer;
-    }, signal, cancelled, read);
-    if (!batch) return converted;
+    }, signal, cancelled, read).then((answer) => {
+      if (answer.dateError !== undefined) throw new TypeError(answer.dateError);
+      return answer;
+    });
+    if (!batch) return converted.then((answer) => {
+      delete answer.names;
+      return answer;
+    });
     // Named in the order convert() was called in the batch, whichever
     // converter finished first: the names zorel-cli --jobs gives.
-    const named = batch.naming.then(() => converted).then((answer) => {
+    const named = batch.naming.then(() => converted).then(async (answer) => {
       if (answer.product !== undefined) {
-        answer.product = uniqueName(answer.product, batch.taken);
+        answer.product = await freeName(answer.product,
+          (candidate) => batch.taken.has(candidate.toLowerCase()), answer.names);
         batch.taken.add(answer.product.toLowerCase());
         batch.names.push(answer.product);
       }
+      delete answer.names;
       return answer;
     });
     batch.naming = named.catch(() => {});
@@ -421,9 +410,15 @@ const zorel = {
   workers: converters.length,
   // Whether the converters run the SIMD build; known once `ready` resolves.
   simd: null,
-  // The page's numbering of products, for the tests: uniqueName(product,
-  // takenLowerCaseSet).
-  uniqueName,
+  // The page's numbering of products, for the tests: a Promise of the name
+  // a product gets in a batch that holds `takenLowerCase` (a Set).
+  uniqueName(product, takenLowerCase) {
+    return freeName(product, (candidate) => takenLowerCase.has(candidate.toLowerCase()));
+  },
+  // The extensions ("png", "jpe" ...) the engine reads pictures by, and
+  // those a stamp is picked by; known once `ready` resolves.
+  pictureExtensions: null,
+  stampExtensions: null,
 };
 
 // Every converter loads its engine at once; the page is ready with the first.
@@ -434,8 +429,12 @@ zorel.ready = converter.ask('hello', {}).then((hello) => {
   zorel.version = hello.version;
   zorel.keepShapeRemedy = hello.keepShapeRemedy;
   zorel.simd = hello.simd;
+  zorel.pictureExtensions = Object.freeze(hello.pictureExtensions);
+  zorel.stampExtensions = Object.freeze(hello.stampExtensions);
   window.dispatchEvent(new Event('zorel-ready'));
   return zorel;
 });
 
 window.zorel = zorel;
+
+export { zorel, freeName };

@@ -8,7 +8,7 @@
 //   batch.cancel()        files not yet converted are dropped, each said on its line
 //   batch.retry(input)    the file (as given to add) converted again with its choices
 //   batch.remove(input)   the file forgotten; dropped if it is still waiting
-import './api.js';
+import { zorel } from './api.js';
 
 // Requests ahead of the line shown last, per converter: enough that none waits.
 const kAheadPerWorker = 8;
@@ -34,7 +34,7 @@ class Batch {
   // instead of the choices of the moment.
   add(files, options) {
     if (!files.length) return;
-    if (!this.batch) this.batch = window.zorel.newBatch();
+    if (!this.batch) this.batch = zorel.newBatch();
     const batch = this.batch;
     const entries = this.entries;
     const signal = this.controller.signal;
@@ -47,7 +47,7 @@ class Batch {
     // The queue never stops: what throws is said and the next files go on.
     this.queue = this.queue.then(async () => {
       // Without the engine each file is given the reason by zorel.convert.
-      if (await window.zorel.ready.then(() => true, () => false)) await this.choices.settle();
+      if (await zorel.ready.then(() => true, () => false)) await this.choices.settle();
       const chosen = given || this.choices.options();
       for (const file of files) this.keep(entries, file, chosen);
       return this.run(files, Object.assign({}, chosen, { batch, lodCheck: true, pictures: true,
@@ -78,7 +78,7 @@ class Batch {
   // The answer of zorel.convert, or {reason} when it threw.
   static convert(file, options) {
     try {
-      return window.zorel.convert(file.name, file, options)
+      return zorel.convert(file.name, file, options)
         .catch((error) => ({ reason: 'the converter failed: ' + wordsOf(error) }));
     } catch (error) {
       return Promise.resolve({ reason: 'the converter failed: ' + wordsOf(error) });
@@ -96,8 +96,7 @@ class Batch {
       // The engine's word, not the page's: some reader builds a shape the
       // map does not give, and keeping the shape was not asked for.
       if (answer.lod && answer.lod.readersFail && !options.keepLod) this.mendableFiles.add(file);
-      this.results.converted(file.name, answer.product, answer.bytes, file, answer.lod,
-                             answer.notices, answer.damage, answer.pictures);
+      this.results.converted(Object.assign({}, answer, { input: file.name, source: file }));
     } catch (error) {
       this.mendableFiles.delete(file);
       this.results.skipped(file.name, 'the page could not show it: ' + wordsOf(error), file);
@@ -105,7 +104,7 @@ class Batch {
   }
 
   async run(files, options, unshown) {
-    const ahead = Math.max(1, window.zorel.workers || 1) * kAheadPerWorker;
+    const ahead = Math.max(1, zorel.workers || 1) * kAheadPerWorker;
     const inFlight = [];
     const report = async () => {
       const { file, answer } = await inFlight.shift();
@@ -198,7 +197,7 @@ class Batch {
       group.files.push(file);
     }
     for (const { options, files } of groups) {
-      const kept = window.zorel.normalize(Object.assign({}, options, { keepLod: true }));
+      const kept = zorel.normalize(Object.assign({}, options, { keepLod: true }));
       if (options.stamp) kept.stamp = options.stamp;
       this.add(files, kept);
     }

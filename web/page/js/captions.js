@@ -1,6 +1,6 @@
 // The setup's caption of an option's word, as the engine gives it
 // (zorel.choices()); read from the engine once, as every line and note asks.
-import './api.js';
+import { zorel } from './api.js';
 
 let captions = null;
 
@@ -8,7 +8,7 @@ let captions = null;
 function caption(name, word) {
   if (!captions) {
     captions = new Map();
-    for (const option of window.zorel.choices()) {
+    for (const option of zorel.choices()) {
       for (const choice of option.choices) captions.set(option.name + '|' + choice.word, choice.caption);
     }
   }

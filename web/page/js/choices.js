@@ -3,7 +3,7 @@
 // opens as it was left: the options in localStorage, the stamp picture in
 // IndexedDB (StampStore), whatever its size. What cannot be remembered
 // or read back is said (notes), never dropped quietly.
-import './api.js';
+import { zorel } from './api.js';
 import { quoted } from './captions.js';
 import { StampStore } from './stamp-store.js';
 
@@ -52,7 +52,7 @@ class Choices {
       this.keepStamp();
     }
     const wanted = Object.assign({}, this.wanted, options);
-    this.values = window.zorel.normalize(wanted);
+    this.values = zorel.normalize(wanted);
     this.wanted = wanted;
     this.save();
     for (const listener of this.listeners) listener(this);
@@ -174,13 +174,13 @@ class Choices {
 
   async settleOnce() {
     await this.loaded;
-    const wanted = window.zorel.normalize({});
+    const wanted = zorel.normalize({});
     const unknown = [];
-    for (const option of window.zorel.choices()) {
+    for (const option of zorel.choices()) {
       const value = this.stored[option.name];
       if (value === undefined) continue;
       try {
-        window.zorel.normalize({ [option.name]: value });
+        zorel.normalize({ [option.name]: value });
         wanted[option.name] = value;
       } catch (error) {
         unknown.push('the ' + option.name + ' "' + value + '" is not one this version knows: ' +
@@ -189,7 +189,7 @@ class Choices {
     }
     if (unknown.length) this.note('remembered', 'Of the setup remembered, ' + unknown.join('; ') + '.');
     this.wanted = wanted;
-    this.values = window.zorel.normalize(wanted);
+    this.values = zorel.normalize(wanted);
     this.settled = true;
   }
 

@@ -2,9 +2,9 @@
 // dropped folder (and its folders), and those inside a .zip, opened by the
 // zip worker off the page's thread. What is left out is counted, so that the
 // page can say it.
+import { zorel } from './api.js';
 import { WorkerLink } from './worker-link.js';
 
-const kMapName = /\.(tga|png|jpe?g|bmp)$/i;
 const kZipName = /\.zip$/i;
 // Started when the first zip is dropped.
 const unzipper = new WorkerLink('zip', 'ZOREL unzip');
@@ -25,15 +25,31 @@ async function folderFiles(directory) {
   return files;
 }
 
+// Whether a name is a picture's by its extension, as the engine reads
+// pictures: a test of names once the engine has said its extensions.
+// Without the engine every file is kept, each then given the converter's reason.
+async function pictureTest() {
+  try {
+    await zorel.ready;
+  } catch {
+    return () => true;
+  }
+  const extensions = new Set(zorel.pictureExtensions);
+  return (name) => {
+    const dot = name.lastIndexOf('.');
+    return dot >= 0 && extensions.has(name.slice(dot + 1).toLowerCase());
+  };
+}
+
 // The pictures in a zip, in the zip's order, named without their folders.
-async function zipFiles(zip) {
+async function zipFiles(zip, isPicture) {
   const data = new Uint8Array(await zip.arrayBuffer());
   const { files: inside } = await unzipper.ask('unzip', { bytes: data }, [data.buffer]);
   const files = [];
   let leftOut = 0;
   for (const { path, bytes } of inside) {
     if (path.endsWith('/')) continue;
-    if (!kMapName.test(path)) {
+    if (!isPicture(path)) {
       leftOut += 1;
       continue;
     }
@@ -49,16 +65,17 @@ async function expand(given) {
   const files = [];
   const failed = [];
   let leftOut = 0;
+  const isPicture = await pictureTest();
   for (const item of given) {
     try {
       if (item.isDirectory) {
         for (const file of await folderFiles(item)) {
-          if (kMapName.test(file.name)) files.push(file);
+          if (isPicture(file.name)) files.push(file);
           else if (kZipName.test(file.name)) given.push(file);
           else leftOut += 1;
         }
       } else if (kZipName.test(item.name)) {
-        const zip = await zipFiles(item);
+        const zip = await zipFiles(item, isPicture);
         files.push(...zip.files);
         leftOut += zip.leftOut;
       } else {

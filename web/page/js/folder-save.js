@@ -2,30 +2,7 @@
 // the user picks (the File System Access API), products are written there,
 // numbered as zorel-cli numbers them in its output folder, and never in place
 // of a file that is there. Elsewhere the products stay downloads.
-// The counter a name already ends in ("scan_007" -> 7), or 0: "_" and
-// three digits, worth at least 1. The engine's rule for product names.
-function trailingNumber(stem) {
-  const match = /_([0-9]{3})$/.exec(stem);
-  return match ? Number(match[1]) : 0;
-}
-
-// stem + ext when `taken` says it is free, else the first free numbered
-// name, counting on from a counter the stem carries: the engine's
-// UniqueProductName, with an asynchronous `taken`.
-async function uniqueName(stem, ext, taken) {
-  let base = stem;
-  let candidate = base + ext;
-  let counter = trailingNumber(base);
-  const carriesNumber = counter !== 0;
-  let numbered = false;
-  while (await taken(candidate)) {
-    if (carriesNumber && !numbered) base = base.slice(0, -4);
-    counter += 1;
-    candidate = base + '_' + String(counter).padStart(3, '0') + ext;
-    numbered = true;
-  }
-  return candidate;
-}
+import { freeName } from './api.js';
 
 class FolderSaver {
   constructor() {
@@ -99,8 +76,9 @@ class FolderSaver {
   save(name, data) {
     const folder = this.folder;
     const saved = this.queue.then(async () => {
-      const dot = name.lastIndexOf('.');
-      const fresh = await uniqueName(name.slice(0, dot), name.slice(dot), (n) => this.taken(n));
+      // The first free name by the engine's rule, counting on from a
+      // counter the name carries, as zorel-cli numbers in its output folder.
+      const fresh = await freeName(name, (n) => this.taken(n));
       const handle = await folder.getFileHandle(fresh, { create: true });
       this.written.add(fresh.toLowerCase());
       let writable = null;
@@ -121,4 +99,4 @@ class FolderSaver {
   }
 }
 
-export { FolderSaver, uniqueName };
+export { FolderSaver };

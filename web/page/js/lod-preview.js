@@ -2,7 +2,7 @@
 // a chosen LOD and stitch type, or OpenSim's physics mesher), the map it was
 // made from beside it, both turned together; below them what every reader
 // makes of the product and the verdict, in the engine's words.
-import './api.js';
+import { zorel } from './api.js';
 import { LodView } from './lod-view.js';
 
 const kPhysics = 'physics';
@@ -40,7 +40,7 @@ class LodPreview {
   // Asks the core for the surfaces of `productBytes` and of the map it was
   // made from, and opens the preview; gives {error} when they cannot be made.
   async open(name, sourceBytes, productBytes, check) {
-    const surfaces = await window.zorel.lodSurfaces(name, sourceBytes, productBytes);
+    const surfaces = await zorel.lodSurfaces(name, sourceBytes, productBytes);
     if (surfaces.error !== undefined) return surfaces;
     this.surfaces = surfaces;
     this.title.textContent = '3-D Preview - ' + name;

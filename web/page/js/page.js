@@ -1,7 +1,7 @@
 // Puts the page together: the setup choices with their preview, the files
 // given by the picker or dropped anywhere on the page, the results. The
 // build bundles the page's modules into one script from here.
-import './api.js';
+import { zorel } from './api.js';
 import { Batch } from './batch.js';
 import { quoted } from './captions.js';
 import { Choices } from './choices.js';
@@ -18,8 +18,8 @@ import * as ZipDownload from './zip-download.js';
 const $ = (id) => document.getElementById(id);
 
 // For the browser tests alone, which make parts of the page throw on purpose
-// and expand a drop's folders as the browser gives them; the page itself and
-// scripts use window.zorel.
+// and expand a drop's folders as the browser gives them; the page's modules
+// import the converter's API from api.js; people's own scripts use the one it sets on window.
 window.zorelTestHooks = { Results, Batch, DroppedFiles };
 
 const choices = new Choices();
@@ -93,7 +93,7 @@ function fillLists() {
 // other options as the user chose them: then there is nothing to choose.
 function fixed(option) {
   const values = new Set(option.choices.map((c) =>
-    window.zorel.normalize(Object.assign({}, choices.wanted, { [option.name]: c.word }))[option.name]));
+    zorel.normalize(Object.assign({}, choices.wanted, { [option.name]: c.word }))[option.name]));
   return values.size === 1;
 }
 
@@ -346,10 +346,14 @@ clear.addEventListener('click', () => {
 
 stamp.showName();
 showActions();
-window.zorel.ready.then(async (zorel) => {
+zorel.ready.then(async () => {
   $('version').textContent = 'Ver.' + zorel.version;
   options = zorel.choices();
   remedyButton.textContent = zorel.keepShapeRemedy;
+  // The pickers offer the extensions the engine reads by.
+  const accept = (extensions) => extensions.map((ext) => '.' + ext).join(',');
+  mapsInput.accept = accept(zorel.pictureExtensions);
+  $('stamp-input').accept = accept(zorel.stampExtensions);
   fillLists();
   await choices.settle();
   showChoices();

@@ -1,5 +1,5 @@
 // Draws the mask preview (128 x 128 RGBA from zorel.preview) on its canvas.
-import './api.js';
+import { zorel } from './api.js';
 
 function drawPreview(canvas, picture) {
   const context = canvas.getContext('2d');
@@ -19,7 +19,7 @@ class Preview {
 
   async show(options) {
     const ticket = ++this.asked;
-    const picture = await window.zorel.preview(options);
+    const picture = await zorel.preview(options);
     // Another preview was asked for meanwhile: that one is drawn.
     picture.current = ticket === this.asked;
     if (!picture.current) return picture;

@@ -3,7 +3,6 @@
 // every reader makes of it (the engine's verdict and lines) and its 3-D
 // preview, or why it was not converted; each line can be removed, and one not
 // converted tried again. Under them the progress bar with its status line.
-import './api.js';
 import { caption, quoted } from './captions.js';
 
 // The choices a product was made with, as the setup words them.
@@ -231,12 +230,15 @@ class Results {
     this.showProgress();
   }
 
-  // `source` is the input's bytes; `lod` the core's check of the product's
-  // readers; `notices` what the core says of it besides (an input that is
-  // itself a product of ours); `damage` what the reader made up of a file
-  // that holds less than its header promises; `pictures` the map's and the
-  // product's pixels, {map, product}, when the converter gives them.
-  converted(input, product, bytes, source, lod, notices, damage, pictures) {
+  // A product's line, from zorel.convert's answer with where it came from:
+  // `input` the file's name and `source` its bytes; `product` and `bytes`;
+  // `lod` the core's check of the product's readers; `notices` what the core
+  // says of it besides (an input that is itself a product of ours); `damage`
+  // what the reader made up of a file that holds less than its header
+  // promises; `pictures` the map's and the product's pixels, {map, product},
+  // when the converter gives them.
+  converted(result) {
+    const { input, source, product, bytes, lod, notices, damage, pictures } = result;
     const entry = new Product(product, bytes);
     this.products.push(entry);
     const item = cloned(kConvertedLine);

@@ -1,12 +1,12 @@
 // The stamp picture: "Browse..." or a picture dropped on the "Mask Image"
 // group, and "Built-in" to go back to the bundled stamp. A picture that cannot
 // be read is refused with its reason and the stamp stays as it was.
-const kStampExtensions = ['.TGA', '.PNG', '.JPG', '.JPEG', '.BMP'];
+import { zorel } from './api.js';
 
-// Only a to z are raised, as for the desktop's stamp rule.
+// Only A to Z are lowered, as for the desktop's stamp rule.
 function stampExtension(name) {
   const dot = name.lastIndexOf('.');
-  return dot < 0 ? '' : name.slice(dot).replace(/[a-z]/g, (c) => c.toUpperCase());
+  return dot < 0 ? '' : name.slice(dot + 1).replace(/[A-Z]/g, (c) => c.toLowerCase());
 }
 
 class StampPicker {
@@ -39,7 +39,10 @@ class StampPicker {
 
   // `others`: how many more files were dropped with it, and not used.
   async take(file, others = 0) {
-    if (!kStampExtensions.includes(stampExtension(file.name))) {
+    // The engine's list of the stamp's extensions; without the engine the
+    // preview says why no stamp can be read.
+    const extensions = await zorel.ready.then(() => zorel.stampExtensions, () => null);
+    if (extensions && !extensions.includes(stampExtension(file.name))) {
       this.showError(file.name + ' is not a TGA, PNG, JPEG or BMP picture; the stamp is unchanged.');
       return;
     }

@@ -1,0 +1,35 @@
+#pragma once
+
+// The engine's options as JavaScript names them: {size: "64", method:
+// "mesh", keepLod: true ...}, each option by a word of it, a switch as true
+// or false. The page builds its controls from Choices() and brings its
+// choices into range with InRangeTable().
+#include <emscripten/val.h>
+
+#include <string>
+
+#include "engine/options.h"
+
+namespace zorel::web {
+
+// `js`'s value of each option the engine knows, set over `options`. Options
+// it leaves out keep their values; what is not an option (stamp, batch ...)
+// is ignored. False and why for a word the engine does not know.
+bool OptionsOf(const emscripten::val& js, Options& options, std::string& error);
+
+// Each option by its word.
+emscripten::val JsOf(const Options& options);
+
+// [{name, choices: [{word, caption}]}]: every option the engine knows.
+emscripten::val Choices();
+
+// {options}: these options over the defaults, brought into range by the
+// engine; or {error} for a word it does not know.
+emscripten::val Normalize(const emscripten::val& js);
+
+// [{given, options}]: every combination of the options' choices with what
+// the engine brings it to, so that the page can bring its choices into range
+// as they change without waiting for its worker.
+emscripten::val InRangeTable();
+
+}  // namespace zorel::web

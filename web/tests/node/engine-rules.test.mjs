@@ -1,0 +1,82 @@
+// What the page asks of the engine instead of writing the rule again: the
+// names a product is numbered by, the date check, and the extensions
+// pictures are read by (against zorel-cli's reading of the same names).
+import assert from 'node:assert/strict';
+import { copyFileSync, existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { test } from 'node:test';
+import { findCli, loadCore, projectRoot, skipUnlessRequired, testdata } from '../core-module.mjs';
+import { productDate, runCli } from '../cli-run.mjs';
+import { refusedDates, takenDates } from '../date-cases.mjs';
+
+test('walking productNames gives the name uniqueName gives', async () => {
+  const core = await loadCore();
+  const cases = [
+    ['a_Protected.tga', []],
+    ['a_Protected.tga', ['a_protected.tga', 'A_PROTECTED_001.TGA']],
+    ['scan_007.tga', ['scan_007.tga', 'scan_008.tga']],
+    ['scan_000.tga', ['scan_000.tga']],
+    ['x_999.tga', ['x_999.tga', 'x_1000.tga']],
+    ['noext', ['noext']],
+    // More taken than one ask gives: the walk asks again.
+    ['m_Protected.tga', ['m_Protected.tga', ...Array.from({ length: 20 },
+      (_, i) => `m_Protected_${String(i + 1).padStart(3, '0')}.tga`)]],
+  ];
+  for (const [product, takenNames] of cases) {
+    const taken = new Set(takenNames.map((n) => n.toLowerCase()));
+    const isTaken = (name) => taken.has(name.toLowerCase());
+    let walked = null;
+    for (let from = 0; walked === null; from += 4) {
+      walked = core.productNames(product, from, 4).find((name) => !isTaken(name)) ?? null;
+    }
+    const dot = product.lastIndexOf('.');
+    const stem = dot < 0 ? product : product.slice(0, dot);
+    const ext = dot < 0 ? '' : product.slice(dot);
+    assert.equal(walked, core.uniqueName(stem, ext, isTaken), `${product} after ${takenNames}`);
+  }
+});
+
+test('dateError says what setup.convert refuses a date for, and nothing for a good one', async () => {
+  const core = await loadCore();
+  for (const [date, reason] of refusedDates) assert.equal(core.dateError(date), reason, String(date));
+  for (const date of takenDates) assert.equal(core.dateError(date), '', String(date));
+});
+
+const cli = findCli();
+const samples = [join(projectRoot, 'examples', 'sphere_64x64.tga'),
+  join(testdata, 'stamps', 'stamp_64.bmp'), join(projectRoot, 'examples', 'torus_128x128.png'),
+  join(testdata, 'jpeg', 'pillow', 'hopper.jpg')];
+const skip = skipUnlessRequired(!cli ? 'no zorel-cli built'
+  : !samples.every((file) => existsSync(file)) ? 'no ../shared/testdata' : false);
+
+test('every extension the engine gives is read by the module and by zorel-cli alike', { skip }, async () => {
+  const core = await loadCore();
+  const extensions = core.pictureExtensions();
+  assert.ok(extensions.includes('dib'));
+  for (const ext of core.stampExtensions()) assert.ok(extensions.includes(ext), ext);
+  const work = mkdtempSync(join(tmpdir(), 'zorel-ext-'));
+  const made = core.makeSetup({ size: '64' }, '', null);
+  const expected = new Map(); // file -> the module's product bytes
+  for (const ext of extensions) {
+    // The sample the extension's reader takes: the module tells which.
+    for (const sample of samples) {
+      const file = join(work, `map_${ext}.${ext}`);
+      const got = made.setup.convert(`map_${ext}.${ext}`, readFileSync(sample), null);
+      if (got.reason !== undefined) continue;
+      copyFileSync(sample, file);
+      expected.set(file, Buffer.from(got.bytes));
+      break;
+    }
+    assert.ok(expected.has(join(work, `map_${ext}.${ext}`)), `no sample reads as .${ext}`);
+  }
+  made.setup.delete();
+  const { outcome } = runCli(cli, [...expected.keys()], { size: '64', method: 'alpha' });
+  for (const [file, bytes] of expected) {
+    const result = outcome.get(file);
+    assert.ok(result && result.bytes, `zorel-cli did not convert ${file}`);
+    // The module wrote today; the CLI's day is compared as it wrote it.
+    assert.deepEqual(productDate(result.bytes).slice(3), [0, 0, 0]);
+    assert.ok(result.bytes.equals(bytes), file);
+  }
+});
