@@ -317,8 +317,8 @@ void TMainFrm::Execute(bool ask) {
   opened_.clear();
   if (ShowOutcome()) {
     // As if chosen in the setup dialog: the batches to come keep it too.
-    KeepLod = true;
-    plan.conversion.options.keepLod = true;
+    GlobalSettings().options = ShapeKept(GlobalSettings().options);
+    plan.conversion.options = ShapeKept(plan.conversion.options);
     const std::vector<std::string> again = outcome_.shapeLost;
     RunBatch(again, std::move(plan), fallbacks, true);
     ShowOutcome();
@@ -333,8 +333,7 @@ void TMainFrm::RunBatch(const std::vector<std::string>& files, BatchPlan plan,
   outcome_.convertedAgain = again;
   outcome_.fallbacks = fallbacks;
   // The original size is never rebuilt, so there is no shape to keep.
-  outcome_.keepShapeMends =
-      !plan.conversion.options.keepLod && plan.conversion.options.size != OutputSize::kOriginal;
+  outcome_.keepShapeMends = ShapeKeepingHelps(plan.conversion.options);
   BatchThread batch(files, std::move(plan), *this);
   QEventLoop loop;
   connect(&batch, &BatchThread::Finished, &loop, &QEventLoop::quit);
@@ -484,7 +483,7 @@ bool TMainFrm::ShowOutcome() {
     }
     if (remedy) {
       std::fprintf(stderr, "zorel: %s: the report's button, or \"%s\" in the setup\n",
-                   kKeepShapeRemedy, ui::kKeepShapeCaption);
+                   kKeepShapeRemedy, ShapeKeptCaption().c_str());
     }
     for (const QString& line : notConverted) {
       std::fprintf(stderr, "zorel: %s\n", line.toLocal8Bit().constData());
@@ -522,7 +521,7 @@ bool TMainFrm::ShowOutcome() {
   if (outcome_.convertedAgain) {
     report.summary =
         QStringLiteral("Converted again keeping the shape; \"%1\" is now on in the setup. ")
-            .arg(QString::fromLatin1(ui::kKeepShapeCaption)) +
+            .arg(QString::fromStdString(ShapeKeptCaption())) +
         (failed == 0 ? QStringLiteral("Every file was converted.") : report.summary);
     report.readers = outcome_.everyProduct;
     report.readersHeading =
@@ -539,7 +538,7 @@ bool TMainFrm::ShowOutcome() {
                      ? QStringLiteral("the file whose product breaks up or collides as a blob")
                      : QStringLiteral("the %1 files whose products break up or collide as a blob")
                            .arg(outcome_.shapeLost.size()),
-                 QString::fromLatin1(ui::kKeepShapeCaption));
+                 QString::fromStdString(ShapeKeptCaption()));
   }
   return ui::CurrentDialogs().ShowReport(this, report) && remedy;
 }
@@ -628,8 +627,9 @@ void TMainFrm::ActSetupExecute() {
   SaveChangedSettings();
   SaySettingsNotes(TakeSettingsNotes());
   const Settings& now = GlobalSettings();
-  if (now.AlphaImage != before.AlphaImage || now.TgaSize != before.TgaSize ||
-      now.ProtectMethod != before.ProtectMethod) {
+  // Only the stamp, the size and the method make the mask.
+  if (now.AlphaImage != before.AlphaImage || now.options.size != before.options.size ||
+      now.options.method != before.options.method) {
     BuildMask();
   }
 }

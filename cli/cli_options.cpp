@@ -22,25 +22,20 @@ std::string Absolute(const std::string& path) {
   return ec ? path : p.lexically_normal().string();
 }
 
-// The option's value for `word`, by the engine's own words for it.
-std::optional<int> ChoiceValue(const char* option, const std::string& word) {
-  Options options;
-  std::string error;
-  if (!SetOption(options, option, word, error)) return std::nullopt;
-  return std::string_view(option) == "size" ? static_cast<int>(options.size)
-                                            : static_cast<int>(options.method);
+// "original, 64 or 128"
+std::string ChoiceWords(const OptionRow& option) {
+  std::string words;
+  for (std::size_t i = 0; i < option.choices.size(); ++i) {
+    if (i > 0) words += i + 1 == option.choices.size() ? " or " : ", ";
+    words += option.choices[i].word;
+  }
+  return words;
 }
 
-// "original, 64 or 128"
-std::string ChoiceWords(const char* option) {
+// "original|64|128"
+std::string ChoiceBars(const OptionRow& option) {
   std::string words;
-  for (const OptionInfo& info : OptionTable()) {
-    if (info.name != option) continue;
-    for (std::size_t i = 0; i < info.choices.size(); ++i) {
-      if (i > 0) words += i + 1 == info.choices.size() ? " or " : ", ";
-      words += info.choices[i].word;
-    }
-  }
+  for (const Choice& choice : option.choices) words += (words.empty() ? "" : "|") + choice.word;
   return words;
 }
 
@@ -53,9 +48,10 @@ int JobsValue(const std::string& v) {
   return n <= kMaxJobs ? n : 0;
 }
 
-// One option: its name, whether it takes a value, and what it does. A new
-// option is one more row here and a line in UsageText.
-struct OptionRow {
+// One option: its name, whether it takes a value, and what it does. The
+// conversion options come from the engine's option table; the others are
+// rows here with their lines in UsageText.
+struct FlagRow {
   const char* name;
   bool takesValue;
   // Applies the option; returns a usage error or "".
@@ -78,28 +74,7 @@ std::string SetDestination(CliOptions& o, const char* option, Destination destin
   return {};
 }
 
-std::string KeepShape(CliOptions& o, const std::string&) {
-  o.keepLod = true;
-  return {};
-}
-
-std::string NoKeepShape(CliOptions& o, const std::string&) {
-  o.keepLod = false;
-  return {};
-}
-
-const OptionRow kOptions[] = {
-    {"--size", true,
-     [](CliOptions& o, const std::string& v) -> std::string {
-       o.tgaSize = ChoiceValue("size", v);
-       return o.tgaSize ? "" : "--size must be " + ChoiceWords("size") + ", not \"" + v + "\"";
-     }},
-    {"--method", true,
-     [](CliOptions& o, const std::string& v) -> std::string {
-       o.protectMethod = ChoiceValue("method", v);
-       return o.protectMethod ? ""
-                              : "--method must be " + ChoiceWords("method") + ", not \"" + v + "\"";
-     }},
+const FlagRow kOptions[] = {
     {"--stamp", true,
      [](CliOptions& o, const std::string& v) -> std::string {
        std::error_code ec;
@@ -159,13 +134,9 @@ const OptionRow kOptions[] = {
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::verify, false, o); }},
     {"--no-sync", false,
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::sync, false, o); }},
-    {"--keep-shape", false, KeepShape},
-    {"--no-keep-shape", false, NoKeepShape},
     {"--check", false,
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::checkLod, true, o); }},
-    // The first names of --keep-shape, --no-keep-shape and --check.
-    {"--keep-lod", false, KeepShape},
-    {"--no-keep-lod", false, NoKeepShape},
+    // The first name of --check.
     {"--check-lod", false,
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::checkLod, true, o); }},
     {"--json", false,
@@ -182,11 +153,70 @@ const OptionRow kOptions[] = {
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::version, true, o); }},
 };
 
-const OptionRow* FindOption(const std::string& name) {
-  for (const OptionRow& row : kOptions) {
+const FlagRow* FindFlag(const std::string& name) {
+  for (const FlagRow& row : kOptions) {
     if (name == row.name) return &row;
   }
   return nullptr;
+}
+
+// A conversion option's flag: the row it sets and, for a switch, the value
+// the flag gives it (none: the flag takes a word).
+struct OptionFlag {
+  const OptionRow* row = nullptr;
+  std::optional<std::int32_t> value;
+};
+
+OptionFlag FindOptionFlag(const std::string& name) {
+  for (const OptionRow& row : OptionTable()) {
+    for (const std::string& flag : row.flags) {
+      if (flag == name)
+        return {&row, row.IsSwitch() ? std::optional<std::int32_t>(1) : std::nullopt};
+    }
+    for (const std::string& flag : row.offFlags) {
+      if (flag == name) return {&row, 0};
+    }
+  }
+  return {};
+}
+
+// Sets `flag.row` from `word`; returns a usage error or "".
+std::string ChooseByWord(CliOptions& o, const std::string& name, const OptionRow& row,
+                         const std::string& word) {
+  for (std::size_t i = 0; i < row.choices.size(); ++i) {
+    if (row.choices[i].word != word) continue;
+    o.chosen[row.name] = static_cast<std::int32_t>(i);
+    return {};
+  }
+  return name + " must be " + ChoiceWords(row) + ", not \"" + word + "\"";
+}
+
+// "  --size original|64|128  output size: ..." with the help's further lines
+// under its first.
+std::string HelpLines(const std::string& flag, const std::vector<std::string>& help) {
+  constexpr std::size_t kFlagColumn = 22;
+  std::string text;
+  for (std::size_t i = 0; i < help.size(); ++i) {
+    std::string left = i == 0 ? flag : "";
+    if (left.size() < kFlagColumn) left.resize(kFlagColumn, ' ');
+    text += "  " + left + "  " + help[i] + "\n";
+  }
+  return text;
+}
+
+// The --help lines of the options that take a word, or of the switches.
+std::string OptionHelp(bool switches) {
+  std::string text;
+  for (const OptionRow& row : OptionTable()) {
+    if (row.IsSwitch() != switches || row.flags.empty()) continue;
+    if (switches) {
+      text += HelpLines(row.flags.front(), row.help);
+      if (!row.offFlags.empty()) text += HelpLines(row.offFlags.front(), row.offHelp);
+    } else {
+      text += HelpLines(row.flags.front() + " " + ChoiceBars(row), row.help);
+    }
+  }
+  return text;
 }
 
 // A settings file named on the command line must be a regular file; only
@@ -224,13 +254,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     const std::size_t eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
-    const OptionRow* row = FindOption(name);
-    if (row == nullptr) {
+    const OptionFlag option = FindOptionFlag(name);
+    const FlagRow* row = FindFlag(name);
+    if (row == nullptr && option.row == nullptr) {
       result.error = "unknown option " + arg;
       return result;
     }
     std::string value;
-    if (!row->takesValue) {
+    if (row != nullptr ? !row->takesValue : option.value.has_value()) {
       if (eq != std::string::npos) {
         result.error = name + " takes no value";
         return result;
@@ -243,7 +274,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       result.error = name + " needs a value";
       return result;
     }
-    result.error = row->apply(o, value);
+    if (option.row != nullptr && option.value) {
+      o.chosen[option.row->name] = *option.value;
+    } else if (option.row != nullptr) {
+      result.error = ChooseByWord(o, name, *option.row, value);
+    } else {
+      result.error = row->apply(o, value);
+    }
     if (!result.error.empty()) return result;
   }
   if (o.help || o.version) return result;
@@ -260,24 +297,15 @@ std::string UsageText() {
          "Protects each sculpt map FILE (TGA, PNG, JPEG or BMP) and writes it as a new\n"
          "32-bit TGA named after it with \"_Protected\"; an existing file is never replaced.\n"
          "\n"
-         "Options (those not given come from the stored settings):\n"
-         "  --size original|64|128  output size: the picture's own, or rebuilt at 2 or 4\n"
-         "                          pixels per grid step (64x64 or 128x128 for square maps)\n"
-         "  --method alpha|mesh     \"Alpha blend\" or \"Mesh transparent\" (original size\n"
-         "                          always uses alpha)\n"
+         "Options (those not given come from the stored settings):\n" +
+         OptionHelp(false) +
          "  --stamp FILE            the stamp picture (default: the built-in one)\n"
          "  --out DIR               write the products into DIR\n"
          "  --desktop               write them on the desktop (XDG_DESKTOP_DIR or\n"
          "                          ~/Desktop)\n"
          "  --same-folder           write each next to its input (only one of\n"
-         "                          --out, --desktop and --same-folder may be given)\n"
-         "  --keep-shape            rebuilt maps also keep the pixels OpenSim's physics\n"
-         "                          mesher reads and those the viewer reads at its\n"
-         "                          lower levels of detail (LOD); with \"Mesh\n"
-         "                          transparent\" they become transparent too\n"
-         "                          (--keep-lod is the same)\n"
-         "  --no-keep-shape         rebuilt maps as designed (the default;\n"
-         "                          --no-keep-lod is the same)\n"
+         "                          --out, --desktop and --same-folder may be given)\n" +
+         OptionHelp(true) +
          "  --check                 say what every reader makes of each product: the\n"
          "                          viewer at every LOD and stitch type, OpenSim's\n"
          "                          physics mesher, the upload (--check-lod is the\n"

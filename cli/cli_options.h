@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,17 +10,17 @@ namespace zorel::cli {
 
 // What the command line asks for; settings it does not name stay as loaded.
 struct CliOptions {
-  std::optional<int> tgaSize;        // --size
-  std::optional<int> protectMethod;  // --method
-  std::optional<int> saveType;       // --out, --desktop or --same-folder
-  std::string destinationOption;     // which of them gave saveType
+  // Each conversion option given, by its name in the engine's option table
+  // ("size"), with its choice (the last one given wins).
+  std::map<std::string, std::int32_t> chosen;
+  std::optional<int> saveType;    // --out, --desktop or --same-folder
+  std::string destinationOption;  // which of them gave saveType
   std::optional<std::string> saveFolder;
   std::optional<std::string> stamp;
   std::optional<std::string> settingsFile;
-  std::optional<bool> keepLod;  // --keep-lod, --no-keep-lod (the last one wins)
-  bool checkLod = false;        // --check-lod
-  bool json = false;            // --json
-  int jobs = 0;                 // --jobs; 0: one per core
+  bool checkLod = false;  // --check-lod
+  bool json = false;      // --json
+  int jobs = 0;           // --jobs; 0: one per core
   bool verify = true;
   bool sync = true;  // --no-sync clears it
   bool saveSettings = false;

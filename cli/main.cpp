@@ -47,14 +47,19 @@ zorel::Settings LoadStoredSettings(bool saving) {
   return settings;
 }
 
+// Whether the command line gives the option stored under `key`.
+bool Replaced(const std::string& key, const CliOptions& o) {
+  for (const zorel::OptionRow& row : zorel::OptionTable()) {
+    if (row.settingsKey == key && o.chosen.count(row.name) != 0) return true;
+  }
+  return false;
+}
+
 // What the store had to say, except about values the command line replaces.
 void WarnSettingsNotes(const CliOptions& o) {
   for (const zorel::SettingsNote& note : zorel::TakeSettingsNotes()) {
-    if ((note.setting == "TgaSize" && o.tgaSize) ||
-        (note.setting == "ProtectMethod" && o.protectMethod) ||
-        (note.setting == "SaveType" && o.saveType)) {
-      continue;
-    }
+    if (note.setting == "SaveType" && o.saveType) continue;
+    if (Replaced(note.setting, o)) continue;
     Warn("warning: " + note.text);
   }
 }
@@ -77,16 +82,24 @@ void WarnStaleSettings(const CliOptions& o, const zorel::Settings& s) {
 }
 
 void ApplyOptions(const CliOptions& o, zorel::Settings& s) {
-  if (o.tgaSize) s.TgaSize = *o.tgaSize;
-  if (o.protectMethod) s.ProtectMethod = *o.protectMethod;
+  for (const zorel::OptionRow& row : zorel::OptionTable()) {
+    if (const auto given = o.chosen.find(row.name); given != o.chosen.end()) {
+      row.set(s.options, given->second);
+    }
+  }
   if (o.saveType) s.SaveType = *o.saveType;
   if (o.saveFolder) s.SaveFolder = *o.saveFolder;
   if (o.stamp) s.AlphaImage = *o.stamp;
-  if (o.keepLod) s.KeepLod = *o.keepLod;
   s.Clamp();
-  if (o.protectMethod == static_cast<int>(zorel::Protection::kMeshTransparent) &&
-      s.ProtectMethod != *o.protectMethod) {
-    Warn("warning: the original size is always protected by \"Alpha blend\"");
+  // A choice given that another one takes over: "the original size is always
+  // protected by "Alpha blend"".
+  for (const zorel::OptionRow& row : zorel::OptionTable()) {
+    const auto given = o.chosen.find(row.name);
+    if (given == o.chosen.end() || !row.rule || !row.rule->fixedTo ||
+        row.get(s.options) == given->second) {
+      continue;
+    }
+    Warn("warning: " + row.rule->note);
   }
 }
 
@@ -101,15 +114,10 @@ std::string CodeInWords(std::int32_t code, const std::string& words) {
 }
 
 // The caption of an option's choice, without the setup dialog's "TGA:".
-std::string CaptionOf(const std::string& option, std::int32_t code) {
-  for (const zorel::OptionInfo& info : zorel::OptionTable()) {
-    if (info.name != option || code < 0 || static_cast<std::size_t>(code) >= info.choices.size()) {
-      continue;
-    }
-    const std::string& caption = info.choices[static_cast<std::size_t>(code)].caption;
-    return caption.rfind("TGA:", 0) == 0 ? caption.substr(4) : caption;
-  }
-  return "?";
+std::string CaptionOf(const zorel::OptionRow& row, std::int32_t code) {
+  if (code < 0 || code > row.Last()) return "?";
+  const std::string& caption = row.choices[static_cast<std::size_t>(code)].caption;
+  return caption.rfind("TGA:", 0) == 0 ? caption.substr(4) : caption;
 }
 
 // "SaveType=0 (beside each input)", "SaveFolder=", ... in the stored order.
@@ -119,13 +127,20 @@ std::vector<std::string> SettingsLines(const zorel::Settings& s) {
                                               "into SaveFolder"};
   const std::string destination =
       s.SaveType >= 0 && s.SaveType <= 2 ? kDestinations[s.SaveType] : "?";
-  return {"SaveType=" + CodeInWords(s.SaveType, destination),
-          "SaveFolder=" + s.SaveFolder,
-          "AlphaImage=" + s.AlphaImage,
-          "TgaSize=" + CodeInWords(s.TgaSize, CaptionOf("size", s.TgaSize)),
-          "ProtectMethod=" + CodeInWords(s.ProtectMethod, CaptionOf("method", s.ProtectMethod)),
-          "isDispSetupDlg=" + yes(s.isDispSetupDlg),
-          "KeepLod=" + yes(s.KeepLod)};
+  std::vector<std::string> lines = {"SaveType=" + CodeInWords(s.SaveType, destination),
+                                    "SaveFolder=" + s.SaveFolder, "AlphaImage=" + s.AlphaImage};
+  std::vector<std::string> switches;
+  for (const zorel::OptionRow& row : zorel::OptionTable()) {
+    const std::int32_t code = row.get(s.options);
+    if (row.IsSwitch()) {
+      switches.push_back(row.settingsKey + "=" + yes(code != 0));
+    } else {
+      lines.push_back(row.settingsKey + "=" + CodeInWords(code, CaptionOf(row, code)));
+    }
+  }
+  lines.push_back("isDispSetupDlg=" + yes(s.isDispSetupDlg));
+  lines.insert(lines.end(), switches.begin(), switches.end());
+  return lines;
 }
 
 void ShowSettings(const zorel::Settings& s) {
@@ -161,7 +176,7 @@ int Run(const CliOptions& o) {
   std::shared_ptr<const zorel::ProtectionMask> stamp;
   try {
     stamp = std::make_shared<const zorel::ProtectionMask>(
-        zorel::MakeMask(settings.TgaSize, settings.ProtectMethod, settings.AlphaImage));
+        zorel::MakeMask(settings.ToOptions(), settings.AlphaImage));
   } catch (const std::exception& e) {
     // Every file then reports that it has no stamp.
     Warn(e.what());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,8 @@ constexpr int TgaSizeOf(OutputSize size) {
   return static_cast<int>(size);
 }
 
-// What a person chooses for a conversion. Every front end makes its options
-// through Make or SetOption, so the range rule lives here alone.
+// What a person chooses for a conversion. Every option is a row of
+// OptionTable(); its default is the field's initializer here.
 struct Options {
   OutputSize size = OutputSize::kTwoPerStep;
   Protection method = Protection::kAlphaBlend;
@@ -35,10 +36,10 @@ struct Options {
   // pixels at its lower levels of detail.
   bool keepLod = false;
 
-  // From the stored numbers: each brought into range, and the original size
-  // always protected by "Alpha blend".
+  // From the stored numbers, brought into range as InRange does.
   static Options Make(std::int32_t size, std::int32_t method, bool keepLod = false);
-  // This, brought into range the same way.
+  // Each option brought into its choices' range, then each rule of the
+  // table applied: the original size always protected by "Alpha blend".
   Options InRange() const;
 
   bool operator==(const Options&) const = default;
@@ -51,14 +52,64 @@ struct Choice {
   std::string caption;
 };
 
-// An option a front end can set by name: "size", "method", "keepLod".
-struct OptionInfo {
-  std::string name;
-  std::vector<Choice> choices;  // in the order of the enum's values
+// How a settings store keeps an option's number.
+enum class StoredAs {
+  kNumber,    // a DWORD, or text where the store has text already
+  kFlagText,  // the text "0" or "1"
 };
 
-// Every option with its choices, for front ends that list them.
-const std::vector<OptionInfo>& OptionTable();
+// An option that another one's choice takes over: while option `by` has
+// `value`, this one is `fixedTo`, or, without it, does nothing (its control
+// is disabled but keeps its value).
+struct OptionRule {
+  std::string by;  // the option's name: "size"
+  std::int32_t value = 0;
+  std::optional<std::int32_t> fixedTo;
+  std::string what;  // the deciding choice in words: "the original size"
+  // What a person hears when a choice they gave is taken over.
+  std::string note;  // "the original size is always protected by \"Alpha blend\""
+};
+
+// One option, declared once: what settings, the command line, the setup
+// dialog and the page need to show it, store it and set it.
+struct OptionRow {
+  std::string name;         // how a script names it: "size"
+  std::string settingsKey;  // the stored value's name: "TgaSize"
+  StoredAs storedAs = StoredAs::kNumber;
+  std::vector<Choice> choices;  // choice i is the stored number i
+  // Its field of Options as the stored number.
+  std::int32_t (*get)(const Options&) = nullptr;
+  void (*set)(Options&, std::int32_t) = nullptr;
+  // The command line. An option of words takes one after its flag
+  // ("--size 64"); a switch (words "0" and "1") has flags that turn it on and
+  // flags that turn it off. The first flag of each is the one --help names.
+  std::vector<std::string> flags;
+  std::vector<std::string> offFlags;
+  std::vector<std::string> help;  // --help's lines, without their indent
+  std::vector<std::string> offHelp;
+  // The setup dialog: the list's label, or a switch's tool tip (its check
+  // box shows choice 1's caption).
+  std::string label;
+  std::string toolTip;
+  std::optional<OptionRule> rule;
+
+  bool IsSwitch() const;
+  std::int32_t Default() const { return get(Options{}); }
+  std::int32_t Last() const { return static_cast<std::int32_t>(choices.size()) - 1; }
+};
+// The binding's name for it.
+using OptionInfo = OptionRow;
+
+// Every option with its choices, in the order front ends show them.
+const std::vector<OptionRow>& OptionTable();
+
+// The row of option `name`, or nullptr.
+const OptionRow* FindOption(std::string_view name);
+
+// Whether `row` has a choice to make with the others as in `options`: false
+// while another option's choice takes it over, and a front end then disables
+// its control.
+bool IsChoosable(const OptionRow& row, const Options& options);
 
 // Sets option `name` from its word ("size" "original", "method" "mesh",
 // "keepLod" "1"); false with `error` set when the name or the word is not
@@ -68,5 +119,13 @@ bool SetOption(Options& options, std::string_view name, std::string_view word, s
 // The word of option `name`'s choice in `options` ("size" -> "64"); empty
 // for a name that is no option.
 std::string_view WordOf(const Options& options, std::string_view name);
+
+// What to add to `options` so that the product keeps the shape for every
+// reader, and whether that changes anything (the original size is never
+// rebuilt, so there is nothing to keep).
+Options ShapeKept(Options options);
+bool ShapeKeepingHelps(const Options& options);
+// Its caption, as every window names it: "Keep the shape for every reader".
+const std::string& ShapeKeptCaption();
 
 }  // namespace zorel

@@ -112,4 +112,9 @@ ProtectionMask MakeMask(int tgaSize, int protectMethod, const std::string& alpha
       colour);
 }
 
+ProtectionMask MakeMask(const Options& options, const std::string& alphaImage) {
+  const Options inRange = options.InRange();
+  return MakeMask(TgaSizeOf(inRange.size), static_cast<int>(inRange.method), alphaImage);
+}
+
 }  // namespace zorel

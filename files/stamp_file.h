@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/options.h"
 #include "engine/product/mask.h"
 
 namespace zorel {
@@ -12,6 +13,8 @@ namespace zorel {
 // last stamp picture read is kept for the next call while its file stays the
 // same.
 ProtectionMask MakeMask(int tgaSize, int protectMethod, const std::string& alphaImage);
+// The same for the size and method of `options`, brought into range.
+ProtectionMask MakeMask(const Options& options, const std::string& alphaImage);
 
 // Why the existing file at `path` gives no stamp picture ("Permission
 // denied", "not a supported picture type"), or "" when it gives one; the

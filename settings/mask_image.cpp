@@ -9,7 +9,7 @@ ProtectionMask MaskImage;
 
 void BuildMask() {
   // Assigned only once the new mask is complete, so a failure keeps the old one.
-  MaskImage = MakeMask(TgaSize, ProtectMethod, AlphaImage);
+  MaskImage = MakeMask(GlobalSettings().ToOptions(), AlphaImage);
 }
 
 }  // namespace zorel

@@ -24,10 +24,7 @@ Settings& GlobalSettings() {
 std::int32_t& SaveType = theSettings.SaveType;
 std::string& SaveFolder = theSettings.SaveFolder;
 std::string& AlphaImage = theSettings.AlphaImage;
-std::int32_t& TgaSize = theSettings.TgaSize;
-std::int32_t& ProtectMethod = theSettings.ProtectMethod;
 bool& isDispSetupDlg = theSettings.isDispSetupDlg;
-bool& KeepLod = theSettings.KeepLod;
 
 void ResetSettings() {
   theSettings = Settings{};
@@ -37,13 +34,11 @@ void ResetSettings() {
 void Settings::Clamp() {
   SaveType = static_cast<std::int32_t>(DestinationInRange(SaveType));
   // The conversion's own range rule.
-  const Options options = ToOptions();
-  TgaSize = static_cast<std::int32_t>(options.size);
-  ProtectMethod = static_cast<std::int32_t>(options.method);
+  options = options.InRange();
 }
 
 Options Settings::ToOptions() const {
-  return Options::Make(TgaSize, ProtectMethod, KeepLod);
+  return options.InRange();
 }
 
 void ClampSettings() {
@@ -140,11 +135,32 @@ std::vector<SettingsNote>& Notes() {
   return notes;
 }
 
-void NoteClamped(const char* name, std::int32_t stored, std::int32_t used, const char* range) {
+void NoteClamped(const std::string& name, std::int32_t stored, std::int32_t used,
+                 std::int32_t last) {
   if (stored == used) return;
-  AddSettingsNote({name, "the stored " + std::string(name) + " " + std::to_string(stored) +
-                             " is out of range (" + range + "); " + std::to_string(used) +
-                             " is used"});
+  AddSettingsNote({name, "the stored " + name + " " + std::to_string(stored) +
+                             " is out of range (0.." + std::to_string(last) + "); " +
+                             std::to_string(used) + " is used"});
+}
+
+// "1 (\"Mesh transparent\")"
+std::string CodeAndCaption(const OptionRow& row, std::int32_t code) {
+  return std::to_string(code) + " (\"" + row.choices[static_cast<std::size_t>(code)].caption +
+         "\")";
+}
+
+// An option in range that a rule took over: the stored choice does not go
+// with another option's.
+void NoteOption(const OptionRow& row, std::int32_t stored, std::int32_t used) {
+  if (stored == used) return;
+  if (stored < 0 || stored > row.Last() || !row.rule) {
+    NoteClamped(row.settingsKey, stored, used, row.Last());
+    return;
+  }
+  AddSettingsNote({row.settingsKey, "the stored " + row.settingsKey + " " +
+                                        CodeAndCaption(row, stored) + " does not go with " +
+                                        row.rule->what + "; " + CodeAndCaption(row, used) +
+                                        " is used"});
 }
 
 }  // namespace
@@ -161,15 +177,36 @@ void AddSettingsNote(SettingsNote note) {
 
 namespace {
 
+// The options stored as `as`. The stored order is the design's numbers, then
+// isDispSetupDlg, then the switches added since.
+void ReadOptions(KeyStore& store, Settings& s, StoredAs as) {
+  for (const OptionRow& row : OptionTable()) {
+    if (row.storedAs != as) continue;
+    const std::int32_t number = ReadInteger(store, row.settingsKey, row.get(s.options));
+    row.set(s.options, as == StoredAs::kFlagText ? (number != 0 ? 1 : 0) : number);
+  }
+}
+
+void WriteOptions(KeyStore& store, const Settings& s, StoredAs as) {
+  for (const OptionRow& row : OptionTable()) {
+    if (row.storedAs != as) continue;
+    const std::int32_t number = row.get(s.options);
+    if (as == StoredAs::kFlagText) {
+      WriteValue(store, row.settingsKey, TextValue(number != 0 ? "1" : "0"));
+    } else {
+      WriteInteger(store, row.settingsKey, number);
+    }
+  }
+}
+
 // Each value lands at once, so an error keeps what was read before it.
 void ReadSettingsFrom(KeyStore& store, Settings& s) {
   s.SaveType = ReadInteger(store, "SaveType", s.SaveType);
   s.SaveFolder = ReadString(store, "SaveFolder", s.SaveFolder);
   s.AlphaImage = ReadString(store, "AlphaImage", s.AlphaImage);
-  s.TgaSize = ReadInteger(store, "TgaSize", s.TgaSize);
-  s.ProtectMethod = ReadInteger(store, "ProtectMethod", s.ProtectMethod);
+  ReadOptions(store, s, StoredAs::kNumber);
   s.isDispSetupDlg = ReadInteger(store, "isDispSetupDlg", s.isDispSetupDlg ? 1 : 0) != 0;
-  s.KeepLod = ReadInteger(store, "KeepLod", s.KeepLod ? 1 : 0) != 0;
+  ReadOptions(store, s, StoredAs::kFlagText);
 }
 
 }  // namespace
@@ -180,16 +217,11 @@ void LoadSettingsFrom(KeyStore& store, Settings& s) {
 }
 
 void ClampLoadedSettings(Settings& s) {
-  const std::int32_t saveType = s.SaveType, tgaSize = s.TgaSize, protectMethod = s.ProtectMethod;
+  const Settings stored = s;
   s.Clamp();
-  NoteClamped("SaveType", saveType, s.SaveType, "0..2");
-  NoteClamped("TgaSize", tgaSize, s.TgaSize, "0..2");
-  if (protectMethod == 1 && s.TgaSize == 0) {
-    AddSettingsNote({"ProtectMethod",
-                     "the stored ProtectMethod 1 (\"Mesh transparent\") does not go with the "
-                     "original size; 0 (\"Alpha blend\") is used"});
-  } else {
-    NoteClamped("ProtectMethod", protectMethod, s.ProtectMethod, "0..1");
+  NoteClamped("SaveType", stored.SaveType, s.SaveType, 2);
+  for (const OptionRow& row : OptionTable()) {
+    NoteOption(row, row.get(stored.options), row.get(s.options));
   }
 }
 
@@ -198,10 +230,9 @@ void SaveSettingsTo(KeyStore& store, Settings& s) {
   WriteInteger(store, "SaveType", s.SaveType);
   WriteValue(store, "SaveFolder", TextValue(s.SaveFolder));
   WriteValue(store, "AlphaImage", TextValue(s.AlphaImage));
-  WriteInteger(store, "TgaSize", s.TgaSize);
-  WriteInteger(store, "ProtectMethod", s.ProtectMethod);
+  WriteOptions(store, s, StoredAs::kNumber);
   WriteValue(store, "isDispSetupDlg", TextValue(s.isDispSetupDlg ? "1" : "0"));
-  WriteValue(store, "KeepLod", TextValue(s.KeepLod ? "1" : "0"));
+  WriteOptions(store, s, StoredAs::kFlagText);
 }
 
 void LoadSettings(Settings& settings) {
@@ -257,10 +288,11 @@ void SaveChangedSettings() {
   keepChanged(&Settings::SaveType);
   keepChanged(&Settings::SaveFolder);
   keepChanged(&Settings::AlphaImage);
-  keepChanged(&Settings::TgaSize);
-  keepChanged(&Settings::ProtectMethod);
   keepChanged(&Settings::isDispSetupDlg);
-  keepChanged(&Settings::KeepLod);
+  for (const OptionRow& row : OptionTable()) {
+    const std::int32_t number = row.get(theSettings.options);
+    if (number != row.get(theLoaded.options)) row.set(stored.options, number);
+  }
   theSettings = stored;
   SaveSettings();
 }

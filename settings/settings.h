@@ -10,18 +10,16 @@ namespace zorel {
 
 class KeyStore;
 
-// The six settings of the original design and KeepLod beside them, as one
-// value. Their names are the stored values' names.
+// The stored settings as one value. The names are the stored values' names;
+// the conversion options are stored under their rows' keys (TgaSize,
+// ProtectMethod, KeepLod).
 struct Settings {
   std::int32_t SaveType = 0;  // Destination: 0 beside the input, 1 desktop, 2 SaveFolder
   std::string SaveFolder;     // with a trailing "/"
   std::string AlphaImage;     // the stamp picture; the built-in one when it names no file
-  std::int32_t TgaSize = static_cast<std::int32_t>(Options{}.size);
-  std::int32_t ProtectMethod = static_cast<std::int32_t>(Options{}.method);
+  // As stored: out of range until Clamp.
+  Options options;
   bool isDispSetupDlg = true;
-  // Rebuilt maps also keep the pixels the viewer reads between the vertex
-  // pixels at its lower levels of detail; off by default.
-  bool KeepLod = Options{}.keepLod;
 
   // Brings the values into range, in place.
   void Clamp();
@@ -36,10 +34,7 @@ Settings& GlobalSettings();
 extern std::int32_t& SaveType;
 extern std::string& SaveFolder;
 extern std::string& AlphaImage;
-extern std::int32_t& TgaSize;
-extern std::int32_t& ProtectMethod;
 extern bool& isDispSetupDlg;
-extern bool& KeepLod;
 
 // The global settings back to the built-in defaults.
 void ResetSettings();

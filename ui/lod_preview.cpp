@@ -125,7 +125,7 @@ void TLodPreview::SetPictures(const QString& name, const PreviewPictures& pictur
   report_ += QStringLiteral("Verdict: ") + QString::fromStdString(pictures.verdict);
   if (pictures.keepShapeMends) {
     report_ += QStringLiteral("\n\"%1\" in the setup prevents it.")
-                   .arg(QString::fromLatin1(kKeepShapeCaption));
+                   .arg(QString::fromStdString(ShapeKeptCaption()));
   }
   RemedyBtn->setVisible(pictures.keepShapeMends);
   remark_.clear();
@@ -172,13 +172,13 @@ void ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conv
   QObject::connect(&preview, &TLodPreview::KeepShapeChosen, &preview, [&] {
     RunHandler(&preview, [&] {
       // As if chosen in the setup dialog: the batches to come keep it too.
-      KeepLod = true;
+      GlobalSettings().options = ShapeKept(GlobalSettings().options);
       Conversion kept = conversion;
-      kept.options.keepLod = true;
+      kept.options = ShapeKept(kept.options);
       preview.SetPictures(name, MakePreview(file, kept));
       preview.SetRemark(QStringLiteral("Converted again keeping the shape; \"%1\" is now on in "
                                        "the setup.")
-                            .arg(QString::fromLatin1(kKeepShapeCaption)));
+                            .arg(QString::fromStdString(ShapeKeptCaption())));
     });
   });
   CurrentDialogs().ShowModal(&preview);

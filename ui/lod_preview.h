@@ -85,7 +85,7 @@ class TLodPreview : public QDialog {
 
 // Makes the product of the map at `path` with `conversion` (MakePreview) and
 // shows it in the preview; a map that gives no product is reported in the
-// error box. The remedy turns KeepLod on, as the setup dialog would, and
+// error box. The remedy keeps the shape from then on, as the setup dialog would, and
 // shows the product made so.
 void ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion);
 

@@ -70,14 +70,23 @@ T* Named(T* widget, const char* name) {
   return widget;
 }
 
-// The captions of option `name`'s choices, in the order of its values.
-QStringList Captions(std::string_view name) {
+// The captions of an option's choices, in the order of its values.
+QStringList Captions(const OptionRow& option) {
   QStringList captions;
-  for (const OptionInfo& option : OptionTable()) {
-    if (option.name != name) continue;
-    for (const Choice& choice : option.choices) captions.append(ToQt(choice.caption));
-  }
+  for (const Choice& choice : option.choices) captions.append(ToQt(choice.caption));
   return captions;
+}
+
+// The controls' names the tests and screenshots find them by: the lists
+// ComboBox1, ComboBox2 ..., their labels Label2, Label1, then the check boxes
+// from CheckBox3 on.
+const char* const kListNames[] = {"ComboBox1", "ComboBox2"};
+const char* const kLabelNames[] = {"Label2", "Label1"};
+const char* const kSwitchNames[] = {"CheckBox3"};
+
+template <std::size_t N>
+QString NameOf(const char* const (&names)[N], std::size_t i, const char* prefix) {
+  return i < N ? QString::fromLatin1(names[i]) : QString::fromLatin1(prefix) + QString::number(i);
 }
 
 }  // namespace
@@ -93,183 +102,186 @@ TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
 
   auto* anchors = new Anchors(this, kClientSize);
 
-  GroupBox2 = Named(new QGroupBox(QStringLiteral("Mask Image"), this), "GroupBox2");
-  anchors->Place(GroupBox2, QRect(8, 8, 149, 185), Anchors::kStretch);
-  Image1 = Named(new QLabel(GroupBox2), "Image1");
-  Image1->setGeometry(8, 20, kPreviewSide, kPreviewSide);
-  BitBtn4 = Named(new QPushButton(QStringLiteral("Browse..."), GroupBox2), "BitBtn4");
-  BitBtn4->setGeometry(34, 154, 75, 25);
-  BitBtn4->setAutoDefault(false);
+  stampBox = Named(new QGroupBox(QStringLiteral("Mask Image"), this), "GroupBox2");
+  anchors->Place(stampBox, QRect(8, 8, 149, 185), Anchors::kStretch);
+  stampPreview = Named(new QLabel(stampBox), "Image1");
+  stampPreview->setGeometry(8, 20, kPreviewSide, kPreviewSide);
+  stampBrowseButton = Named(new QPushButton(QStringLiteral("Browse..."), stampBox), "BitBtn4");
+  stampBrowseButton->setGeometry(34, 154, 75, 25);
+  stampBrowseButton->setAutoDefault(false);
 
-  Label2 = Named(new QLabel(QStringLiteral("Basic format of saved File:"), this), "Label2");
-  anchors->Place(Label2, QRect(175, 24, 0, 0));
   // The lists give their entries the room the font rule measured.
   auto* listStyle = new ListStyle;
   listStyle->setParent(this);
-  ComboBox1 = Named(new QComboBox(this), "ComboBox1");
-  ComboBox1->setStyle(listStyle);
-  ComboBox1->addItems(Captions("size"));
-  anchors->Place(ComboBox1, QRect(324, 21, 110, 21), Anchors::kRight);
-  Label1 = Named(new QLabel(QStringLiteral("Protect method:"), this), "Label1");
-  anchors->Place(Label1, QRect(175, 48, 0, 0));
-  ComboBox2 = Named(new QComboBox(this), "ComboBox2");
-  ComboBox2->setStyle(listStyle);
-  ComboBox2->addItems(Captions("method"));
-  ComboBox2->setCurrentIndex(0);
-  anchors->Place(ComboBox2, QRect(324, 45, 110, 21), Anchors::kRight);
-  // Beside the method it qualifies, in the free space above the folder group.
-  CheckBox3 = Named(new QCheckBox(QString::fromLatin1(kKeepShapeCaption), this), "CheckBox3");
-  CheckBox3->setToolTip(ReadableToolTip(
-      QStringLiteral("Rebuilt maps also keep the pixels every reader reads besides the vertex "
-                     "pixels: the viewer at every level of detail and OpenSim's physics")));
-  anchors->Place(CheckBox3, QRect(175, 76, 0, 0));
-  Notes = Named(new QLabel(this), "Notes");
-  Notes->setWordWrap(true);
-  Notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  QPalette warning = Notes->palette();
+  // A list per option of words, one under the other; the switches below them
+  // qualify the method, in the free space above the folder group.
+  for (const OptionRow& option : OptionTable()) {
+    if (option.IsSwitch()) {
+      const int top = 76 + 24 * static_cast<int>(optionSwitches.size());
+      auto* box = new QCheckBox(ToQt(option.choices[1].caption), this);
+      box->setObjectName(NameOf(kSwitchNames, optionSwitches.size(), "OptionSwitch"));
+      if (!option.toolTip.empty()) box->setToolTip(ReadableToolTip(ToQt(option.toolTip)));
+      anchors->Place(box, QRect(175, top, 0, 0));
+      connect(box, &QCheckBox::clicked, this,
+              [this] { RunHandler(this, [&] { OptionChosen(false); }); });
+      optionSwitches.push_back(box);
+      optionControls.push_back(box);
+      continue;
+    }
+    const int top = 24 + 24 * static_cast<int>(optionLists.size());
+    auto* label = new QLabel(ToQt(option.label), this);
+    label->setObjectName(NameOf(kLabelNames, optionLabels.size(), "OptionLabel"));
+    anchors->Place(label, QRect(175, top, 0, 0));
+    auto* list = new QComboBox(this);
+    list->setObjectName(NameOf(kListNames, optionLists.size(), "OptionList"));
+    list->setStyle(listStyle);
+    list->addItems(Captions(option));
+    anchors->Place(list, QRect(324, top - 3, 110, 21), Anchors::kRight);
+    connect(list, &QComboBox::activated, this,
+            [this] { RunHandler(this, [&] { OptionChosen(true); }); });
+    optionLabels.push_back(label);
+    optionLists.push_back(list);
+    optionControls.push_back(list);
+  }
+  notes = Named(new QLabel(this), "Notes");
+  notes->setWordWrap(true);
+  notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QPalette warning = notes->palette();
   warning.setColor(QPalette::WindowText, QColor(176, 0, 0));
-  Notes->setPalette(warning);
-  anchors->Place(Notes, kNotesPlace, Anchors::kStretch);
+  notes->setPalette(warning);
+  anchors->Place(notes, kNotesPlace, Anchors::kStretch);
 
-  GroupBox1 = Named(new QGroupBox(QStringLiteral("The folder to save files"), this), "GroupBox1");
-  anchors->Place(GroupBox1, QRect(QPoint(8, 199), kFolderBoxSize), Anchors::kStretch);
-  auto* folderAnchors = new Anchors(GroupBox1, kFolderBoxSize);
-  RadioButton0 = Named(new QRadioButton(QStringLiteral("Same folder "), GroupBox1), "RadioButton0");
-  RadioButton1 = Named(new QRadioButton(QStringLiteral("Desktop"), GroupBox1), "RadioButton1");
-  RadioButton2 =
-      Named(new QRadioButton(QStringLiteral("Selected folder"), GroupBox1), "RadioButton2");
+  folderBox = Named(new QGroupBox(QStringLiteral("The folder to save files"), this), "GroupBox1");
+  anchors->Place(folderBox, QRect(QPoint(8, 199), kFolderBoxSize), Anchors::kStretch);
+  auto* folderAnchors = new Anchors(folderBox, kFolderBoxSize);
+  besideInputButton =
+      Named(new QRadioButton(QStringLiteral("Same folder "), folderBox), "RadioButton0");
+  desktopButton = Named(new QRadioButton(QStringLiteral("Desktop"), folderBox), "RadioButton1");
+  chosenFolderButton =
+      Named(new QRadioButton(QStringLiteral("Selected folder"), folderBox), "RadioButton2");
   const int radioTops[] = {20, 43, 67};
   int tag = 0;
-  for (QRadioButton* radio : {RadioButton0, RadioButton1, RadioButton2}) {
+  for (QRadioButton* radio : {besideInputButton, desktopButton, chosenFolderButton}) {
     radio->setProperty("tag", tag);
     folderAnchors->Place(radio, QRect(12, radioTops[tag], 0, 0));
     connect(radio, &QRadioButton::clicked, this,
-            [this, radio] { RunHandler(this, [&] { RadioButtonXClick(radio); }); });
+            [this, radio] { RunHandler(this, [&] { DestinationChosen(radio); }); });
     ++tag;
   }
-  Edit1 = Named(new QLineEdit(GroupBox1), "Edit1");
-  Edit1->setEnabled(false);
-  folderAnchors->Place(Edit1, QRect(12, 90, 336, 21), Anchors::kStretch);
-  BitBtn1 = Named(new QPushButton(QStringLiteral("Browse"), GroupBox1), "BitBtn1");
-  BitBtn1->setAutoDefault(false);
-  folderAnchors->Place(BitBtn1, QRect(351, 88, 75, 25), Anchors::kRight);
+  folderEdit = Named(new QLineEdit(folderBox), "Edit1");
+  folderEdit->setEnabled(false);
+  folderAnchors->Place(folderEdit, QRect(12, 90, 336, 21), Anchors::kStretch);
+  folderBrowseButton = Named(new QPushButton(QStringLiteral("Browse"), folderBox), "BitBtn1");
+  folderBrowseButton->setAutoDefault(false);
+  folderAnchors->Place(folderBrowseButton, QRect(351, 88, 75, 25), Anchors::kRight);
 
-  CheckBox2 = Named(new QCheckBox(QStringLiteral("Display Setup Dialog before processing"), this),
-                    "CheckBox2");
-  anchors->Place(CheckBox2, QRect(16, 334, 0, 0));
-  BitBtn3 = Named(new QPushButton(QStringLiteral("Cancel"), this), "BitBtn3");
-  BitBtn3->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-  BitBtn3->setAutoDefault(false);
-  anchors->Place(BitBtn3, QRect(283, 330, 75, 25));
-  BitBtn2 = Named(new QPushButton(QStringLiteral("OK"), this), "BitBtn2");
-  BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-  BitBtn2->setDefault(true);
-  anchors->Place(BitBtn2, QRect(359, 330, 75, 25));
+  showSetupBox = Named(
+      new QCheckBox(QStringLiteral("Display Setup Dialog before processing"), this), "CheckBox2");
+  anchors->Place(showSetupBox, QRect(16, 334, 0, 0));
+  cancelButton = Named(new QPushButton(QStringLiteral("Cancel"), this), "BitBtn3");
+  cancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+  cancelButton->setAutoDefault(false);
+  anchors->Place(cancelButton, QRect(283, 330, 75, 25));
+  okButton = Named(new QPushButton(QStringLiteral("OK"), this), "BitBtn2");
+  okButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  okButton->setDefault(true);
+  anchors->Place(okButton, QRect(359, 330, 75, 25));
 
-  connect(ComboBox1, &QComboBox::activated, this,
-          [this] { RunHandler(this, [&] { ComboBox1Change(); }); });
-  connect(ComboBox2, &QComboBox::activated, this,
-          [this] { RunHandler(this, [&] { ComboBox2Change(); }); });
-  connect(CheckBox3, &QCheckBox::clicked, this,
-          [this] { RunHandler(this, [&] { CheckBox3Click(); }); });
-  connect(BitBtn1, &QPushButton::clicked, this,
-          [this] { RunHandler(this, [&] { BitBtn1Click(); }); });
-  connect(BitBtn4, &QPushButton::clicked, this,
-          [this] { RunHandler(this, [&] { BitBtn4Click(); }); });
+  connect(folderBrowseButton, &QPushButton::clicked, this,
+          [this] { RunHandler(this, [&] { BrowseFolder(); }); });
+  connect(stampBrowseButton, &QPushButton::clicked, this,
+          [this] { RunHandler(this, [&] { BrowseStamp(); }); });
   // Esc and the title bar's close button reject as well.
-  connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
-  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-  DropDst1 = new TDropDst(this);
-  DropDst1->setObjectName(QStringLiteral("DropDst1"));
-  DropDst1->SetControl(GroupBox2);
-  DropDst1->SetTarget(htControl);
-  DropDst1->SetOnFileDrop([this](TDropDst* sender, const QStringList& files, int x, int y) {
-    DropDst1FileDrop(sender, files, x, y);
+  stampDropTarget = new TDropDst(this);
+  stampDropTarget->setObjectName(QStringLiteral("DropDst1"));
+  stampDropTarget->SetControl(stampBox);
+  stampDropTarget->SetTarget(htControl);
+  stampDropTarget->SetOnFileDrop([this](TDropDst* sender, const QStringList& files, int x, int y) {
+    StampDropped(sender, files, x, y);
   });
-  DropDst1->Loaded();
+  stampDropTarget->Loaded();
 }
 
 bool TSetupDlg::Execute() {
-  SaveType_ = SaveType;
-  SaveFolder_ = SaveFolder;
-  AlphaImage_ = AlphaImage;
-  TGASize_ = TgaSize;
-  ProtectMethod_ = ProtectMethod;
-  KeepLod_ = KeepLod;
+  Settings& settings = GlobalSettings();
+  before_ = settings;
 
-  if (SaveType == static_cast<int>(Destination::kBesideInput)) RadioButton0->setChecked(true);
-  if (SaveType == static_cast<int>(Destination::kDesktop)) RadioButton1->setChecked(true);
-  if (SaveType == static_cast<int>(Destination::kChosenFolder)) RadioButton2->setChecked(true);
+  if (settings.SaveType == static_cast<int>(Destination::kBesideInput)) {
+    besideInputButton->setChecked(true);
+  }
+  if (settings.SaveType == static_cast<int>(Destination::kDesktop)) desktopButton->setChecked(true);
+  if (settings.SaveType == static_cast<int>(Destination::kChosenFolder)) {
+    chosenFolderButton->setChecked(true);
+  }
   UpdateFolderControls();
-  ComboBox1->setCurrentIndex(TgaSize);
-  ComboBox2->setCurrentIndex(ProtectMethod);
-  ComboBox2->setEnabled(TgaSize != static_cast<int>(OutputSize::kOriginal));
-  CheckBox3->setChecked(KeepLod);
-  CheckBox3->setEnabled(TgaSize != static_cast<int>(OutputSize::kOriginal));
-  CheckBox2->setChecked(isDispSetupDlg);
+  ShowOptions();
+  showSetupBox->setChecked(settings.isDispSetupDlg);
   UpdatePreview();
-  BitBtn2->setFocus();
+  okButton->setFocus();
 
   if (CurrentDialogs().ShowModal(this) == QDialog::Accepted) {
-    isDispSetupDlg = CheckBox2->isChecked();
+    settings.isDispSetupDlg = showSetupBox->isChecked();
     return true;
   }
-  SaveType = SaveType_;
-  SaveFolder = SaveFolder_;
-  AlphaImage = AlphaImage_;
-  TgaSize = TGASize_;
-  ProtectMethod = ProtectMethod_;
-  KeepLod = KeepLod_;
+  settings = before_;
   BuildMask();
   return false;
 }
 
-void TSetupDlg::ComboBox1Change() {
-  // The original size is always protected by "Alpha blend".
-  const bool original = ComboBox1->currentIndex() == static_cast<int>(OutputSize::kOriginal);
-  if (original) {
-    ComboBox2->setCurrentIndex(static_cast<int>(Protection::kAlphaBlend));
-    ProtectMethod = static_cast<int>(Protection::kAlphaBlend);
+void TSetupDlg::ShowOptions() {
+  const Options& options = GlobalSettings().options;
+  const std::vector<OptionRow>& table = OptionTable();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const int value = table[i].get(options);
+    if (auto* list = qobject_cast<QComboBox*>(optionControls[i])) list->setCurrentIndex(value);
+    if (auto* box = qobject_cast<QCheckBox*>(optionControls[i])) box->setChecked(value != 0);
+    optionControls[i]->setEnabled(IsChoosable(table[i], options));
   }
-  ComboBox2->setEnabled(!original);
-  // The original size is never rebuilt, so there is nothing to keep.
-  CheckBox3->setEnabled(!original);
-  TgaSize = ComboBox1->currentIndex();
+}
+
+void TSetupDlg::OptionChosen(bool remask) {
+  Settings& settings = GlobalSettings();
+  const std::vector<OptionRow>& table = OptionTable();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (auto* list = qobject_cast<QComboBox*>(optionControls[i])) {
+      table[i].set(settings.options, list->currentIndex());
+    }
+    if (auto* box = qobject_cast<QCheckBox*>(optionControls[i])) {
+      table[i].set(settings.options, box->isChecked() ? 1 : 0);
+    }
+  }
+  // The table's rules: the original size is always protected by "Alpha blend".
+  settings.options = settings.options.InRange();
+  ShowOptions();
+  if (!remask) return;
   BuildMask();
   UpdatePreview();
 }
 
-void TSetupDlg::ComboBox2Change() {
-  ProtectMethod = ComboBox2->currentIndex();
-  BuildMask();
-  UpdatePreview();
-}
-
-void TSetupDlg::CheckBox3Click() {
-  KeepLod = CheckBox3->isChecked();
-}
-
-void TSetupDlg::RadioButtonXClick(QRadioButton* sender) {
-  SaveType = sender->property("tag").toInt();
+void TSetupDlg::DestinationChosen(QRadioButton* sender) {
+  GlobalSettings().SaveType = sender->property("tag").toInt();
   UpdateFolderControls();
 }
 
 void TSetupDlg::UpdateFolderControls() {
-  BitBtn1->setEnabled(SaveType == static_cast<int>(Destination::kChosenFolder));
-  Edit1->setText(ToQt(SaveFolder));
+  folderBrowseButton->setEnabled(SaveType == static_cast<int>(Destination::kChosenFolder));
+  folderEdit->setText(ToQt(SaveFolder));
   UpdateNotes();
 }
 
 void TSetupDlg::UpdateNotes() {
   // Each path on a line of its own at most, shortened in the middle.
   const QStringList lines =
-      FallbackLines(FallbacksNow(), Tense::kComing, &Notes->font(), kNotesPlace.width());
-  Notes->setText(lines.join(QStringLiteral("\n")));
-  Notes->setVisible(!lines.isEmpty());
+      FallbackLines(FallbacksNow(), Tense::kComing, &notes->font(), kNotesPlace.width());
+  notes->setText(lines.join(QStringLiteral("\n")));
+  notes->setVisible(!lines.isEmpty());
 }
 
-void TSetupDlg::BitBtn1Click() {
+void TSetupDlg::BrowseFolder() {
+  std::string& SaveFolder = GlobalSettings().SaveFolder;
   if (!QFileInfo(ToQt(SaveFolder)).isDir()) SaveFolder.clear();
   const QString chosen =
       CurrentDialogs().PickFolder(this, QStringLiteral("Select Folder"), ToQt(SaveFolder));
@@ -278,7 +290,7 @@ void TSetupDlg::BitBtn1Click() {
   UpdateFolderControls();
 }
 
-void TSetupDlg::BitBtn4Click() {
+void TSetupDlg::BrowseStamp() {
   const QString chosen =
       CurrentDialogs().OpenFile(this, QtNameFilters(QString::fromLatin1(kStampFilter)));
   if (chosen.isEmpty()) return;
@@ -288,6 +300,7 @@ void TSetupDlg::BitBtn4Click() {
 void TSetupDlg::UseStamp(const std::string& path) {
   // A stamp that cannot be read is not taken: the one before stays in use
   // (and stored), rather than fail every later conversion.
+  std::string& AlphaImage = GlobalSettings().AlphaImage;
   const std::string before = AlphaImage;
   AlphaImage = path;
   try {
@@ -300,7 +313,7 @@ void TSetupDlg::UseStamp(const std::string& path) {
   UpdatePreview();
 }
 
-void TSetupDlg::DropDst1FileDrop(TDropDst* sender, const QStringList& files, int x, int y) {
+void TSetupDlg::StampDropped(TDropDst* sender, const QStringList& files, int x, int y) {
   (void)sender;
   (void)x;
   (void)y;
@@ -310,6 +323,7 @@ void TSetupDlg::DropDst1FileDrop(TDropDst* sender, const QStringList& files, int
 
 // Which stamp file is in use, on the preview and its button.
 static QString StampInUse() {
+  const std::string& AlphaImage = GlobalSettings().AlphaImage;
   if (AlphaImage.empty()) return QStringLiteral("Stamp picture: the built-in one");
   const QString path = QDir::toNativeSeparators(ToQt(AlphaImage));
   if (!QFileInfo(ToQt(AlphaImage)).isFile()) {
@@ -321,15 +335,16 @@ static QString StampInUse() {
 void TSetupDlg::UpdatePreview() {
   UpdateNotes();
   const QString inUse = StampInUse();
-  for (QWidget* w : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(BitBtn4)}) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(stampPreview), static_cast<QWidget*>(stampBrowseButton)}) {
     w->setToolTip(ReadableToolTip(inUse));
   }
-  Image1->setAccessibleDescription(inUse);
+  stampPreview->setAccessibleDescription(inUse);
   if (MaskImage.Empty()) {
-    Image1->clear();
+    stampPreview->clear();
     return;
   }
-  Image1->setPixmap(QPixmap::fromImage(
+  stampPreview->setPixmap(QPixmap::fromImage(
       ToQImage(StampPreview(MaskImage, GlobalSettings().ToOptions(), kPreviewSide))));
 }
 

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <QDialog>
 
+#include "settings/settings.h"
 #include "ui/drop_dst.h"
 
 class QCheckBox;
@@ -17,13 +19,10 @@ class QRadioButton;
 
 namespace zorel::ui {
 
-// The caption of the keep option (KeepLod), as the other windows name it.
-inline constexpr char kKeepShapeCaption[] = "Keep the shape for every reader";
-
 // Chooses output size, protection method, output folder and stamp picture,
 // with a live 128 x 128 preview of the mask and a note of a stamp picture or
 // output folder that is not there. Every choice changes the settings
-// in memory at once; anything but OK puts five of them back, and KeepLod.
+// in memory at once; anything but OK puts them all back.
 class TSetupDlg : public QDialog {
   Q_OBJECT
 
@@ -34,13 +33,15 @@ class TSetupDlg : public QDialog {
   bool Execute();
 
  private:
-  void ComboBox1Change();
-  void ComboBox2Change();
-  void CheckBox3Click();
-  void RadioButtonXClick(QRadioButton* sender);
-  void BitBtn1Click();
-  void BitBtn4Click();
-  void DropDst1FileDrop(TDropDst* sender, const QStringList& files, int x, int y);
+  // A choice of an option's list (which makes the mask again) or check box.
+  void OptionChosen(bool remask);
+  void DestinationChosen(QRadioButton* sender);
+  void BrowseFolder();
+  void BrowseStamp();
+  void StampDropped(TDropDst* sender, const QStringList& files, int x, int y);
+  // Shows the options as the settings hold them, each control enabled while
+  // its option has a choice to make.
+  void ShowOptions();
   // Takes `path` as the stamp picture and rebuilds the mask; when it cannot
   // be read, the stamp before stays and the error goes on.
   void UseStamp(const std::string& path);
@@ -51,32 +52,29 @@ class TSetupDlg : public QDialog {
   void UpdateNotes();
 
   // The settings as they were when the dialog opened.
-  std::int32_t SaveType_ = 0;
-  std::string SaveFolder_;
-  std::string AlphaImage_;
-  std::int32_t TGASize_ = 0;
-  std::int32_t ProtectMethod_ = 0;
-  bool KeepLod_ = false;
+  Settings before_;
 
-  QGroupBox* GroupBox2;
-  QLabel* Image1;
-  QPushButton* BitBtn4;
-  QLabel* Label2;
-  QComboBox* ComboBox1;
-  QLabel* Label1;
-  QComboBox* ComboBox2;
-  QCheckBox* CheckBox3;
-  QLabel* Notes;
-  QGroupBox* GroupBox1;
-  QRadioButton* RadioButton0;
-  QRadioButton* RadioButton1;
-  QRadioButton* RadioButton2;
-  QLineEdit* Edit1;
-  QPushButton* BitBtn1;
-  QCheckBox* CheckBox2;
-  QPushButton* BitBtn3;
-  QPushButton* BitBtn2;
-  TDropDst* DropDst1;
+  QGroupBox* stampBox;             // GroupBox2
+  QLabel* stampPreview;            // Image1
+  QPushButton* stampBrowseButton;  // BitBtn4
+  // One list per option of words, with its label (Label2, Label1), and one
+  // check box per switch (CheckBox3), in the order of the option table.
+  std::vector<QLabel*> optionLabels;
+  std::vector<QComboBox*> optionLists;     // ComboBox1: size, ComboBox2: method
+  std::vector<QCheckBox*> optionSwitches;  // CheckBox3: keep
+  // Each option's control, in the order of the option table.
+  std::vector<QWidget*> optionControls;
+  QLabel* notes;                     // Notes
+  QGroupBox* folderBox;              // GroupBox1
+  QRadioButton* besideInputButton;   // RadioButton0
+  QRadioButton* desktopButton;       // RadioButton1
+  QRadioButton* chosenFolderButton;  // RadioButton2
+  QLineEdit* folderEdit;             // Edit1
+  QPushButton* folderBrowseButton;   // BitBtn1
+  QCheckBox* showSetupBox;           // CheckBox2
+  QPushButton* cancelButton;         // BitBtn3
+  QPushButton* okButton;             // BitBtn2
+  TDropDst* stampDropTarget;         // DropDst1
 };
 
 }  // namespace zorel::ui

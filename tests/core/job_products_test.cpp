@@ -68,13 +68,12 @@ TEST(ConversionProducts, MatchTheRecordedProducts) {
                  std::to_string(r.method));
     ScratchDir out;
     Settings settings;
-    settings.TgaSize = r.size;
-    settings.ProtectMethod = r.method;
+    settings.options = Options::Make(r.size, r.method);
     settings.AlphaImage = data + "/" + r.stamp;
     settings.SaveType = 2;
     settings.SaveFolder = out.Path();
-    const auto stamp = std::make_shared<const ProtectionMask>(
-        MakeMask(settings.TgaSize, settings.ProtectMethod, settings.AlphaImage));
+    const auto stamp =
+        std::make_shared<const ProtectionMask>(MakeMask(settings.options, settings.AlphaImage));
     QuietHost host;
     ExecuteOne(data + "/" + r.input, PlanFromSettings(settings, stamp), host);
     const std::string name = std::filesystem::path(r.input).stem().string() + "_Protected.tga";

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 namespace zorel {
 namespace {
@@ -19,6 +21,64 @@ TEST(Options, EveryWordReadsBack) {
     }
   }
   EXPECT_EQ(WordOf(Options{}, "colour"), "");
+}
+
+// Each row reads and writes its own field and no other: a value set through
+// one row leaves every other row's value as it was.
+TEST(Options, EachRowOwnsItsField) {
+  const std::vector<OptionRow>& table = OptionTable();
+  for (const OptionRow& row : table) {
+    for (std::int32_t value = 0; value <= row.Last(); ++value) {
+      SCOPED_TRACE(row.name + " " + std::to_string(value));
+      Options options;
+      row.set(options, value);
+      EXPECT_EQ(row.get(options), value);
+      for (const OptionRow& other : table) {
+        if (&other == &row) continue;
+        EXPECT_EQ(other.get(options), other.Default()) << other.name;
+      }
+    }
+  }
+}
+
+// Names, settings keys and flags are each given once in the table.
+TEST(Options, NamesKeysAndFlagsAreUnique) {
+  std::set<std::string> seen;
+  for (const OptionRow& row : OptionTable()) {
+    EXPECT_TRUE(seen.insert("name " + row.name).second) << row.name;
+    EXPECT_TRUE(seen.insert("key " + row.settingsKey).second) << row.settingsKey;
+    for (const std::vector<std::string>* flags : {&row.flags, &row.offFlags}) {
+      for (const std::string& flag : *flags) EXPECT_TRUE(seen.insert(flag).second) << flag;
+    }
+    EXPECT_FALSE(row.help.empty()) << row.name;
+    EXPECT_EQ(row.offFlags.empty(), !row.IsSwitch()) << row.name;
+  }
+}
+
+// Every combination brought into range, against the rules written out: the
+// original size always "Alpha blend", the keep option left as chosen.
+TEST(Options, InRangeAppliesTheRules) {
+  for (std::int32_t size = -1; size <= 3; ++size) {
+    for (std::int32_t method = -1; method <= 2; ++method) {
+      for (const bool keep : {false, true}) {
+        SCOPED_TRACE(std::to_string(size) + " " + std::to_string(method) + " " +
+                     std::to_string(keep));
+        const Options options = Options::Make(size, method, keep);
+        const std::int32_t wantSize = size < 0 ? 0 : size > 2 ? 2 : size;
+        const std::int32_t wantMethod = wantSize == 0 ? 0
+                                        : method < 0  ? 0
+                                        : method > 1  ? 1
+                                                      : method;
+        EXPECT_EQ(static_cast<std::int32_t>(options.size), wantSize);
+        EXPECT_EQ(static_cast<std::int32_t>(options.method), wantMethod);
+        EXPECT_EQ(options.keepLod, keep);
+        for (const OptionRow& row : OptionTable()) {
+          EXPECT_EQ(IsChoosable(row, options), row.name == "size" || wantSize != 0) << row.name;
+        }
+        EXPECT_EQ(ShapeKeepingHelps(options), !keep && wantSize != 0);
+      }
+    }
+  }
 }
 
 }  // namespace

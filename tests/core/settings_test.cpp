@@ -33,18 +33,32 @@ struct Six {
   bool keepLod = false;
 };
 
+// The stored number of option `name` in `s`, read and set through its row.
+std::int32_t Stored(const char* name, const Settings& s = GlobalSettings()) {
+  return FindOption(name)->get(s.options);
+}
+void Store(const char* name, std::int32_t value, Settings& s = GlobalSettings()) {
+  FindOption(name)->set(s.options, value);
+}
+
 Six Current() {
-  return {SaveType, SaveFolder, AlphaImage, TgaSize, ProtectMethod, isDispSetupDlg, KeepLod};
+  return {SaveType,
+          SaveFolder,
+          AlphaImage,
+          Stored("size"),
+          Stored("method"),
+          isDispSetupDlg,
+          Stored("keepLod") != 0};
 }
 
 void ExpectSettings(const Six& want) {
   EXPECT_EQ(SaveType, want.saveType);
   EXPECT_EQ(SaveFolder, want.saveFolder);
   EXPECT_EQ(AlphaImage, want.alphaImage);
-  EXPECT_EQ(TgaSize, want.tgaSize);
-  EXPECT_EQ(ProtectMethod, want.protectMethod);
+  EXPECT_EQ(Stored("size"), want.tgaSize);
+  EXPECT_EQ(Stored("method"), want.protectMethod);
   EXPECT_EQ(isDispSetupDlg, want.dispSetupDlg);
-  EXPECT_EQ(KeepLod, want.keepLod);
+  EXPECT_EQ(Stored("keepLod") != 0, want.keepLod);
 }
 
 // A file with the given lines in the "Setup" key, written the way a person
@@ -206,10 +220,10 @@ TEST(SettingsStore, SaveThenLoadGivesTheSameSettings) {
   SaveType = 2;
   SaveFolder = "/home/ann/Sculpts \"new\"/ü\\/";
   AlphaImage = "/home/ann/stamp.png";
-  TgaSize = 2;
-  ProtectMethod = 1;
+  Store("size", 2);
+  Store("method", 1);
   isDispSetupDlg = false;
-  KeepLod = true;
+  Store("keepLod", true);
   const Six saved = Current();
   SaveSettings();
   ResetSettings();
@@ -225,7 +239,7 @@ TEST(SettingsStore, SaveChangedKeepsWhatAnotherProgramStored) {
   Settings first;
   first.SaveType = 2;
   first.SaveFolder = "/home/ann/out/";
-  first.TgaSize = 5;  // out of range: repaired by the next save
+  Store("size", 5, first);  // out of range: repaired by the next save
   SaveSettings(first);
 
   // The desktop program starts; then zorel-cli --save-settings runs.
@@ -234,17 +248,17 @@ TEST(SettingsStore, SaveChangedKeepsWhatAnotherProgramStored) {
   Settings cli;
   PeekSettings(cli);
   cli.AlphaImage = "/home/ann/stamp.png";
-  cli.ProtectMethod = 1;
+  Store("method", 1, cli);
   SaveSettings(cli);
   // The desktop program changes one thing and exits.
-  KeepLod = true;
+  Store("keepLod", true);
   SaveChangedSettings();
 
   Settings now;
   PeekSettings(now);
   EXPECT_EQ(now.AlphaImage, "/home/ann/stamp.png");
-  EXPECT_EQ(now.ProtectMethod, 1);
-  EXPECT_TRUE(now.KeepLod);
+  EXPECT_EQ(Stored("method", now), 1);
+  EXPECT_TRUE(Stored("keepLod", now) != 0);
   EXPECT_EQ(now.SaveType, 2);
   EXPECT_EQ(now.SaveFolder, "/home/ann/out/");
   // The running program now holds what is stored.
@@ -266,12 +280,12 @@ TEST(SettingsStore, SaveChangedRepairsWhatLoadBroughtIntoRange) {
   dir.Write(SetupFile("\"TgaSize\"=dword:00000007\n"));
   LoadSettings();
   TakeSettingsNotes();
-  EXPECT_EQ(TgaSize, 2);
+  EXPECT_EQ(Stored("size"), 2);
   SaveChangedSettings();
   Settings now;
   PeekSettings(now);
   EXPECT_TRUE(TakeSettingsNotes().empty());
-  EXPECT_EQ(now.TgaSize, 2);
+  EXPECT_EQ(Stored("size", now), 2);
 }
 
 TEST(SettingsStore, SaveWritesWhatTheRegistryEditorExports) {
@@ -284,8 +298,8 @@ TEST(SettingsStore, SaveWritesWhatTheRegistryEditorExports) {
   SaveType = 2;
   SaveFolder = "/home/ann/Sculpts/";
   AlphaImage = "/home/ann/\"stamp\" \\ 1.png";
-  TgaSize = 1;
-  ProtectMethod = 1;
+  Store("size", 1);
+  Store("method", 1);
   isDispSetupDlg = false;
   SaveSettings();
   // By the editor's rules: the product key before its subkey, each key after a
@@ -317,10 +331,10 @@ TEST(SettingsStore, SaveWritesWhatTheRegistryEditorExports) {
 
 TEST(SettingsStore, SaveClampsInMemoryToo) {
   SettingsDir dir;
-  TgaSize = 0;
-  ProtectMethod = 1;
+  Store("size", 0);
+  Store("method", 1);
   SaveSettings();
-  EXPECT_EQ(ProtectMethod, 0);
+  EXPECT_EQ(Stored("method"), 0);
   EXPECT_NE(SavedText(dir).find("\"ProtectMethod\"=dword:00000000\r\n"), std::string::npos);
 }
 
@@ -364,14 +378,14 @@ TEST(SettingsStore, UnreadableFilesFailClearlyAndAreReplacedBySave) {
     const std::string error = LoadError();
     if (*c.error == '\0') {
       EXPECT_EQ(error, "");
-      EXPECT_EQ(TgaSize, 2);
+      EXPECT_EQ(Stored("size"), 2);
       continue;
     }
     EXPECT_EQ(error.rfind(dir.File() + c.error, 0), 0u) << error;
     ExpectSettings({});
     EXPECT_EQ(dir.Read(), c.bytes);  // a failed load changes nothing
 
-    TgaSize = 2;
+    Store("size", 2);
     TakeSettingsNotes();
     if (c.save == kRefused) {
       EXPECT_THROW(SaveSettings(), Error);
@@ -382,7 +396,7 @@ TEST(SettingsStore, UnreadableFilesFailClearlyAndAreReplacedBySave) {
     ASSERT_NO_THROW(SaveSettings());
     ResetSettings();
     EXPECT_EQ(LoadError(), "");
-    EXPECT_EQ(TgaSize, 2);
+    EXPECT_EQ(Stored("size"), 2);
     if (c.save == kReplaced) {
       EXPECT_EQ(dir.Names(), std::vector<std::string>{"settings.reg"});
       EXPECT_TRUE(TakeSettingsNotes().empty());
@@ -407,7 +421,7 @@ TEST(SettingsStore, SaveWhereNothingCanBeWrittenFailsAndLeavesNoTrace) {
   const std::string path = dir.Path() + "/file/settings.reg";
   SetSettingsFilePath(path);
   EXPECT_EQ(LoadError(), "");  // nothing to read: the defaults
-  TgaSize = 2;
+  Store("size", 2);
   try {
     SaveSettings();
     ADD_FAILURE() << "saved";
@@ -415,7 +429,7 @@ TEST(SettingsStore, SaveWhereNothingCanBeWrittenFailsAndLeavesNoTrace) {
     EXPECT_EQ(std::string(e.what()).rfind("Cannot save the settings to " + path + ": ", 0), 0u)
         << e.what();
   }
-  EXPECT_EQ(TgaSize, 2);
+  EXPECT_EQ(Stored("size"), 2);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"file"});
 
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
@@ -424,7 +438,7 @@ TEST(SettingsStore, SaveWhereNothingCanBeWrittenFailsAndLeavesNoTrace) {
   const std::string before = dir.Read();
   std::filesystem::permissions(
       dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  TgaSize = 0;
+  Store("size", 0);
   EXPECT_THROW(SaveSettings(), Error);
   std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
   EXPECT_EQ(dir.Read(), before);

@@ -432,7 +432,7 @@ void BatchOutcomeTest::FallbacksAreSaidBeforeAndAfter() {
            ok && !done.isEmpty() ? QList<QStringList>({done}) : QList<QStringList>());
   // The stamp used is the built-in one indeed, not the one made before it went.
   if (ok) {
-    const ProtectionMask builtIn = MakeMask(TgaSize, ProtectMethod, "");
+    const ProtectionMask builtIn = MakeMask(GlobalSettings().options, "");
     QCOMPARE(MaskImage.grey == builtIn.grey, stampGone);
   }
   QVERIFY(dialogs.errors.isEmpty());

@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "engine/options.h"
+#include "settings/settings.h"
 #include "ui/dialogs.h"
 
 class QWidget;
@@ -20,6 +22,15 @@ class TMainFrm;
 }
 
 namespace zorel::test {
+
+// The desktop settings' stored number of option `name` ("size", "method",
+// "keepLod"), read and set through its row.
+inline std::int32_t StoredOption(const char* name) {
+  return FindOption(name)->get(GlobalSettings().options);
+}
+inline void StoreOption(const char* name, std::int32_t value) {
+  FindOption(name)->set(GlobalSettings().options, value);
+}
 
 // Answers every box and picker from queues and records what was asked.
 class FakeDialogs : public ui::Dialogs {

@@ -76,8 +76,8 @@ void LodPreviewTest::initTestCase() {
 
 void LodPreviewTest::init() {
   test::ResetAll();
-  TgaSize = 1;
-  ProtectMethod = 1;
+  test::StoreOption("size", 1);
+  test::StoreOption("method", 1);
   AlphaImage = stamp_.toStdString();
   BuildMask();
 }
@@ -89,7 +89,7 @@ Raster LodPreviewTest::Source() const {
 }
 
 ui::PreviewPictures LodPreviewTest::Pictures(bool keepLod) const {
-  KeepLod = keepLod;
+  test::StoreOption("keepLod", keepLod);
   return ui::MakePreview(map_.toStdString(), TakeBatchPlan().conversion);
 }
 
@@ -226,9 +226,9 @@ void LodPreviewTest::ShowsTheProductABatchWrites() {
   QFETCH(int, size);
   QFETCH(int, method);
   QFETCH(bool, keepLod);
-  TgaSize = size;
-  ProtectMethod = method;
-  KeepLod = keepLod;
+  test::StoreOption("size", size);
+  test::StoreOption("method", method);
+  test::StoreOption("keepLod", keepLod);
   isDispSetupDlg = false;
   SaveSettings();  // the window loads them
   FakeDialogs dialogs;
@@ -311,7 +311,7 @@ void LodPreviewTest::MainWindowCommand() {
   QCOMPARE(dialogs.errors, QStringList());
 
   // The product is made with the options a batch would take now.
-  KeepLod = true;
+  test::StoreOption("keepLod", true);
   dialogs.openFileAnswers.push_back(map_);
   action->trigger();
   QVERIFY2(report.endsWith("\nVerdict: fine"), qPrintable(report));
@@ -351,7 +351,7 @@ void LodPreviewTest::RemedyRemakesTheProductKeepingTheShape() {
   mainFrm.findChild<QAction*>(QStringLiteral("ActPreview"))->trigger();
   QCOMPARE(dialogs.errors, QStringList());
   QVERIFY2(before.contains("Verdict: from far away it breaks up"), qPrintable(before));
-  QVERIFY(KeepLod);
+  QVERIFY(test::StoredOption("keepLod") != 0);
   QVERIFY2(after.endsWith("\nVerdict: fine\nConverted again keeping the shape; \"Keep the shape "
                           "for every reader\" is now on in the setup."),
            qPrintable(after));

@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
   }
 
   zorel::ResetSettings();
-  zorel::TgaSize = 1;
-  zorel::ProtectMethod = 1;
+  zorel::GlobalSettings().options.size = zorel::OutputSize::kTwoPerStep;
+  zorel::GlobalSettings().options.method = zorel::Protection::kMeshTransparent;
   zorel::BuildMask();
   struct Shot {
     bool keep;
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
                         {false, zorel::ui::TLodView::kPhysics, "lod-preview-physics.png"}};
   bool ok = true;
   for (const Shot& shot : shots) {
-    zorel::KeepLod = shot.keep;
+    zorel::GlobalSettings().options.keepLod = shot.keep;
     zorel::ui::PreviewPictures pictures;
     try {
       pictures = zorel::ui::MakePreview(map, zorel::TakeBatchPlan().conversion);

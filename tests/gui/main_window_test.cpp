@@ -291,7 +291,7 @@ void MainWindowTest::SetupSavesWhicheverButton() {
   QVERIFY(QFile::exists(home_.SettingsFile()));
   ResetSettings();
   LoadSettings();
-  QCOMPARE(TgaSize, ok ? 2 : 1);
+  QCOMPARE(test::StoredOption("size"), ok ? 2 : 1);
 }
 
 void MainWindowTest::FailedRebuildOnCancelStopsSetup() {
@@ -321,15 +321,15 @@ void MainWindowTest::ExitWritesTheSettings() {
     program.mainFrm.show();
     program.mainFrm.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&program.mainFrm));
-    TgaSize = 0;
-    ProtectMethod = 1;  // out of rule: the save clamps it
+    test::StoreOption("size", 0);
+    test::StoreOption("method", 1);  // out of rule: the save clamps it
     QTest::keyClick(&program.mainFrm, Qt::Key_X, Qt::ControlModifier);
     QVERIFY(!program.mainFrm.isVisible());
   }
   ResetSettings();
   LoadSettings();
-  QCOMPARE(TgaSize, 0);
-  QCOMPARE(ProtectMethod, 0);
+  QCOMPARE(test::StoredOption("size"), 0);
+  QCOMPARE(test::StoredOption("method"), 0);
   QVERIFY(dialogs.errors.isEmpty());
 }
 

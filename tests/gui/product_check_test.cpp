@@ -42,8 +42,8 @@ void ProductCheckTest::init() {
 void ProductCheckTest::RebuiltProductIsRefusedAndNotWritten() {
   for (int size : {1, 2}) {
     for (int method : {0, 1}) {
-      TgaSize = size;
-      ProtectMethod = method;
+      test::StoreOption("size", size);
+      test::StoreOption("method", method);
       SaveSettings();
       FakeDialogs dialogs;
       TMainFrm mainFrm;
@@ -63,7 +63,7 @@ void ProductCheckTest::RebuiltProductIsRefusedAndNotWritten() {
 }
 
 void ProductCheckTest::KeptSizeIsNotChecked() {
-  TgaSize = 0;
+  test::StoreOption("size", 0);
   SaveSettings();
   FakeDialogs dialogs;
   TMainFrm mainFrm;

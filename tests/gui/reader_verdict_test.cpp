@@ -153,9 +153,9 @@ void ReaderVerdictTest::VerdictsEqualTheCli() {
   const QMap<QString, CliVerdict> cli = RunCli(maps, keep, out.filePath("cli"), &err);
   QCOMPARE(cli.size(), maps.size());
 
-  TgaSize = 1;
-  ProtectMethod = 1;
-  KeepLod = keep;
+  test::StoreOption("size", 1);
+  test::StoreOption("method", 1);
+  test::StoreOption("keepLod", keep);
   SaveType = 2;
   SaveFolder = out.filePath("desktop/").toStdString();
   BuildMask();
@@ -209,8 +209,8 @@ void ReaderVerdictTest::VerdictsEqualTheCli() {
 }
 
 void ReaderVerdictTest::ConvertAgainKeepingTheShape() {
-  TgaSize = 1;
-  ProtectMethod = 1;
+  test::StoreOption("size", 1);
+  test::StoreOption("method", 1);
   BuildMask();
   SaveSettings();
   FakeDialogs dialogs;
@@ -243,12 +243,12 @@ void ReaderVerdictTest::ConvertAgainKeepingTheShape() {
   QCOMPARE(dialogs.reports[1][0],
            QString("Converted again keeping the shape; \"%1\" is now on in the setup. Every file "
                    "was converted.")
-               .arg(ui::kKeepShapeCaption));
+               .arg(QString::fromStdString(ShapeKeptCaption())));
   QCOMPARE(dialogs.reportRemedies[1], QString());
   QCOMPARE(dialogs.reportReaders[1],
            QStringList({Map("a.tga") + " -> " + Map("a_Protected_001.tga") + ": fine",
                         Map("b.tga") + " -> " + Map("b_Protected_001.tga") + ": fine"}));
-  QVERIFY(KeepLod);
+  QVERIFY(test::StoredOption("keepLod") != 0);
   QCOMPARE(QDir(home_.Path("maps")).entryList({"*_Protected*"}),
            QStringList({"a_Protected.tga", "a_Protected_001.tga", "b_Protected.tga",
                         "b_Protected_001.tga"}));
@@ -283,9 +283,9 @@ void ReaderVerdictTest::OnlyStoredLossyOrKept() {
   QFETCH(bool, keep);
   QFETCH(QString, map);
   QFETCH(QStringList, entry);
-  TgaSize = size;
-  ProtectMethod = method;
-  KeepLod = keep;
+  test::StoreOption("size", size);
+  test::StoreOption("method", method);
+  test::StoreOption("keepLod", keep);
   BuildMask();
   SaveSettings();
   FakeDialogs dialogs;
@@ -304,7 +304,7 @@ void ReaderVerdictTest::OnlyStoredLossyOrKept() {
   entry[0].prepend(Map(map) + " -> " + Map(QFileInfo(map).baseName() + "_Protected.tga"));
   QCOMPARE(dialogs.reportReaders[0], QStringList({entry.join(u'\n')}));
   QCOMPARE(dialogs.reportRemedies[0], QString());
-  QCOMPARE(KeepLod, keep);
+  QCOMPARE(test::StoredOption("keepLod") != 0, keep);
 }
 
 ZOREL_GUI_TEST_MAIN(ReaderVerdictTest)

@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
   mainFrm.show();
   dialogs.ok = Save(&mainFrm, QDir(folder).filePath(QStringLiteral("main-window.png")));
 
-  zorel::TgaSize = 2;
-  zorel::ProtectMethod = 1;
+  zorel::test::StoreOption("size", 2);
+  zorel::test::StoreOption("method", 1);
   zorel::BuildMask();
   mainFrm.findChild<QAction*>(QStringLiteral("ActSetup"))->trigger();
   mainFrm.findChild<QAction*>(QStringLiteral("ActAbout"))->trigger();

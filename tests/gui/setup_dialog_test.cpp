@@ -58,10 +58,10 @@ void Apply(const Values& v) {
   SaveType = v.saveType;
   SaveFolder = v.saveFolder.toStdString();
   AlphaImage = v.alphaImage.toStdString();
-  TgaSize = v.tgaSize;
-  ProtectMethod = v.protectMethod;
+  test::StoreOption("size", v.tgaSize);
+  test::StoreOption("method", v.protectMethod);
   isDispSetupDlg = v.dispSetupDlg;
-  KeepLod = v.keepLod;
+  test::StoreOption("keepLod", v.keepLod);
 }
 
 template <typename T>
@@ -272,7 +272,7 @@ std::vector<Row> SetupDialogTest::Rows() const {
        [](QDialog* d, FakeDialogs&) {
          QVERIFY(Child<QCheckBox>(d, "CheckBox3")->isChecked());
          Click(d, "CheckBox3");
-         QVERIFY(!KeepLod);
+         QVERIFY(test::StoredOption("keepLod") == 0);
        },
        false, with(start, [](Values& v) { v.keepLod = true; })},
       {"the original size has no shape to keep", with(start, [](Values& v) { v.keepLod = true; }),
@@ -327,13 +327,13 @@ void SetupDialogTest::Table() {
   QCOMPARE(SaveType, r.after.saveType);
   QCOMPARE(QString::fromStdString(SaveFolder), r.after.saveFolder);
   QCOMPARE(QString::fromStdString(AlphaImage), r.after.alphaImage);
-  QCOMPARE(TgaSize, r.after.tgaSize);
-  QCOMPARE(ProtectMethod, r.after.protectMethod);
+  QCOMPARE(test::StoredOption("size"), r.after.tgaSize);
+  QCOMPARE(test::StoredOption("method"), r.after.protectMethod);
   QCOMPARE(isDispSetupDlg, r.after.dispSetupDlg);
-  QCOMPARE(KeepLod, r.after.keepLod);
+  QCOMPARE(test::StoredOption("keepLod") != 0, r.after.keepLod);
   QVERIFY2(dialogs.errors.size() == r.errors, qPrintable(dialogs.errors.join(" | ")));
   if (r.errors == 0) {
-    QVERIFY(SameMask(MaskImage, MakeMask(TgaSize, ProtectMethod, AlphaImage)));
+    QVERIFY(SameMask(MaskImage, MakeMask(GlobalSettings().options, AlphaImage)));
   } else {
     QVERIFY(SameMask(MaskImage, maskBefore));  // a failed rebuild leaves the mask alone
   }
@@ -590,8 +590,8 @@ void SetupDialogTest::SizeAndMethodInterplay() {
     }();
     Choose(d, "ComboBox1", 0);
     [&] {
-      QCOMPARE(ProtectMethod, 0);
-      QCOMPARE(TgaSize, 0);
+      QCOMPARE(test::StoredOption("method"), 0);
+      QCOMPARE(test::StoredOption("size"), 0);
       QCOMPARE(MaskImage.Width(), 64);
       QVERIFY(!MaskImage.colour);
       // The grey 64 x 64 mask enlarged, without marks: grey everywhere.
@@ -607,8 +607,8 @@ void SetupDialogTest::SizeAndMethodInterplay() {
     return int(QDialog::Rejected);
   };
   QVERIFY(!dialog.Execute());
-  QCOMPARE(TgaSize, 1);
-  QCOMPARE(ProtectMethod, 0);
+  QCOMPARE(test::StoredOption("size"), 1);
+  QCOMPARE(test::StoredOption("method"), 0);
   QCOMPARE(MaskImage.Width(), 64);
   QVERIFY(!MaskImage.colour);
 }
@@ -617,8 +617,8 @@ void SetupDialogTest::PreviewMarks() {
   FakeDialogs dialogs;
   ui::TSetupDlg dialog;
   Apply({});
-  TgaSize = 2;
-  ProtectMethod = 1;
+  test::StoreOption("size", 2);
+  test::StoreOption("method", 1);
   BuildMask();
   const ProtectionMask mask = MaskImage;
   QImage preview;

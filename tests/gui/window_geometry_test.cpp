@@ -193,7 +193,7 @@ QStringList WindowGeometryTest::MainWindowFaults() {
     // Products in two folders, a file not converted, a damaged map, a
     // product given again (a warning), and all of them not fine for every
     // reader.
-    ProtectMethod = 1;
+    test::StoreOption("method", 1);
     BuildMask();
     mainFrm.TgaFiles = {Map("a.tga"), Map("other folder/b.tga"), Map("nosuch.png"), Map("cut.tga"),
                         Map("a_Protected.tga")};
@@ -262,7 +262,7 @@ QStringList WindowGeometryTest::DialogFaults() {
   ui::TBatchReport report(text);
   faults += FaultsWhenShown(&report, "report");
 
-  ProtectMethod = 1;
+  test::StoreOption("method", 1);
   BuildMask();
   ui::TLodPreview preview;
   preview.SetPictures("a.tga",
