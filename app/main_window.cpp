@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/batch_question.h"
 #include "app/batch_thread.h"
+#include "app/command_line_report.h"
 #include "engine/convert.h"
 #include "settings/mask_image.h"
 #include "settings/settings.h"
@@ -44,16 +47,6 @@ const char kConvertFilter[] =
     "All File Type|*.tga;*.png;*.jpg;*.jpeg;*.bmp|TGA File|*.tga|PNG File|*.png|"
     "JPEG File|*.jpeg|BMP File|*.bmp";
 
-// "<file> -> <product>: <verdict>", then the lines of the readers that tell
-// why, in the report's order.
-QString ReaderEntry(const std::string& input, const std::string& product, const Result& result) {
-  std::string entry = input + " -> " + product + ": " + result.verdict.words;
-  for (const ReaderFinding& finding : result.readers) {
-    if (finding.tellsWhy) entry += "\n    " + finding.line;
-  }
-  return QString::fromStdString(entry);
-}
-
 }  // namespace
 
 TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
@@ -65,13 +58,13 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
   // so that no two can run into each other in any font: a batch's progress
   // and its stop link, then what the last batch wrote and where, with a link
   // that opens the folder.
-  Panel1 = new QWidget(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFixedSize(kClientSize);
-  Caption = new QLabel(kDropCaption, Panel1);
+  dropPanel = new QWidget(this);
+  dropPanel->setObjectName(QStringLiteral("Panel1"));
+  dropPanel->setFixedSize(kClientSize);
+  Caption = new QLabel(kDropCaption, dropPanel);
   Caption->setObjectName(QStringLiteral("Caption"));
   Caption->setAlignment(Qt::AlignCenter);
-  auto* column = new QVBoxLayout(Panel1);
+  auto* column = new QVBoxLayout(dropPanel);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addStretch(1);
@@ -79,7 +72,7 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
   // Room for the lines' labels, added as needed, before the last stretch.
   column->addSpacing(QFontMetrics(font()).height() / 2);
   column->addStretch(1);
-  setCentralWidget(Panel1);
+  setCentralWidget(dropPanel);
 
   auto makeAction = [this](const char* name, const char* caption, auto handler) {
     auto* action = new QAction(QString::fromLatin1(caption), this);
@@ -102,29 +95,29 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
   ActAbout = makeAction("ActAbout", "&About...", &TMainFrm::ActAboutExecute);
   ActAbout->setShortcut(QKeySequence(Qt::Key_F1));
 
-  QMenu* file1 = menuBar()->addMenu(QStringLiteral("&File"));
-  file1->setObjectName(QStringLiteral("File1"));
-  file1->addAction(ActConvert);
-  file1->addAction(ActPreview);
-  file1->addSeparator()->setObjectName(QStringLiteral("N1"));
-  file1->addAction(ActSetup);
-  file1->addSeparator()->setObjectName(QStringLiteral("About2"));
-  file1->addAction(ActExit);
-  QMenu* help1 = menuBar()->addMenu(QStringLiteral("&Help"));
-  help1->setObjectName(QStringLiteral("Help1"));
-  help1->addAction(ActAbout);
+  QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+  fileMenu->setObjectName(QStringLiteral("File1"));
+  fileMenu->addAction(ActConvert);
+  fileMenu->addAction(ActPreview);
+  fileMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
+  fileMenu->addAction(ActSetup);
+  fileMenu->addSeparator()->setObjectName(QStringLiteral("About2"));
+  fileMenu->addAction(ActExit);
+  QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+  helpMenu->setObjectName(QStringLiteral("Help1"));
+  helpMenu->addAction(ActAbout);
   // The client area is fixed; the window is as tall as the menu bar needs.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  DropDst1 = new ui::TDropDst(this);
-  DropDst1->setObjectName(QStringLiteral("DropDst1"));
-  DropDst1->SetControl(Panel1);
-  DropDst1->SetTarget(ui::htControl);
-  DropDst1->SetAcceptDrop(true);
-  DropDst1->SetOnFileDrop([this](ui::TDropDst* sender, const QStringList& files, int x, int y) {
-    DropDst1FileDrop(sender, files, x, y);
+  dropTarget = new ui::TDropDst(this);
+  dropTarget->setObjectName(QStringLiteral("DropDst1"));
+  dropTarget->SetControl(dropPanel);
+  dropTarget->SetTarget(ui::htControl);
+  dropTarget->SetAcceptDrop(true);
+  dropTarget->SetOnFileDrop([this](ui::TDropDst* sender, const QStringList& files, int x, int y) {
+    FilesDropped(sender, files, x, y);
   });
-  DropDst1->Loaded();
+  dropTarget->Loaded();
 
   ui::RunHandler(this, [this] { FormCreate(); });
 }
@@ -231,17 +224,6 @@ void TMainFrm::FormDestroy() {
 
 namespace {
 
-// Where a product goes, for the question before a batch.
-QString WhereProductsGo(const BatchPlan& plan, const ui::Fallbacks& fallbacks) {
-  if (plan.destination == Destination::kBesideInput || fallbacks.folderMissing) {
-    return QStringLiteral("beside its picture");
-  }
-  const QString folder = QDir::toNativeSeparators(QString::fromStdString(plan.folder));
-  return plan.destination == Destination::kDesktop
-             ? QStringLiteral("on the desktop (%1)").arg(folder)
-             : QStringLiteral("in %1").arg(folder);
-}
-
 // What an exception in flight says; call it only inside a catch block.
 std::string CurrentExceptionText() {
   try {
@@ -289,25 +271,7 @@ void TMainFrm::Execute(bool ask) {
   }
   // The setup dialog's OK is the person's word, with its notes in view.
   if (!setupShown && (ask || !fallbackLines.isEmpty())) {
-    QString question;
-    if (ask) {
-      question =
-          (files.size() == 1 ? QStringLiteral("Convert this picture?")
-                             : QStringLiteral("Convert these %1 pictures?").arg(files.size()));
-      constexpr std::size_t kNamed = 8;
-      for (std::size_t i = 0; i < files.size() && i < kNamed; ++i) {
-        question += u'\n' + QDir::toNativeSeparators(TgaFiles[static_cast<qsizetype>(i)]);
-      }
-      if (files.size() > kNamed) {
-        question += QStringLiteral("\nand %1 more").arg(files.size() - kNamed);
-      }
-      question += QStringLiteral("\n\nEach becomes NAME_Protected.tga %1; nothing is overwritten.")
-                      .arg(WhereProductsGo(plan, fallbacks));
-    }
-    if (!fallbackLines.isEmpty()) {
-      if (!question.isEmpty()) question += QStringLiteral("\n\n");
-      question += fallbackLines.join(QStringLiteral(".\n")) + u'.';
-    }
+    const QString question = BatchQuestion(TgaFiles, plan, fallbacks, fallbackLines, ask);
     if (!ui::CurrentDialogs().Confirm(this, question, QStringLiteral("Convert"))) {
       if (commandLineBatch_) std::fputs("zorel: cancelled: nothing converted\n", stderr);
       return;
@@ -347,26 +311,16 @@ void TMainFrm::RunBatch(const std::vector<std::string>& files, BatchPlan plan,
   outcome_.notReached = batch.NotReached().size();
 }
 
-namespace {
-
-// One line for every file a stop left, however many.
-QString NotReachedLine(std::size_t count) {
-  return count == 1 ? QStringLiteral("1 file after the stop was not converted")
-                    : QStringLiteral("%1 files after the stop were not converted").arg(count);
-}
-
-}  // namespace
-
 void TMainFrm::SetBusy(bool busy) {
   ActConvert->setEnabled(!busy);
   ActSetup->setEnabled(!busy);
-  DropDst1->SetAcceptDrop(!busy);
+  dropTarget->SetAcceptDrop(!busy);
 }
 
 void TMainFrm::ShowPanel(const QStringList& lines) {
-  auto* column = static_cast<QVBoxLayout*>(Panel1->layout());
+  auto* column = static_cast<QVBoxLayout*>(dropPanel->layout());
   while (lines_.size() < lines.size()) {
-    auto* line = new QLabel(Panel1);
+    auto* line = new QLabel(dropPanel);
     line->setObjectName(QStringLiteral("PanelLine"));
     line->setAlignment(Qt::AlignCenter);
     line->setTextFormat(Qt::RichText);
@@ -374,7 +328,7 @@ void TMainFrm::ShowPanel(const QStringList& lines) {
     // negative: the label keeps the whole height of its line.
     line->setMinimumHeight(line->fontMetrics().height());
     connect(line, &QLabel::linkActivated, this, [this](const QString& link) {
-      ui::RunHandler(this, [&] { Panel1LinkActivated(link); });
+      ui::RunHandler(this, [&] { PanelLinkActivated(link); });
     });
     // Before the last stretch.
     column->insertWidget(column->count() - 1, line);
@@ -396,8 +350,7 @@ void TMainFrm::ShowPanel(const QStringList& lines) {
 }
 
 void TMainFrm::ShowProgress() {
-  const std::size_t done =
-      outcome_.products.size() + static_cast<std::size_t>(outcome_.notConverted.size());
+  const std::size_t done = outcome_.Done();
   ShowPanel({QStringLiteral("Converting %1 of %2...")
                  .arg(std::min(done + 1, outcome_.total))
                  .arg(outcome_.total),
@@ -409,7 +362,7 @@ void TMainFrm::ShowOpened() {
   QStringList lines{count == 1 ? QStringLiteral("1 picture opened:")
                                : QStringLiteral("%1 pictures opened:").arg(count)};
   constexpr qsizetype kNamed = 3;
-  const int width = Panel1->width() - 8;
+  const int width = dropPanel->width() - 8;
   for (qsizetype i = 0; i < count && i < kNamed; ++i) {
     const QString name = QFileInfo(TgaFiles[i]).fileName();
     lines.append(Caption->fontMetrics().elidedText(name, Qt::ElideMiddle, width).toHtmlEscaped());
@@ -420,130 +373,24 @@ void TMainFrm::ShowOpened() {
 }
 
 bool TMainFrm::ShowOutcome() {
-  const std::size_t written = outcome_.products.size();
-  QStringList notConverted = outcome_.notConverted;
-  if (outcome_.notReached > 0) notConverted.append(NotReachedLine(outcome_.notReached));
-  const std::size_t failed =
-      static_cast<std::size_t>(outcome_.notConverted.size()) + outcome_.notReached;
-  const auto warned = static_cast<std::size_t>(outcome_.warnings.size());
-  const auto damaged = static_cast<std::size_t>(outcome_.damaged.size());
-  const auto files = [](std::size_t n) {
-    return n == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(n);
-  };
-  QStringList lines;
-  if (written == 0) {
-    lines.append(QStringLiteral("No product written"));
-  } else {
-    QStringList folders;
-    for (const std::string& product : outcome_.products) {
-      const QString folder = QFileInfo(QString::fromStdString(product)).absolutePath();
-      if (!folders.contains(folder)) folders.append(folder);
-    }
-    lastFolder_ = QFileInfo(QString::fromStdString(outcome_.products.back())).absolutePath();
-    const QString shown = Caption->fontMetrics().elidedText(QDir::toNativeSeparators(lastFolder_),
-                                                            Qt::ElideMiddle, Panel1->width() - 8);
-    lines.append(written == 1 ? QStringLiteral("1 product written to")
-                              : QStringLiteral("%1 products written to").arg(written));
-    if (folders.size() > 1)
-      lines.append(QStringLiteral("%1 folders, the last:").arg(folders.size()));
-    lines.append(shown.toHtmlEscaped());
-    lines.append(QStringLiteral("<a href=\"open\">Open folder</a>"));
-  }
-  if (failed > 0) lines.append(files(failed) + QStringLiteral(" not converted"));
-  if (damaged > 0) lines.append(QStringLiteral("%1 from a damaged file").arg(damaged));
-  if (warned > 0) lines.append(files(warned) + QStringLiteral(" with a warning"));
-  const auto notFine = static_cast<std::size_t>(outcome_.readers.size());
-  if (notFine > 0) lines.append(QStringLiteral("%1 not fine for every reader").arg(notFine));
-  ShowPanel(lines);
-  const bool remedy = !outcome_.convertedAgain && outcome_.keepShapeMends &&
-                      !outcome_.shapeLost.empty() && !closeAfterBatch_;
-  Panel1->setToolTip(lastFolder_.isEmpty() ? QString() : QDir::toNativeSeparators(lastFolder_));
-  // What the settings fell back on matters only where a product was written.
-  const QStringList notes =
-      written > 0 ? ui::FallbackLines(outcome_.fallbacks, ui::Tense::kDone) : QStringList();
-
+  // A batch that wrote nothing leaves the folder of the one before.
+  if (!outcome_.products.empty()) lastFolder_ = outcome_.LastFolder();
+  const QString shownFolder = Caption->fontMetrics().elidedText(
+      QDir::toNativeSeparators(lastFolder_), Qt::ElideMiddle, dropPanel->width() - 8);
+  ShowPanel(OutcomePanelLines(outcome_, shownFolder));
+  dropPanel->setToolTip(lastFolder_.isEmpty() ? QString() : QDir::toNativeSeparators(lastFolder_));
+  const bool remedy = outcome_.OffersKeepShape() && !closeAfterBatch_;
   if (commandLineBatch_) {
-    for (const QString& line : outcome_.warnings) {
-      std::fprintf(stderr, "zorel: warning: %s\n", line.toLocal8Bit().constData());
-    }
-    // In zorel-cli's words: converted, but not cleanly.
-    for (const QString& line : outcome_.damaged) {
-      std::fprintf(stderr, "zorel: %s\n", line.toLocal8Bit().constData());
-    }
-    for (const QString& line : outcome_.renames) {
-      std::fprintf(stderr, "zorel: %s\n", line.toLocal8Bit().constData());
-    }
-    // A verdict's first line is the warning, the readers' lines under it tell why.
-    for (const QString& entry : outcome_.readers) {
-      const QStringList entryLines = entry.split(u'\n');
-      std::fprintf(stderr, "zorel: warning: %s\n", entryLines.front().toLocal8Bit().constData());
-      for (const QString& line : entryLines.mid(1)) {
-        std::fprintf(stderr, "zorel: %s\n", line.toLocal8Bit().constData());
-      }
-    }
-    if (remedy) {
-      std::fprintf(stderr, "zorel: %s: the report's button, or \"%s\" in the setup\n",
-                   kKeepShapeRemedy, ShapeKeptCaption().c_str());
-    }
-    for (const QString& line : notConverted) {
-      std::fprintf(stderr, "zorel: %s\n", line.toLocal8Bit().constData());
-    }
+    WriteCommandLineReport(outcome_, remedy);
     // A warning is no failure: its file was converted. Neither batch may fail.
     if (!outcome_.convertedAgain) exitStatus_ = 0;
-    if (failed > 0 || damaged > 0) exitStatus_ = 1;
+    if (outcome_.Failed() > 0 || !outcome_.damaged.isEmpty()) exitStatus_ = 1;
   }
-  if (failed == 0 && warned == 0 && notFine == 0 && damaged == 0 && notes.isEmpty() &&
-      outcome_.renames.isEmpty() && !outcome_.convertedAgain) {
-    return false;
-  }
-  ui::BatchReportText report;
-  report.summary = QStringLiteral("Every file was converted.");
-  if (outcome_.notReached > 0) {
-    report.summary = QStringLiteral("The batch was stopped: %1 of %2 files were not converted.")
-                         .arg(failed)
-                         .arg(outcome_.total);
-  } else if (failed > 0) {
-    report.summary =
-        QStringLiteral("%1 of %2 files were not converted:").arg(failed).arg(outcome_.total);
-  } else if (damaged > 0) {
-    report.summary =
-        QStringLiteral("%1 of %2 files were converted from a damaged file, not cleanly:")
-            .arg(damaged)
-            .arg(outcome_.total);
-  }
-  report.lines = notConverted;
-  report.notes = notes;
-  report.damaged = outcome_.damaged;
-  report.warnings = outcome_.warnings;
-  report.renames = outcome_.renames;
-  report.readers = outcome_.readers;
-  report.readersHeading = QStringLiteral("Not fine for every reader:");
-  if (outcome_.convertedAgain) {
-    report.summary =
-        QStringLiteral("Converted again keeping the shape; \"%1\" is now on in the setup. ")
-            .arg(QString::fromStdString(ShapeKeptCaption())) +
-        (failed == 0 ? QStringLiteral("Every file was converted.") : report.summary);
-    report.readers = outcome_.everyProduct;
-    report.readersHeading =
-        QStringLiteral("Where the products went, and what every reader makes of them:");
-  }
-  if (remedy) {
-    report.remedy = QString::fromLatin1(kKeepShapeRemedy);
-    report.remedyNote =
-        QStringLiteral(
-            "\"%1\" converts %2 again with \"%3\" on, and leaves it on in the setup. "
-            "The new products get numbered names; nothing is overwritten.")
-            .arg(report.remedy,
-                 outcome_.shapeLost.size() == 1
-                     ? QStringLiteral("the file whose product breaks up or collides as a blob")
-                     : QStringLiteral("the %1 files whose products break up or collide as a blob")
-                           .arg(outcome_.shapeLost.size()),
-                 QString::fromStdString(ShapeKeptCaption()));
-  }
-  return ui::CurrentDialogs().ShowReport(this, report) && remedy;
+  const std::optional<ui::BatchReportText> report = OutcomeReport(outcome_, remedy);
+  return report && ui::CurrentDialogs().ShowReport(this, *report) && remedy;
 }
 
-void TMainFrm::Panel1LinkActivated(const QString& link) {
+void TMainFrm::PanelLinkActivated(const QString& link) {
   if (link == QLatin1String("stop") && batch_ != nullptr) {
     batch_->RequestStop();
     ShowPanel({QStringLiteral("Stopping after this file...")});
@@ -580,22 +427,13 @@ void TMainFrm::RenameWarning(const std::string& text) {
 
 void TMainFrm::Converted(const std::string& input, const std::string& product,
                          const Result& result) {
-  outcome_.products.push_back(product);
-  for (const std::string& notice : result.notices) {
-    outcome_.warnings.append(QString::fromStdString(input + " " + notice));
-  }
-  if (!result.damage.empty())
-    outcome_.damaged.append(QString::fromStdString(input + ": " + result.damage));
-  const QString entry = ReaderEntry(input, product, result);
-  outcome_.everyProduct.append(entry);
-  if (result.verdict.kind != VerdictKind::kFine) outcome_.readers.append(entry);
-  if (result.verdict.kind == VerdictKind::kShapeLost) outcome_.shapeLost.push_back(input);
+  outcome_.AddConverted(input, product, result);
   if (batch_ != nullptr) ShowProgress();
   emit FileConverted(QString::fromStdString(input), QString::fromStdString(product));
 }
 
 void TMainFrm::Skipped(const std::string& input, const std::string& reason) {
-  outcome_.notConverted.append(QString::fromStdString(input + ": " + reason));
+  outcome_.AddSkipped(input, reason);
   if (batch_ != nullptr) ShowProgress();
   emit FileSkipped(QString::fromStdString(input), QString::fromStdString(reason));
 }
@@ -643,7 +481,7 @@ void TMainFrm::ActExitExecute() {
   close();
 }
 
-void TMainFrm::DropDst1FileDrop(ui::TDropDst* sender, const QStringList& files, int x, int y) {
+void TMainFrm::FilesDropped(ui::TDropDst* sender, const QStringList& files, int x, int y) {
   (void)sender;
   (void)x;
   (void)y;

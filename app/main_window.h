@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "app/batch_outcome.h"
 #include "files/job.h"
 #include "settings/settings.h"
 #include "ui/drop_dst.h"
@@ -56,7 +57,7 @@ class TMainFrm : public QMainWindow, public JobHost {
   // One batch over TgaFiles: the setup dialog first when asked for; when it
   // is not shown, a question before anything is written if `ask` or if the
   // settings fall back. Then the files on a thread of their own while the
-  // window stays alive, with progress and a way to stop in Panel1, every
+  // window stays alive, with progress and a way to stop in the panel, every
   // product checked against every reader. Returns when the batch is over,
   // after its report; when the report's remedy is chosen, after the files it
   // mends were converted again keeping the shape, and that batch's report.
@@ -96,33 +97,11 @@ class TMainFrm : public QMainWindow, public JobHost {
   void ActSetupExecute();
   void ActAboutExecute();
   void ActExitExecute();
-  void DropDst1FileDrop(ui::TDropDst* sender, const QStringList& files, int x, int y);
+  // Files dropped on the panel (DropDst1FileDrop).
+  void FilesDropped(ui::TDropDst* sender, const QStringList& files, int x, int y);
   // False when the person cancelled it.
   bool ShowSetupDialog();
 
-  // What the last batch did, for Panel1 and the report.
-  struct BatchOutcome {
-    std::size_t total = 0;
-    std::vector<std::string> products;
-    QStringList notConverted;  // "<file>: <why>", in batch order
-    QStringList warnings;      // "<file> <notice>" of files converted, in batch order
-    QStringList damaged;       // "<file>: <damage>": converted, not cleanly
-    // The renames told in the report: once the person asks, all the rest.
-    QStringList renames;
-    bool renamesInReport = false;
-    ui::Fallbacks fallbacks;  // what the settings fell back on
-    // Every product: "<file> -> <product>: <verdict>" and the readers' lines
-    // that tell why; and those whose verdict is not "fine".
-    QStringList everyProduct;
-    QStringList readers;
-    // The files whose products some reader fails.
-    std::vector<std::string> shapeLost;
-    // The batch did not keep the shape, and keeping it would mend them.
-    bool keepShapeMends = false;
-    bool convertedAgain = false;  // the batch is the remedy's
-    // Files after a stop, never started: said in one line.
-    std::size_t notReached = 0;
-  };
   void RunBatch(const std::vector<std::string>& files, BatchPlan plan,
                 const ui::Fallbacks& fallbacks, bool again = false);
   // The caption, then `lines` (rich text) each on a label of its own.
@@ -133,13 +112,13 @@ class TMainFrm : public QMainWindow, public JobHost {
   void SaySettingsNotes(const std::vector<SettingsNote>& notes);
   // True when the person chose to convert again keeping the shape.
   bool ShowOutcome();
-  void Panel1LinkActivated(const QString& link);
+  void PanelLinkActivated(const QString& link);
   void SetBusy(bool busy);
 
-  QWidget* Panel1;
+  QWidget* dropPanel;  // Panel1: the window's client area
   QLabel* Caption;
-  QList<QLabel*> lines_;  // under the caption; the unused ones hidden
-  ui::TDropDst* DropDst1;
+  QList<QLabel*> lines_;     // under the caption; the unused ones hidden
+  ui::TDropDst* dropTarget;  // DropDst1
   QAction* ActConvert;
   QAction* ActPreview;
   QAction* ActSetup;

@@ -62,68 +62,69 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   panel->setObjectName(QStringLiteral("Panel1"));
   panel->setGeometry(4, 5, 293, 140);
 
-  ProgramIcon = new QLabel(panel);
-  ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
-  ProgramIcon->setGeometry(7, 7, 64, 64);
-  ProgramIcon->setScaledContents(true);
-  if (!emblem.isNull()) ProgramIcon->setPixmap(QPixmap::fromImage(emblem));
+  programIcon = new QLabel(panel);
+  programIcon->setObjectName(QStringLiteral("ProgramIcon"));
+  programIcon->setGeometry(7, 7, 64, 64);
+  programIcon->setScaledContents(true);
+  if (!emblem.isNull()) programIcon->setPixmap(QPixmap::fromImage(emblem));
 
-  ProductName = PlacedLabel(QStringLiteral("ZOREL"), panel, "ProductName", {77, 7});
-  ProductName2 = PlacedLabel(QStringLiteral("- Brisvane -"), panel, "ProductName2", {77, 33});
+  productName = PlacedLabel(QStringLiteral("ZOREL"), panel, "ProductName", {77, 7});
+  productSubtitle = PlacedLabel(QStringLiteral("- Brisvane -"), panel, "ProductName2", {77, 33});
   QLabel* maker = PlacedLabel(QStringLiteral("MERODIN WORKS"), panel, "Label3", {39, 87});
   // It continues the maker's line, which ends where it starts in the
   // designed face; a broader face moves it on and gives it the room left,
   // and the link goes below it.
-  Comments = PlacedLabel(QStringLiteral("  Program: MERODIN"), panel, "Comments",
-                         {std::max(137, maker->geometry().right() + 1), 87});
+  programLine = PlacedLabel(QStringLiteral("  Program: MERODIN"), panel, "Comments",
+                            {std::max(137, maker->geometry().right() + 1), 87});
   // Its width on one line, taken before wrapping: a wrapping label's hint
   // is narrower than its text in some faces, which broke the line in two.
-  const int oneLine = Comments->sizeHint().width();
-  Comments->setWordWrap(true);
-  Comments->setFixedWidth(std::max(118, std::min(oneLine, panel->width() - 7 - Comments->x())));
-  Comments->adjustSize();
+  const int oneLine = programLine->sizeHint().width();
+  programLine->setWordWrap(true);
+  programLine->setFixedWidth(
+      std::max(118, std::min(oneLine, panel->width() - 7 - programLine->x())));
+  programLine->adjustSize();
 
-  L1 =
-      PlacedLabel(MakerPage(), panel, "L1", {69, std::max(111, Comments->geometry().bottom() + 1)});
+  makerLink = PlacedLabel(MakerPage(), panel, "L1",
+                          {69, std::max(111, programLine->geometry().bottom() + 1)});
   QFont linkFont = font;
   linkFont.setFamilies(
       {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), UiFontFamily()});
-  L1->setFont(linkFont);
-  QPalette blue = L1->palette();
+  makerLink->setFont(linkFont);
+  QPalette blue = makerLink->palette();
   blue.setColor(QPalette::WindowText, Qt::blue);
-  L1->setPalette(blue);
-  L1->setCursor(Qt::PointingHandCursor);
-  L1->adjustSize();
-  L1->installEventFilter(this);
+  makerLink->setPalette(blue);
+  makerLink->setCursor(Qt::PointingHandCursor);
+  makerLink->adjustSize();
+  makerLink->installEventFilter(this);
 
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
-  OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setGeometry(125, 151, 55, 28);
-  OKButton->setDefault(true);
-  OKButton->setFocus();
-  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setObjectName(QStringLiteral("OKButton"));
+  okButton->setGeometry(125, 151, 55, 28);
+  okButton->setDefault(true);
+  okButton->setFocus();
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
   FormCreate();
 }
 
 void TAboutBox::FormCreate() {
-  ProductName->setText(ProductName->text() + QStringLiteral(" Ver.") +
+  productName->setText(productName->text() + QStringLiteral(" Ver.") +
                        QStringLiteral(ZOREL_VERSION));
-  ProductName->adjustSize();
+  productName->adjustSize();
 }
 
-void TAboutBox::L1Click() {
-  if (!CurrentDialogs().OpenUrl(QUrl(L1->text()))) {
+void TAboutBox::MakerLinkClick() {
+  if (!CurrentDialogs().OpenUrl(QUrl(makerLink->text()))) {
     CurrentDialogs().ShowError(
         this, ErrorBoxText(QStringLiteral("Cannot open %1: the desktop has no web browser for it")
-                               .arg(L1->text())));
+                               .arg(makerLink->text())));
   }
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == L1 && event->type() == QEvent::MouseButtonRelease &&
+  if (watched == makerLink && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    RunHandler(this, [&] { L1Click(); });
+    RunHandler(this, [&] { MakerLinkClick(); });
     return true;
   }
   return QDialog::eventFilter(watched, event);

@@ -25,14 +25,14 @@ class TAboutBox : public QDialog {
 
  private:
   void FormCreate();
-  void L1Click();
+  void MakerLinkClick();
 
-  QPushButton* OKButton;
-  QLabel* ProgramIcon;
-  QLabel* ProductName;
-  QLabel* ProductName2;
-  QLabel* Comments;
-  QLabel* L1;
+  QPushButton* okButton;    // OKButton
+  QLabel* programIcon;      // ProgramIcon
+  QLabel* productName;      // ProductName, with the version
+  QLabel* productSubtitle;  // ProductName2
+  QLabel* programLine;      // Comments
+  QLabel* makerLink;        // L1
 };
 
 }  // namespace zorel::ui

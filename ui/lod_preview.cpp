@@ -53,65 +53,65 @@ TLodPreview::TLodPreview(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("LodPreview"));
   setWindowTitle(QStringLiteral("3-D Preview"));
 
-  TypeBox = Named(new QComboBox(this), "TypeBox");
+  stitchTypeList = Named(new QComboBox(this), "TypeBox");
   for (const StitchType type : kStitchTypes) {
     QString name = QString::fromLatin1(StitchTypeName(type));
     name[0] = name[0].toUpper();
-    TypeBox->addItem(name);
+    stitchTypeList->addItem(name);
   }
-  LodBox = Named(new QComboBox(this), "LodBox");
-  LodBox->addItems({"1 (farthest)", "2", "3", "4 (nearest)", "Physics (OpenSim)"});
+  lodList = Named(new QComboBox(this), "LodBox");
+  lodList->addItems({"1 (farthest)", "2", "3", "4 (nearest)", "Physics (OpenSim)"});
   auto* typeLabel = new QLabel(QStringLiteral("Stitching:"), this);
-  typeLabel->setBuddy(TypeBox);
+  typeLabel->setBuddy(stitchTypeList);
   auto* lodLabel = new QLabel(QStringLiteral("Level of detail:"), this);
-  lodLabel->setBuddy(LodBox);
+  lodLabel->setBuddy(lodList);
 
-  ProductView = Named(new TLodView(QStringLiteral("Product"), this), "ProductView");
-  SourceView = Named(new TLodView(QStringLiteral("Source"), this), "SourceView");
-  ReportLabel = Named(new QLabel(this), "ReportLabel");
-  ReportLabel->setWordWrap(true);
-  ReportLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  RemedyBtn = Named(new QPushButton(QString::fromLatin1(kKeepShapeRemedy), this), "RemedyBtn");
-  RemedyBtn->setAutoDefault(false);
-  RemedyBtn->hide();
-  CloseBtn = Named(new QPushButton(QStringLiteral("Close"), this), "CloseBtn");
-  CloseBtn->setDefault(true);
+  productView = Named(new TLodView(QStringLiteral("Product"), this), "ProductView");
+  sourceView = Named(new TLodView(QStringLiteral("Source"), this), "SourceView");
+  reportLabel = Named(new QLabel(this), "ReportLabel");
+  reportLabel->setWordWrap(true);
+  reportLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  remedyButton = Named(new QPushButton(QString::fromLatin1(kKeepShapeRemedy), this), "RemedyBtn");
+  remedyButton->setAutoDefault(false);
+  remedyButton->hide();
+  closeButton = Named(new QPushButton(QStringLiteral("Close"), this), "CloseBtn");
+  closeButton->setDefault(true);
 
   auto* controls = new QHBoxLayout;
   controls->addWidget(typeLabel);
-  controls->addWidget(TypeBox);
+  controls->addWidget(stitchTypeList);
   controls->addSpacing(12);
   controls->addWidget(lodLabel);
-  controls->addWidget(LodBox);
+  controls->addWidget(lodList);
   controls->addStretch();
   auto* views = new QHBoxLayout;
-  views->addWidget(ProductView, 1);
-  views->addWidget(SourceView, 1);
+  views->addWidget(productView, 1);
+  views->addWidget(sourceView, 1);
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(RemedyBtn);
+  buttons->addWidget(remedyButton);
   buttons->addStretch();
-  buttons->addWidget(CloseBtn);
+  buttons->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(controls);
   layout->addLayout(views, 1);
-  layout->addWidget(ReportLabel);
+  layout->addWidget(reportLabel);
   layout->addLayout(buttons);
 
-  connect(TypeBox, &QComboBox::currentIndexChanged, this, [this] { MeshChange(); });
-  connect(LodBox, &QComboBox::currentIndexChanged, this, [this] { MeshChange(); });
+  connect(stitchTypeList, &QComboBox::currentIndexChanged, this, [this] { MeshChange(); });
+  connect(lodList, &QComboBox::currentIndexChanged, this, [this] { MeshChange(); });
   // Both surfaces turn together, whichever is dragged.
-  connect(ProductView, &TLodView::Turned, SourceView, &TLodView::SetTurn);
-  connect(SourceView, &TLodView::Turned, ProductView, &TLodView::SetTurn);
-  connect(RemedyBtn, &QPushButton::clicked, this, &TLodPreview::KeepShapeChosen);
-  connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(productView, &TLodView::Turned, sourceView, &TLodView::SetTurn);
+  connect(sourceView, &TLodView::Turned, productView, &TLodView::SetTurn);
+  connect(remedyButton, &QPushButton::clicked, this, &TLodPreview::KeepShapeChosen);
+  connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
   MeshChange();
 }
 
 void TLodPreview::SetPictures(const QString& name, const PreviewPictures& pictures) {
   comparison_ = pictures.lod;
   setWindowTitle(QStringLiteral("3-D Preview - ") + name);
-  ProductView->SetPicture(pictures.product);
-  SourceView->SetPicture(pictures.source);
+  productView->SetPicture(pictures.product);
+  sourceView->SetPicture(pictures.source);
   report_.clear();
   // The map's own shape is partly made up: the first thing to know.
   if (!pictures.damage.empty())
@@ -127,14 +127,14 @@ void TLodPreview::SetPictures(const QString& name, const PreviewPictures& pictur
     report_ += QStringLiteral("\n\"%1\" in the setup prevents it.")
                    .arg(QString::fromStdString(ShapeKeptCaption()));
   }
-  RemedyBtn->setVisible(pictures.keepShapeMends);
+  remedyButton->setVisible(pictures.keepShapeMends);
   remark_.clear();
   ShowReport();
 }
 
 void TLodPreview::SetMesh(StitchType type, int lod) {
-  TypeBox->setCurrentIndex(static_cast<int>(type));
-  LodBox->setCurrentIndex(lod == TLodView::kPhysics ? kLodCount : lod - 1);
+  stitchTypeList->setCurrentIndex(static_cast<int>(type));
+  lodList->setCurrentIndex(lod == TLodView::kPhysics ? kLodCount : lod - 1);
 }
 
 void TLodPreview::SetRemark(const QString& remark) {
@@ -143,17 +143,18 @@ void TLodPreview::SetRemark(const QString& remark) {
 }
 
 void TLodPreview::MeshChange() {
-  const auto type = kStitchTypes[static_cast<std::size_t>(std::max(0, TypeBox->currentIndex()))];
-  const int entry = std::max(0, LodBox->currentIndex());
+  const auto type =
+      kStitchTypes[static_cast<std::size_t>(std::max(0, stitchTypeList->currentIndex()))];
+  const int entry = std::max(0, lodList->currentIndex());
   const int lod = entry < kLodCount ? entry + 1 : TLodView::kPhysics;
   // The physics mesher's points lie where they lie for every stitching.
-  TypeBox->setEnabled(lod != TLodView::kPhysics);
-  ProductView->SetMesh(type, lod);
-  SourceView->SetMesh(type, lod);
+  stitchTypeList->setEnabled(lod != TLodView::kPhysics);
+  productView->SetMesh(type, lod);
+  sourceView->SetMesh(type, lod);
 }
 
 void TLodPreview::ShowReport() {
-  ReportLabel->setText(remark_.isEmpty() ? report_ : report_ + u'\n' + remark_);
+  reportLabel->setText(remark_.isEmpty() ? report_ : report_ + u'\n' + remark_);
 }
 
 void ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion) {

@@ -74,13 +74,13 @@ class TLodPreview : public QDialog {
   QString report_;  // the notices, the readers' lines and the verdict
   QString remark_;
   std::optional<LodComparison> comparison_;
-  QComboBox* TypeBox;
-  QComboBox* LodBox;
-  TLodView* ProductView;
-  TLodView* SourceView;
-  QLabel* ReportLabel;
-  QPushButton* RemedyBtn;
-  QPushButton* CloseBtn;
+  QComboBox* stitchTypeList;
+  QComboBox* lodList;
+  TLodView* productView;
+  TLodView* sourceView;
+  QLabel* reportLabel;
+  QPushButton* remedyButton;
+  QPushButton* closeButton;
 };
 
 // Makes the product of the map at `path` with `conversion` (MakePreview) and

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "engine/convert.h"
+#include "ui/dialogs.h"
+#include "ui/fallbacks.h"
+
+namespace zorel {
+
+// What a batch did, collected as its files are converted or skipped, for the
+// window's panel, the report and standard error in command-line mode.
+struct BatchOutcome {
+  std::size_t total = 0;
+  std::vector<std::string> products;
+  QStringList notConverted;  // "<file>: <why>", in batch order
+  QStringList warnings;      // "<file> <notice>" of files converted, in batch order
+  QStringList damaged;       // "<file>: <damage>": converted, not cleanly
+  // The renames told in the report: once the person asks, all the rest.
+  QStringList renames;
+  bool renamesInReport = false;
+  ui::Fallbacks fallbacks;  // what the settings fell back on
+  // Every product: "<file> -> <product>: <verdict>" and the readers' lines
+  // that tell why; and those whose verdict is not "fine".
+  QStringList everyProduct;
+  QStringList readers;
+  // The files whose products some reader fails.
+  std::vector<std::string> shapeLost;
+  // The batch did not keep the shape, and keeping it would mend them.
+  bool keepShapeMends = false;
+  bool convertedAgain = false;  // the batch is the remedy's
+  // Files after a stop, never started: said in one line.
+  std::size_t notReached = 0;
+
+  void AddConverted(const std::string& input, const std::string& product, const Result& result);
+  void AddSkipped(const std::string& input, const std::string& reason);
+
+  // The files begun so far, converted or not.
+  std::size_t Done() const;
+  // The files not converted, those a stop left included.
+  std::size_t Failed() const;
+  // Every file not converted and why, then one line for those a stop left.
+  QStringList NotConvertedLines() const;
+  // The folder of the last product; empty when none was written.
+  QString LastFolder() const;
+  // What the settings fell back on, which matters only where a product was
+  // written.
+  QStringList FallbackNotes() const;
+  // The report offers to convert again keeping the shape.
+  bool OffersKeepShape() const;
+};
+
+// The lines under the panel's caption after a batch (rich text);
+// `shownFolder` is the last product's folder as it fits the panel.
+QStringList OutcomePanelLines(const BatchOutcome& outcome, const QString& shownFolder);
+
+// The report after a batch, or nothing when it has nothing to tell; `remedy`
+// offers to convert again keeping the shape.
+std::optional<ui::BatchReportText> OutcomeReport(const BatchOutcome& outcome, bool remedy);
+
+}  // namespace zorel

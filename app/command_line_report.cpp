@@ -1,0 +1,38 @@
+#include "app/command_line_report.h"
+
+#include <cstdio>
+
+#include "engine/options.h"
+#include "engine/readers/verdict.h"
+
+namespace zorel {
+
+namespace {
+
+void WriteLines(const char* prefix, const QStringList& lines) {
+  for (const QString& line : lines) {
+    std::fprintf(stderr, "zorel: %s%s\n", prefix, line.toLocal8Bit().constData());
+  }
+}
+
+}  // namespace
+
+void WriteCommandLineReport(const BatchOutcome& outcome, bool remedy) {
+  WriteLines("warning: ", outcome.warnings);
+  // Converted, but not cleanly.
+  WriteLines("", outcome.damaged);
+  WriteLines("", outcome.renames);
+  // A verdict's first line is the warning, the readers' lines under it tell why.
+  for (const QString& entry : outcome.readers) {
+    const QStringList entryLines = entry.split(u'\n');
+    WriteLines("warning: ", entryLines.mid(0, 1));
+    WriteLines("", entryLines.mid(1));
+  }
+  if (remedy) {
+    std::fprintf(stderr, "zorel: %s: the report's button, or \"%s\" in the setup\n",
+                 kKeepShapeRemedy, ShapeKeptCaption().c_str());
+  }
+  WriteLines("", outcome.NotConvertedLines());
+}
+
+}  // namespace zorel
