@@ -63,7 +63,7 @@
 // ---- the zip worker
 
 /** @typedef {{files: {name: string, bytes: Blob | Uint8Array}[]}} ZipRequest */
-/** @typedef {{zip: Uint8Array}} ZipAnswer */
+/** @typedef {{zip: Uint8Array<ArrayBuffer>}} ZipAnswer */
 /** @typedef {{bytes: Uint8Array}} UnzipRequest bytes moved to the worker */
 /** @typedef {{files: {path: string, bytes: Uint8Array}[]}} UnzipAnswer in the zip's order */
 
