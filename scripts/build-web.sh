@@ -54,19 +54,14 @@ web/node_modules/.bin/esbuild web/page/js/page.js --bundle --format=iife \
   --target=chrome109,firefox115,safari16 --log-level=warning --outfile="$out/js/zorel-page.js"
 cp resources/emblem64.png "$out/"
 cp resources/icons/zorel-32.png "$out/"
-echo 'self.ZorelSimd = true;' >"$build/simd-flag.js"
-node web/tools/wrap-worker.mjs converter "$build/sources-plain.js" web/worker/protocol.js \
-  "$build/module/zorel-core.js" web/worker/worker-loop.js web/worker/converter-worker.js
-node web/tools/wrap-worker.mjs converterSimd "$build/sources-simd.js" "$build/simd-flag.js" \
-  web/worker/protocol.js "$build/module-simd/zorel-core.js" web/worker/worker-loop.js \
-  web/worker/converter-worker.js
-# The workers' requests are defined once (worker/protocol.js): for the workers,
-# and for the page ahead of the workers' sources, which it loads first. The
-# SIMD build is a script of its own, loaded only where it runs.
-cat web/worker/protocol.js "$build/sources-plain.js" >"$out/js/worker-sources-core.js"
-cp "$build/sources-simd.js" "$out/js/worker-sources-simd.js"
-node web/tools/wrap-worker.mjs zip "$out/js/worker-sources-zip.js" web/worker/protocol.js \
-  web/node_modules/fflate/umd/index.js web/worker/worker-loop.js web/worker/zip-worker.js
+# The workers: each an ES module bundled with what it imports (the requests
+# of worker/protocol.js, which the page imports too), behind the engine's
+# module. The SIMD build is a script of its own, loaded only where it runs.
+node web/tools/build-worker.mjs converter web/worker/converter-worker.js \
+  "$out/js/worker-sources-core.js" --core "$build/module/zorel-core.js"
+node web/tools/build-worker.mjs converterSimd web/worker/converter-worker.js \
+  "$out/js/worker-sources-simd.js" --core "$build/module-simd/zorel-core.js" --simd
+node web/tools/build-worker.mjs zip web/worker/zip-worker.js "$out/js/worker-sources-zip.js"
 # fflate is in the zip worker (the page hands it the zips to make and to open).
 cp web/node_modules/fflate/LICENSE "$out/js/fflate-LICENSE.txt"
 # Last, once every file is in place: the service worker's list of them and

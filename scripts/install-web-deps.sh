@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the browser edition needs beyond the native build: Debian's emscripten
 # and chromium (apt, through install-deps.sh) and the npm packages pinned in
-# web/package-lock.json.
+# web/package-lock.json (esbuild, fflate, TypeScript for the type check,
+# puppeteer-core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v npm >/dev/null; then

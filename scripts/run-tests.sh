@@ -69,7 +69,10 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 phase "browser edition: build"
 bash scripts/build-web.sh
-phase "browser edition: tests (node and headless Chromium)"
+phase "browser edition: tests (tsc on the workers' protocol, node and headless Chromium)"
+# The JSDoc types of the workers' protocol and the modules on both sides of it
+# (web/tsconfig.json), checked with the TypeScript of web/package-lock.json.
+web/node_modules/.bin/tsc -p web
 (cd web && ZOREL_CLI="$PWD/../build-ci/cli/zorel-cli" node --test tests/)
 
 phase "fuzz targets, 60 s each on their seeds, two at a time"

@@ -1,10 +1,121 @@
-// The requests the page sends its workers, defined once: the page's
-// WorkerLink refuses a type not listed for its worker, and a worker's switch
-// must handle every type listed for it (serveRequests checks, at start).
-// Every failure comes back as {reason}: a worker's answer {reason} when it
-// could not do the job, and a message {id, reason} when the job threw.
-'use strict';
-var ZorelRequests = Object.freeze({
+// The requests the page sends its workers, defined once and imported by both
+// sides: the page's WorkerLink refuses a type not listed for its worker, and
+// a worker's serveRequests refuses to start unless it handles every type
+// listed for it, no more. Every failure comes back as {reason}: a worker's
+// answer {reason} when it could not do the job, and a message {id, reason}
+// when the job threw. The types below are checked by tsc (web/jsconfig.json).
+
+/** @typedef {Uint8Array | ArrayBuffer | ArrayBufferView | Blob} Bytes a file's bytes as given */
+
+/** @typedef {{reason: string}} Refusal a job that could not be done, and why */
+
+/**
+ * The options' words as the page keeps them, and the stamp's id (0 or left
+ * out: the built-in stamp).
+ * @typedef {{[option: string]: string | boolean | number | undefined, stampId?: number}} Choices
+ */
+
+/** @typedef {{word: string, caption: string}} Choice */
+/** @typedef {{name: string, choices: Choice[]}} OptionChoices */
+
+/** @typedef {{width: number, height: number, rgba: Uint8ClampedArray}} Picture */
+/** @typedef {Picture & {hasAlpha: boolean}} ProductPicture */
+
+/** @typedef {{core: number, id: number}} KeptRef pictures an instance keeps, and which instance */
+
+// ---- the converter worker
+
+/** @typedef {{}} HelloRequest */
+/**
+ * @typedef {{version: string, choices: OptionChoices[], defaults: Object<string, string>,
+ *   inRange: Object<string, Object<string, string>>, keepShapeRemedy: string, simd: boolean,
+ *   pictureExtensions: string[], stampExtensions: string[]}} HelloAnswer
+ */
+
+/** @typedef {{stampId: number, name: string, bytes: Bytes}} StampRequest */
+/** @typedef {{dropped: number[]}} StampAnswer stamps let go, to be sent again when used */
+
+/**
+ * @typedef {{name: string, input: Bytes, choices: Choices, date?: number[] | null,
+ *   lodCheck?: boolean, pictures?: boolean}} ConvertRequest
+ */
+/**
+ * The product, unnumbered, with the first names the engine numbers it by.
+ * @typedef {{product: string, bytes: Uint8Array, names: string[], lod?: Object,
+ *   notices?: string[], damage?: string, kept?: KeptRef,
+ *   pictures?: {map?: Picture, product?: ProductPicture}}} ConvertedAnswer
+ */
+/** @typedef {{dateError: string}} DateRefused a date the engine refuses, in its words */
+/** @typedef {ConvertedAnswer | DateRefused | Refusal} ConvertAnswer */
+
+/** @typedef {{name: string, from: number, count: number}} NamesRequest */
+/** @typedef {{names: string[]}} NamesAnswer the names the engine tries in turn, from the from-th */
+
+/** @typedef {{choices: Choices}} PreviewRequest */
+/** @typedef {Picture | Refusal} PreviewAnswer the setup dialog's preview */
+
+/** @typedef {{name: string, input: Bytes, product: Bytes, kept?: KeptRef}} SurfacesRequest */
+/**
+ * The surfaces each reader builds of the product and of its map.
+ * @typedef {{product?: Object[], source?: Object[], physics?: Object} | Refusal} SurfacesAnswer
+ */
+
+// ---- the zip worker
+
+/** @typedef {{files: {name: string, bytes: Blob | Uint8Array}[]}} ZipRequest */
+/** @typedef {{zip: Uint8Array<ArrayBuffer>}} ZipAnswer */
+/** @typedef {{bytes: Uint8Array}} UnzipRequest bytes moved to the worker */
+/** @typedef {{files: {path: string, bytes: Uint8Array}[]}} UnzipAnswer in the zip's order */
+
+/**
+ * Each worker's requests: the fields of each and its answer.
+ * @typedef {{
+ *   converter: {
+ *     hello: [HelloRequest, HelloAnswer],
+ *     stamp: [StampRequest, StampAnswer],
+ *     convert: [ConvertRequest, ConvertAnswer],
+ *     names: [NamesRequest, NamesAnswer],
+ *     preview: [PreviewRequest, PreviewAnswer],
+ *     surfaces: [SurfacesRequest, SurfacesAnswer],
+ *   },
+ *   zip: {
+ *     zip: [ZipRequest, ZipAnswer],
+ *     unzip: [UnzipRequest, UnzipAnswer],
+ *   },
+ * }} Protocol
+ */
+
+/** @typedef {keyof Protocol} WorkerKind */
+
+/**
+ * A worker's answer as its handler gives it: the objects in `transfer` are
+ * moved to the page, not copied.
+ * @template A
+ * @typedef {{answer: A, transfer?: Transferable[]}} Handled
+ */
+
+/**
+ * The handlers a worker of kind K serves its requests with.
+ * @template {WorkerKind} K
+ * @typedef {{[T in keyof Protocol[K]]: Protocol[K][T] extends [infer F, infer A]
+ *   ? (fields: F) => Handled<A> | Promise<Handled<A>> : never}} Handlers
+ */
+
+/**
+ * A message from the page to a worker.
+ * @typedef {{id: number, type: string, fields: Object}} RequestMessage
+ */
+/**
+ * A worker's message back: the answer, or why the job threw.
+ * @typedef {{id: number, answer: unknown} | {id: number, reason: string}} AnswerMessage
+ */
+
+/**
+ * The request types of each worker, with what each takes, for the checks at
+ * run time (the types above are for tsc).
+ * @type {{readonly [K in WorkerKind]: {readonly [T in keyof Protocol[K]]: string}}}
+ */
+export const ZorelRequests = Object.freeze({
   converter: Object.freeze({
     hello: 'the version, the options and their range, the extensions pictures and stamps are picked by; loads the engine',
     stamp: '{stampId, name, bytes}: a stamp picture, named by its id afterwards',
@@ -18,3 +129,13 @@ var ZorelRequests = Object.freeze({
     unzip: '{bytes}: the files inside, [{path, bytes}] in the zip\'s order; bytes moved both ways',
   }),
 });
+
+/**
+ * Whether worker `kind` takes requests of `type`.
+ * @param {WorkerKind} kind
+ * @param {string} type
+ * @returns {boolean}
+ */
+export function takesRequest(kind, type) {
+  return Object.prototype.hasOwnProperty.call(ZorelRequests[kind], type);
+}

@@ -1,8 +1,15 @@
 // The message loop of a worker: requests are handled one at a time, in the
-// order they came, each answered under its id. `handlers` has one function
-// for each request type ZorelRequests lists for worker `kind`, no more.
-'use strict';
-function serveRequests(kind, handlers) {
+// order they came, each answered under its id.
+import { ZorelRequests, takesRequest } from './protocol.js';
+
+/**
+ * Serves worker `kind`'s requests with `handlers`, one for each request type
+ * ZorelRequests lists for it, no more.
+ * @template {import('./protocol.js').WorkerKind} K
+ * @param {K} kind
+ * @param {import('./protocol.js').Handlers<K>} handlers
+ */
+export function serveRequests(kind, handlers) {
   const types = Object.keys(ZorelRequests[kind]);
   const handled = Object.keys(handlers);
   const missing = types.filter((type) => !handled.includes(type));
@@ -11,16 +18,18 @@ function serveRequests(kind, handlers) {
     throw new Error('the ' + kind + ' worker does not match its requests: missing ' + missing +
       ', unknown ' + extra);
   }
+  /** @type {Object<string, (fields: any) => any>} */
+  const byType = handlers;
   let queue = Promise.resolve();
   self.onmessage = (event) => {
+    /** @type {import('./protocol.js').RequestMessage} */
     const { id, type, fields } = event.data;
     queue = queue.then(async () => {
       try {
-        if (!Object.prototype.hasOwnProperty.call(handlers, type)) {
-          throw new Error('unknown request ' + type);
-        }
-        const { answer, transfer } = await handlers[type](fields);
-        self.postMessage({ id, answer }, transfer || []);
+        if (!takesRequest(kind, type)) throw new Error('unknown request ' + type);
+        /** @type {import('./protocol.js').Handled<unknown>} */
+        const { answer, transfer } = await byType[type](fields);
+        self.postMessage({ id, answer }, { transfer: transfer || [] });
       } catch (error) {
         self.postMessage({ id, reason: String((error && error.message) || error) });
       }

@@ -1,7 +1,16 @@
 // Runs code from worker-sources-*.js in a Web Worker made from a Blob URL (a
 // page opened from file:// may not load a worker script by its address) and
 // matches each answer to its request. The requests each worker takes are
-// those ZorelRequests (worker/protocol.js, built into worker-sources-core.js) lists.
+// those worker/protocol.js lists, imported here and by the workers.
+import { ZorelRequests, takesRequest } from '../../worker/protocol.js';
+/** @typedef {import('../../worker/protocol.js').WorkerKind} WorkerKind */
+/** @typedef {import('../../worker/protocol.js').Protocol} Protocol */
+/** @typedef {import('../../worker/protocol.js').AnswerMessage} AnswerMessage */
+
+// The workers' programs, set by the worker-sources-*.js scripts.
+/** @returns {{[kind: string]: Function}} */
+const workerSources = () => /** @type {any} */ (window).ZorelWorkerSources;
+
 // A tiny module with one SIMD instruction (v128.const, drop): valid where
 // the browser runs WebAssembly SIMD.
 const kSimdProbe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
@@ -11,10 +20,11 @@ const kSimdProbe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 
 // plain one elsewhere (or with ?simd=0); both give the same bytes. The SIMD
 // build's script is loaded only when it is used (a <script> element, which
 // a page opened from file:// may add), so the page carries one build.
+/** @type {Promise<Function> | null} */
 let converterProgram = null;
 function converterSource() {
   if (converterProgram) return converterProgram;
-  const sources = window.ZorelWorkerSources;
+  const sources = workerSources();
   const wanted = new URLSearchParams(location.search).get('simd') !== '0';
   let simd = false;
   try {
@@ -40,14 +50,21 @@ function converterSource() {
 class WorkerLink {
   // `kind` names the worker's requests in ZorelRequests and its program in
   // ZorelWorkerSources; `name` is the worker's name in the browser's tools.
+  /**
+   * @param {WorkerKind} kind
+   * @param {string} name
+   */
   constructor(kind, name) {
     if (!ZorelRequests[kind]) throw new TypeError('no worker ' + kind);
     this.kind = kind;
+    /** @type {Function | null} */
     this.source = null; // the program, once known
     this.sourceLoaded = kind === 'converter' ? converterSource()
-      : Promise.resolve(window.ZorelWorkerSources[kind]);
+      : Promise.resolve(workerSources()[kind]);
     this.name = name;
+    /** @type {Worker | null} */
     this.worker = null;
+    /** @type {Map<number, {resolve: (answer: any) => void, reject: (error: Error) => void}>} */
     this.pending = new Map();
     this.nextId = 1;
     this.generation = 0;  // counts the workers started, so callers can tell a restart
@@ -74,14 +91,16 @@ class WorkerLink {
     };
   }
 
+  /** @param {AnswerMessage} message */
   answer(message) {
     const waiter = this.pending.get(message.id);
     if (!waiter) return;
     this.pending.delete(message.id);
-    if (message.reason !== undefined) waiter.reject(new Error(message.reason));
+    if ('reason' in message) waiter.reject(new Error(message.reason));
     else waiter.resolve(message.answer);
   }
 
+  /** @param {string} why */
   fail(why) {
     const waiters = [...this.pending.values()];
     this.pending.clear();
@@ -97,15 +116,21 @@ class WorkerLink {
 
   // Sends a request of `type` with its `fields` (the objects in `transfer`
   // moved, not copied) and gives a Promise of the worker's answer.
+  /**
+   * @param {string} type a request ZorelRequests lists for this worker
+   * @param {Object} [fields]
+   * @param {Transferable[]} [transfer]
+   * @returns {Promise<any>}
+   */
   async ask(type, fields, transfer) {
-    if (!Object.prototype.hasOwnProperty.call(ZorelRequests[this.kind], type)) {
+    if (!takesRequest(this.kind, type)) {
       throw new TypeError('the ' + this.kind + ' worker takes no ' + type);
     }
     if (!this.worker) await this.started();
     const id = this.nextId++;
     return new Promise((resolve, reject) => {
       this.pending.set(id, { resolve, reject });
-      this.worker.postMessage({ id, type, fields }, transfer || []);
+      this.worker.postMessage({ id, type, fields }, { transfer: transfer || [] });
     });
   }
 }

@@ -6,6 +6,7 @@ const kZipName = 'ZOREL_Protected.zip';
 const zipper = new WorkerLink('zip', 'ZOREL zip');
 
 // "84 KB", "1.2 MB": the zip's size as the status says it.
+/** @param {number} bytes */
 function sizeText(bytes) {
   if (bytes < 1024) return bytes + ' bytes';
   if (bytes < 1024 * 1024) return Math.round(bytes / 1024) + ' KB';
@@ -14,8 +15,13 @@ function sizeText(bytes) {
 
 // Packs the products and hands the zip to the browser's downloads; gives
 // {size} of the zip.
+/**
+ * @param {{name: string, data: () => Blob | Uint8Array}[]} products
+ * @returns {Promise<{size: number}>}
+ */
 async function downloadAll(products) {
   const files = products.map((product) => ({ name: product.name, bytes: product.data() }));
+  /** @type {import('../../worker/protocol.js').ZipAnswer} */
   const { zip } = await zipper.ask('zip', { files });
   const url = URL.createObjectURL(new Blob([zip], { type: 'application/zip' }));
   const link = document.createElement('a');
