@@ -59,8 +59,7 @@ void CheckReaders(const Raster& product, const Raster& source, const Options& op
   result.lodError = std::move(check.error);
   result.readers = std::move(check.findings);
   // An original-size product is the map itself: there is no shape to keep.
-  const bool keepCanMend = !options.keepLod && options.size != OutputSize::kOriginal;
-  result.verdict = VerdictOf(result.readers, result.lodError, keepCanMend);
+  result.verdict = VerdictOf(result.readers, result.lodError, ShapeKeepingHelps(options));
 }
 
 // No product, and why; a write that failed keeps its own words.
