@@ -42,7 +42,10 @@ enum Code : int {
 };
 
 // CPU time one load may take; the sanitizers slow the readers ten- to twentyfold.
-constexpr double kCpuBudgetSeconds = kUnderAsan ? 15.0 : 1.0;
+// The slowest hostile file (run-length data filling 65535 x 1024) takes about
+// 1 s, and more on a busy machine, whose shared cores inflate CPU time; a
+// reader gone quadratic in a hostile size takes far longer than the budget.
+constexpr double kCpuBudgetSeconds = kUnderAsan ? 15.0 : 3.0;
 constexpr std::size_t kMemoryBoundKib = std::size_t{1} << 20;  // 1 GiB
 
 double ProcessCpuSeconds() {
