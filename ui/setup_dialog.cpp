@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include "engine/formats/image_format.h"
 #include "engine/options.h"
 #include "engine/vertex_marks.h"
 #include "files/batch.h"
@@ -48,20 +49,17 @@ std::string ToStd(const QString& s) {
   return s.toStdString();
 }
 
-// Only a-z are raised, as the stamp rule asks.
-QString AsciiUpper(QString s) {
-  for (QChar& c : s) {
-    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - (u'a' - u'A'));
-  }
-  return s;
-}
-
+// The engine's stamp extensions, compared with only a-z folded, as the
+// stamp rule asks.
 bool IsStampExtension(const QString& path) {
-  const QString name = QFileInfo(path).fileName();
-  const qsizetype dot = name.lastIndexOf(u'.');
-  const QString ext = dot < 0 ? QString() : AsciiUpper(name.mid(dot));
-  static const QStringList kAccepted = {".TGA", ".PNG", ".JPG", ".JPEG", ".BMP"};
-  return kAccepted.contains(ext);
+  std::string ext = PathExtension(ToStd(path));
+  for (char& c : ext) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  for (const std::string_view accepted : StampExtensions()) {
+    if (ext == accepted) return true;
+  }
+  return false;
 }
 
 template <typename T>
