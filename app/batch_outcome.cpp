@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "engine/options.h"
+#include "engine/readers/upload.h"
 #include "engine/readers/verdict.h"
 
 namespace zorel {
@@ -16,6 +17,8 @@ QString ReaderEntry(const std::string& input, const std::string& product, const 
   for (const ReaderFinding& finding : result.readers) {
     if (finding.tellsWhy) entry += "\n    " + finding.line;
   }
+  // Keeping the shape is the report's own button; another remedy is said here.
+  if (result.verdict.kind == VerdictKind::kUploadMoves) entry += "\n    " + result.verdict.remedy;
   return QString::fromStdString(entry);
 }
 
@@ -34,6 +37,7 @@ QString Files(std::size_t count) {
 void BatchOutcome::AddConverted(const std::string& input, const std::string& product,
                                 const Result& result) {
   products.push_back(product);
+  if (result.LosslessUploadPossible()) ++losslessUpload;
   for (const std::string& notice : result.notices) {
     warnings.append(QString::fromStdString(input + " " + notice));
   }
@@ -69,6 +73,10 @@ QString BatchOutcome::LastFolder() const {
 
 QStringList BatchOutcome::FallbackNotes() const {
   return products.empty() ? QStringList() : ui::FallbackLines(fallbacks, ui::Tense::kDone);
+}
+
+QString BatchOutcome::UploadAdvice() const {
+  return losslessUpload > 0 ? QString::fromUtf8(kLosslessUploadAdvice) : QString();
 }
 
 bool BatchOutcome::OffersKeepShape() const {
@@ -134,6 +142,7 @@ std::optional<ui::BatchReportText> OutcomeReport(const BatchOutcome& outcome, bo
   report.renames = outcome.renames;
   report.readers = outcome.readers;
   report.readersHeading = QStringLiteral("Not fine for every reader:");
+  report.upload = outcome.UploadAdvice();
   if (outcome.convertedAgain) {
     report.summary =
         QStringLiteral("Converted again keeping the shape; \"%1\" is now on in the setup. ")

@@ -35,6 +35,8 @@ struct BatchOutcome {
   // The batch did not keep the shape, and keeping it would mend them.
   bool keepShapeMends = false;
   bool convertedAgain = false;  // the batch is the remedy's
+  // Products the upload keeps exact with "Use lossless compression" ticked.
+  std::size_t losslessUpload = 0;
   // Files after a stop, never started: said in one line.
   std::size_t notReached = 0;
 
@@ -54,6 +56,8 @@ struct BatchOutcome {
   QStringList FallbackNotes() const;
   // The report offers to convert again keeping the shape.
   bool OffersKeepShape() const;
+  // The engine's line on uploading them, when some are within 128 x 128.
+  QString UploadAdvice() const;
 };
 
 // The lines under the panel's caption after a batch (rich text);

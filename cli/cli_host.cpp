@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "engine/convert.h"
+#include "engine/readers/upload.h"
 #include "files/interruption.h"
 
 namespace zorel::cli {
@@ -63,6 +64,7 @@ void CliHost::Converted(const std::string& input, const std::string& product,
     Line(stderr, "zorel-cli: " + input + ": " + result.damage);
   }
   if (json_) run_.Converted(input, product, result);
+  if (result.LosslessUploadPossible()) ++losslessPossible_;
   Line(stdout, input + " -> " + product);
   if (checkLod_) ReportLod(input, product, result);
   Advance();
@@ -76,6 +78,12 @@ void CliHost::ReportLod(const std::string& input, const std::string& product,
     ++lodFailures_;
     Line(stderr, "zorel-cli: " + input + ": the readers of " + product +
                      " were not checked: " + result.lodError);
+    return;
+  }
+  if (result.verdict.kind == VerdictKind::kUploadMoves) {
+    ++lodFailures_;
+    Line(stderr,
+         "zorel-cli: " + input + ": " + result.verdict.words + ": " + result.verdict.remedy);
     return;
   }
   if (result.verdict.kind != VerdictKind::kShapeLost) return;
@@ -111,6 +119,7 @@ void CliHost::Finish() {
     Line(stdout, run_.Document());
     json_ = true;
   }
+  if (losslessPossible_ > 0) Line(stderr, std::string("zorel-cli: ") + kLosslessUploadAdvice);
   if (total_ <= 1) return;
   const std::size_t failed = static_cast<std::size_t>(failures_);
   std::string damaged;

@@ -27,15 +27,17 @@ class CliHost final : public JobHost {
                  const Result& result) override;
   void Skipped(const std::string& input, const std::string& reason) override;
 
-  // Takes the progress line away, writes the JSON document with --json
-  // and, after more than one file, ends with a one-line summary.
+  // Takes the progress line away, writes the JSON document with --json,
+  // says how to upload products within 128 x 128 and, after more than one
+  // file, ends with a one-line summary.
   void Finish();
 
   int Failures() const { return failures_; }
   // Products made from files that hold less than their whole picture.
   int Damaged() const { return damaged_; }
   // With --check: products some reader builds wrongly (a stamp pixel at some
-  // LOD, a physics point off), or that could not be checked.
+  // LOD, a physics point off, vertices a lossy upload moves), or that could
+  // not be checked.
   int LodFailures() const { return lodFailures_; }
 
  private:
@@ -53,6 +55,8 @@ class CliHost final : public JobHost {
   int failures_ = 0;
   int lodFailures_ = 0;
   int damaged_ = 0;
+  // Products the upload keeps exact with its box ticked.
+  int losslessPossible_ = 0;
   bool progressShown_ = false;
   std::chrono::steady_clock::time_point lastDrawn_{};
 };

@@ -334,7 +334,7 @@ std::string UsageText() {
          "\n"
          "With --json, standard output holds only one JSON object, written when the\n"
          "batch ends: \"products\", one object per product with \"input\", \"product\"\n"
-         "(the file written), \"verdict\" ({\"kind\": fine, drifts, shape-lost or\n"
+         "(the file written), \"verdict\" ({\"kind\": fine, upload-moves, shape-lost or\n"
          "not-checked, \"words\", \"remedy\"}), \"readers\" (with --check, one object\n"
          "per reader: \"id\", \"name\", \"line\", \"tellsWhy\", \"figures\"), \"notices\"\n"
          "and \"damage\"; and \"notConverted\", one object per file with \"file\" and\n"

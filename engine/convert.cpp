@@ -51,9 +51,9 @@ void WriteProduct(const DrawnProduct& drawn, const Conversion& conversion, const
 
 // What the readers make of the product against the map; a comparison that
 // cannot be made is said, and the product stays.
-void CheckReaders(const Raster& product, const Raster& source, const Options& options,
-                  Result& result) {
-  ReaderCheck check = zorel::CheckReaders(product, source);
+void CheckReaders(const Raster& product, const GrayRaster& alpha, const Raster& source,
+                  const Options& options, Result& result) {
+  ReaderCheck check = zorel::CheckReaders(product, alpha, source);
   result.lod = std::move(check.lod);
   result.physics = std::move(check.physics);
   result.lodError = std::move(check.error);
@@ -94,7 +94,9 @@ Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
     const Checks& checks = conversion.checks;
     DrawnProduct drawn = DrawProduct(std::move(picture), conversion, checks.lod || checks.pictures);
     WriteProduct(drawn, conversion, stem, sink, date, result);
-    if (checks.lod) CheckReaders(drawn.picture, drawn.Map(), conversion.options, result);
+    if (checks.lod) {
+      CheckReaders(drawn.picture, drawn.alpha, drawn.Map(), conversion.options, result);
+    }
     result.productWidth = drawn.picture.Width();
     result.productHeight = drawn.picture.Height();
     if (checks.pictures) {
@@ -121,8 +123,8 @@ std::vector<int> Result::StampLods() const {
   return lods;
 }
 
-bool Result::StoredLossy() const {
-  return UploadedLossy(productWidth, productHeight);
+bool Result::LosslessUploadPossible() const {
+  return zorel::LosslessUploadPossible(productWidth, productHeight);
 }
 
 ProtectionMask MakeStamp(const Options& options, const std::string& stampName,

@@ -100,7 +100,7 @@ struct Result {
   // order (see AllReaders), and the verdict they come to.
   std::vector<ReaderFinding> readers;
   Verdict verdict;
-  // The product's size; Second Life stores an upload over 128 x 128 lossy.
+  // The product's size; an upload over 128 x 128 is always coded lossy.
   int productWidth = 0;
   int productHeight = 0;
   // With Checks::pictures: the map as decoded, and the product's colours.
@@ -110,8 +110,9 @@ struct Result {
   // With Checks::lod: the LODs (1 to 4) at which the viewer reads a stamp pixel.
   std::vector<int> StampLods() const;
 
-  // Stored lossy when uploaded to Second Life.
-  bool StoredLossy() const;
+  // Second Life keeps it exact when it is uploaded with "Use lossless
+  // compression" ticked: it has at most 128 x 128 pixels.
+  bool LosslessUploadPossible() const;
 
   bool Converted() const { return reason.empty(); }
 };

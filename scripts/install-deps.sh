@@ -2,6 +2,8 @@
 # Installs the Debian 12 packages the build and the tests need; only what is missing.
 set -euo pipefail
 packages=(cmake make g++ pkg-config libpng-dev libjpeg62-turbo-dev zlib1g-dev
+  # OpenJPEG: the upload coded as the viewer codes it.
+  libopenjp2-7-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format qt6-base-dev
   xvfb xauth desktop-file-utils
   # Answers the desktop program's boxes in the command-line mode test.

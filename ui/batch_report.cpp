@@ -85,6 +85,7 @@ QString BatchReportPlainText(const BatchReportText& report) {
     part += section.entries.join(u'\n');
     parts.append(part);
   }
+  if (!report.upload.isEmpty()) parts.append(report.upload);
   if (!report.remedyNote.isEmpty()) parts.append(report.remedyNote);
   return parts.join(QStringLiteral("\n\n")) + u'\n';
 }
@@ -131,6 +132,7 @@ TBatchReport::TBatchReport(const BatchReportText& report, QWidget* parent) : QDi
     if (!section.heading.isEmpty()) addHeading(name + QStringLiteral("Heading"), section.heading);
     layout->addWidget(EntryList(name, section.entries, this), 1);
   }
+  if (!report.upload.isEmpty()) addHeading(QStringLiteral("UploadAdvice"), report.upload);
   if (!report.remedy.isEmpty()) {
     if (!report.remedyNote.isEmpty()) addHeading(QStringLiteral("RemedyNote"), report.remedyNote);
     QPushButton* remedy = buttons->addButton(report.remedy, QDialogButtonBox::ActionRole);

@@ -21,6 +21,8 @@ struct Reader {
   bool keepHolds = false;
   // What goes wrong when it finds the product off, in the verdict's words.
   std::string_view fault;
+  // What mends it when keeping the shape cannot.
+  std::string_view remedy = {};
 };
 
 // What one reader makes of a product against its map.

@@ -17,19 +17,31 @@ std::vector<const Reader*> AllReaders() {
   return readers;
 }
 
-ReaderCheck CheckReaders(const Raster& product, const Raster& source) {
-  ReaderCheck check;
+namespace {
+
+// Runs one reader's part; a failure is said in `error` and the others go on.
+template <class Part>
+void Try(ReaderCheck& check, Part&& part) {
   try {
+    part();
+  } catch (const std::bad_alloc&) {
+    if (check.error.empty()) check.error = "out of memory";
+  } catch (const std::exception& e) {
+    if (check.error.empty()) check.error = e.what();
+  }
+}
+
+}  // namespace
+
+ReaderCheck CheckReaders(const Raster& product, const GrayRaster& alpha, const Raster& source) {
+  ReaderCheck check;
+  Try(check, [&] {
     check.lod = CompareLods(product, source);
     check.findings = LodFindings(*check.lod);
     check.physics = ComparePhysics(product, source);
     check.findings.push_back(PhysicsFinding(*check.physics));
-  } catch (const std::bad_alloc&) {
-    check.error = "out of memory";
-  } catch (const std::exception& e) {
-    check.error = e.what();
-  }
-  check.findings.push_back(UploadFinding(product.Width(), product.Height()));
+  });
+  Try(check, [&] { check.findings.push_back(UploadFinding(product, alpha)); });
   return check;
 }
 

@@ -27,6 +27,7 @@ struct ReaderCheck {
 };
 
 // Never throws: a comparison that cannot be made is said in `error`.
-ReaderCheck CheckReaders(const Raster& product, const Raster& source);
+// `alpha` is the product's alpha plane, which the upload codes with it.
+ReaderCheck CheckReaders(const Raster& product, const GrayRaster& alpha, const Raster& source);
 
 }  // namespace zorel

@@ -12,12 +12,14 @@ Verdict VerdictOf(const std::vector<ReaderFinding>& findings, const std::string&
   verdict.kind = VerdictKind::kFine;
   std::string words;
   std::string_view lastFault;
+  std::string_view readerRemedy;
   for (const ReaderFinding& finding : findings) {
     if (!finding.tellsWhy) continue;
     if (finding.reader->keepHolds) {
       verdict.kind = VerdictKind::kShapeLost;
-    } else if (verdict.kind == VerdictKind::kFine) {
-      verdict.kind = VerdictKind::kDrifts;
+    } else {
+      if (verdict.kind == VerdictKind::kFine) verdict.kind = VerdictKind::kUploadMoves;
+      if (readerRemedy.empty()) readerRemedy = finding.reader->remedy;
     }
     // The viewer's LODs share their words.
     if (finding.reader->fault == lastFault) continue;
@@ -25,7 +27,11 @@ Verdict VerdictOf(const std::vector<ReaderFinding>& findings, const std::string&
     words += (words.empty() ? "" : "; ") + std::string(lastFault);
   }
   verdict.words = words.empty() ? "fine" : words;
-  if (verdict.kind == VerdictKind::kShapeLost && keepCanMend) verdict.remedy = kKeepShapeRemedy;
+  if (verdict.kind == VerdictKind::kShapeLost && keepCanMend) {
+    verdict.remedy = kKeepShapeRemedy;
+  } else {
+    verdict.remedy = readerRemedy;
+  }
   return verdict;
 }
 
@@ -33,8 +39,8 @@ const char* VerdictKindId(VerdictKind kind) {
   switch (kind) {
     case VerdictKind::kFine:
       return "fine";
-    case VerdictKind::kDrifts:
-      return "drifts";
+    case VerdictKind::kUploadMoves:
+      return "upload-moves";
     case VerdictKind::kShapeLost:
       return "shape-lost";
     case VerdictKind::kNotChecked:

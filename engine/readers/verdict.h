@@ -10,10 +10,10 @@ namespace zorel {
 // What a product's readers come to, decided here once; front ends show its
 // words and act on its kind.
 enum class VerdictKind {
-  kNotChecked,  // the readers were not asked, or could not be compared
-  kFine,        // every reader builds the map's shape
-  kDrifts,      // only the upload moves it, which keeping the shape cannot hold
-  kShapeLost,   // a reader that keeping the shape holds builds another shape
+  kNotChecked,   // the readers were not asked, or could not be compared
+  kFine,         // every reader builds the map's shape
+  kUploadMoves,  // a lossy upload over 128 x 128 moves its vertices: no box can help
+  kShapeLost,    // a reader that keeping the shape holds builds another shape
 };
 
 struct Verdict {
@@ -21,7 +21,7 @@ struct Verdict {
   // For a person: "fine", "not checked: <why>", or what goes wrong and
   // where ("from far away it breaks up; in OpenSim it collides as a blob").
   std::string words = "not checked";
-  // The one action that mends it (kKeepShapeRemedy), or empty.
+  // The one action that mends it (kKeepShapeRemedy, or the upload's), or empty.
   std::string remedy;
 };
 
@@ -33,7 +33,7 @@ inline constexpr char kKeepShapeRemedy[] = "Convert again keeping the shape";
 Verdict VerdictOf(const std::vector<ReaderFinding>& findings, const std::string& error,
                   bool keepCanMend);
 
-// The "kind" a script reads: "not-checked", "fine", "drifts", "shape-lost".
+// The "kind" a script reads: "not-checked", "fine", "upload-moves", "shape-lost".
 const char* VerdictKindId(VerdictKind kind);
 
 }  // namespace zorel

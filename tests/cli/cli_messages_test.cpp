@@ -66,14 +66,13 @@ TEST(CliMessages, ABatchEndsWithASummaryAndNoProgressInAPipe) {
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.err, "zorel-cli: " + dir / "missing.tga" + ": no such file\n" +
                        "zorel-cli: FileName is Renamed to \"" +
-                       dir /
-                           "sphere_64x64_Protected_001.tga\".\n"
-                           "zorel-cli: 2 converted, 1 not converted\n");
+                       dir / "sphere_64x64_Protected_001.tga\".\n" + testing::UploadAdviceLine() +
+                       "zorel-cli: 2 converted, 1 not converted\n");
   // One file: its own line says it all.
   std::filesystem::create_directories(dir / "one");
   o = Cli(dir, {"--stamp", stamp, "--out", dir / "one/", kSphere});
   EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.err, testing::UploadAdviceLine());
 }
 
 // On a terminal a progress line stands below the messages and is gone at the
@@ -121,13 +120,14 @@ TEST(CliMessages, AProductOfOursGivenAgainIsSaid) {
   std::filesystem::copy_file(kSphere, map);
   CliResult o = Cli(dir, {"--stamp", stamp, "--size", "original", map});
   ASSERT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.err, "");  // a plain map is no product
+  EXPECT_EQ(o.err, testing::UploadAdviceLine());  // a plain map is no product
   const std::string product = dir / "in/map_Protected.tga";
   o = Cli(dir, {"--stamp", stamp, "--size", "original", product});
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.err, "zorel-cli: warning: " + product +
                        " is itself a product of zorel (its TGA names our author); it was "
-                       "protected again\n");
+                       "protected again\n" +
+                       testing::UploadAdviceLine());
   EXPECT_EQ(o.out, product + " -> " + dir / "in/map_Protected_Protected.tga\n");
 }
 

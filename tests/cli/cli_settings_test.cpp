@@ -147,15 +147,16 @@ TEST(CliSettings, StoredSettingsThatNoLongerWorkAreSaidOnce) {
                        " does not exist; the built-in stamp is used\n"
                        "zorel-cli: warning: the stored output folder " +
                        dir / "gone-out/" +
-                       " does not exist; each product is written next to its input\n"
-                       "zorel-cli: 2 converted, 0 not converted\n");
+                       " does not exist; each product is written next to its input\n" +
+                       testing::UploadAdviceLine() + "zorel-cli: 2 converted, 0 not converted\n");
   EXPECT_TRUE(std::filesystem::exists(dir / "in/a_Protected.tga"));
 
   // Options that replace them silence their warnings.
   const std::string stamp = dir / "stamp.tga";
   testing::WriteWholeFile(stamp, testing::PlainTga(testing::NoisePicture(64, 64, 4)));
   o = Cli(dir, {"--stamp", stamp, "--same-folder", a});
-  EXPECT_EQ(o.err, "zorel-cli: FileName is Renamed to \"" + dir / "in/a_Protected_001.tga\".\n");
+  EXPECT_EQ(o.err, "zorel-cli: FileName is Renamed to \"" + dir / "in/a_Protected_001.tga\".\n" +
+                       testing::UploadAdviceLine());
 
   // Values out of range, as a hand-edited file may hold.
   const std::string store = DefaultStore(dir);

@@ -103,7 +103,7 @@ TEST(Cli, ConvertsAndNumbersTheSecondProduct) {
   const Outcome first = RunCli(dir, {"--size", "64", "--stamp", Stamp(dir), "--out", out, kSphere});
   EXPECT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.out, kSphere + " -> " + out + "sphere_64x64_Protected.tga\n");
-  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(first.err, testing::UploadAdviceLine());
   EXPECT_EQ(std::filesystem::file_size(out + "sphere_64x64_Protected.tga"), 16924u);
 
   const Outcome second = RunCli(
@@ -112,7 +112,8 @@ TEST(Cli, ConvertsAndNumbersTheSecondProduct) {
   const std::string product = out + "sphere_64x64_Protected_001.tga";
   // Standard output holds the products' lines alone, for scripts.
   EXPECT_EQ(second.out, kSphere + " -> " + product + "\n");
-  EXPECT_EQ(second.err, "zorel-cli: FileName is Renamed to \"" + product + "\".\n");
+  EXPECT_EQ(second.err, "zorel-cli: FileName is Renamed to \"" + product + "\".\n" +
+                            testing::UploadAdviceLine());
   EXPECT_EQ(std::filesystem::file_size(product), 66076u);
 }
 
@@ -154,7 +155,7 @@ TEST(Cli, ReportsEveryFileItCouldNotConvert) {
   EXPECT_EQ(o.out, kSphere + " -> " + out + "sphere_64x64_Protected.tga\n");
   EXPECT_EQ(o.err, "zorel-cli: " + dir / "missing.png" + ": no such file\n" +
                        "zorel-cli: " + small + ": 32x32 is not a supported sculpt-map size (" +
-                       SupportedSculptSizes() + ")\n" +
+                       SupportedSculptSizes() + ")\n" + testing::UploadAdviceLine() +
                        "zorel-cli: 1 converted, 2 not converted\n");
   EXPECT_EQ(testing::ScratchDir::ListOf(out),
             std::vector<std::string>{"sphere_64x64_Protected.tga"});
@@ -176,6 +177,7 @@ TEST(Cli, AMapThatEndsEarlyIsConvertedAndSaid) {
   EXPECT_EQ(o.err, "zorel-cli: " + cut +
                        ": the picture ends early (rows 48 of 64 decoded); its shape below is "
                        "invented\n" +
+                       testing::UploadAdviceLine() +
                        "zorel-cli: 2 converted (1 from a damaged file), 0 not converted\n");
 }
 
@@ -470,7 +472,8 @@ TEST(Cli, ManyJobsStayWithinTheOpenFileLimit) {
     args.insert(args.end(), inputs.begin(), inputs.end());
     const Outcome o = RunCli(dir, args);
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.err, "zorel-cli: " + std::to_string(kFiles) + " converted, 0 not converted\n");
+    EXPECT_EQ(o.err, testing::UploadAdviceLine() + "zorel-cli: " + std::to_string(kFiles) +
+                         " converted, 0 not converted\n");
     EXPECT_EQ(ScratchDir::ListOf(out).size(), static_cast<std::size_t>(kFiles));
   }
 }

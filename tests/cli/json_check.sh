@@ -24,15 +24,26 @@ run() {
 mkdir "$dir/lost" "$dir/kept"
 lost=$(run lost --no-keep-shape "$dir/$odd" "$dir/torus.png" "$dir/broken.tga")
 kept=$(run kept --keep-shape "$dir/torus.png")
+# A 256 x 256 picture of random colours, as an uncompressed 24-bit TGA.
+python3 - "$dir/noisy.tga" <<'PY'
+import random, struct, sys
+random.seed(5)
+header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, 256, 256, 24, 0x20)
+with open(sys.argv[1], "wb") as f:
+    f.write(header + bytes(random.randrange(256) for _ in range(256 * 256 * 3)))
+PY
+mkdir "$dir/big"
+big=$(run big --size original "$dir/noisy.tga")
 
-python3 - "$dir" "$lost" "$kept" <<'PY'
+python3 - "$dir" "$lost" "$kept" "$big" <<'PY'
 import json, sys
 d, lost_status, kept_status = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+big_status = int(sys.argv[4])
 def load(name):
     with open(f"{d}/{name}.json", "rb") as f:
         raw = f.read()
     return json.loads(raw.decode("utf-8"))  # strict: the document is UTF-8
-lost, kept = load("lost"), load("kept")
+lost, kept, big = load("lost"), load("kept"), load("big")
 assert lost_status == 1 and kept_status == 0, (lost_status, kept_status)
 ids = ["lod1", "lod2", "lod3", "lod4", "physics-opensim", "upload"]
 
@@ -62,8 +73,23 @@ assert lost["notConverted"][0]["reason"], lost
 (fine,) = kept["products"]
 assert fine["verdict"] == {"kind": "fine", "words": "fine", "remedy": ""}, fine["verdict"]
 assert not any(r["tellsWhy"] for r in fine["readers"]), fine["readers"]
-assert fine["readers"][5]["line"] == "" and fine["readers"][5]["figures"]["lossy"] == 0
+upload = fine["readers"][5]
+assert upload["line"].startswith('Upload: exact with "Use lossless compression" ticked'), upload
+figures = upload["figures"]
+assert figures["lossless"] == 1 and figures["vertices"] == 1089, figures
+assert 0 <= figures["moved"] <= figures["vertices"] and figures["largest"] >= 0, figures
 assert kept["notConverted"] == []
+
+# Over 128 x 128 pixels a noisy original-size product moves when uploaded:
+# no box helps, the check fails and the remedy is another size.
+(noisy,) = big["products"]
+assert big_status == 1, big_status
+assert noisy["verdict"]["kind"] == "upload-moves", noisy["verdict"]
+assert noisy["verdict"]["remedy"].startswith("Convert at 64 or 128"), noisy["verdict"]
+upload = noisy["readers"][5]
+assert upload["tellsWhy"] and upload["line"].startswith("Upload, lossy"), upload
+figures = upload["figures"]
+assert figures["lossless"] == 0 and figures["moved"] > 0 and figures["largest"] > 4, figures
 PY
 # Standard error still says what it says without --json.
 grep -q 'broken.tga' "$dir/lost.err"

@@ -13,6 +13,7 @@
 #include "engine/formats/image_loader.h"
 #include "engine/product/keep_lod.h"
 #include "engine/readers/physics_compare.h"
+#include "engine/readers/upload.h"
 #include "files/file_loader.h"
 #include "support/cli_process.h"
 #include "support/corpus.h"
@@ -119,7 +120,7 @@ TEST(CliLod, CheckFailsWhereAReaderBuildsWhatTheMapDoesNotGive) {
     std::vector<std::string> args = {"--stamp", stamp, "--out", out};
     args.insert(args.end(), c.options.begin(), c.options.end());
     args.push_back(sphere);
-    const CliResult r = testing::RunCli(dir.Path(), args);
+    CliResult r = testing::RunCli(dir.Path(), args);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(CountLines(r.out, "  LOD "), 4) << r.out;
     EXPECT_EQ(CountLines(r.out, "  Physics (OpenSim): "), 1) << r.out;
@@ -127,7 +128,13 @@ TEST(CliLod, CheckFailsWhereAReaderBuildsWhatTheMapDoesNotGive) {
       EXPECT_EQ(Lines(r.out, "  Physics"), c.physics);
     }
     EXPECT_EQ(Lines(r.out, "  Verdict: "), c.verdict);
-    EXPECT_EQ(Lines(r.out, "  Upload: "), "");
+    // 64 and 128 are within 128 x 128: the box keeps them exact, and the
+    // batch ends saying so.
+    EXPECT_EQ(CountLines(r.out, "  Upload: exact with \"Use lossless compression\" ticked; "), 1)
+        << r.out;
+    const std::string advice = std::string("zorel-cli: ") + kLosslessUploadAdvice + "\n";
+    EXPECT_TRUE(r.err.ends_with(advice)) << r.err;
+    r.err.resize(r.err.size() - (r.err.ends_with(advice) ? advice.size() : 0));
     if (c.status == 0) {
       EXPECT_EQ(r.err, "");
       continue;
@@ -152,16 +159,35 @@ TEST(CliLod, CheckFailsWhereAReaderBuildsWhatTheMapDoesNotGive) {
   EXPECT_NE(same.out.find("  LOD 1: 0 of 196 points differ\n"), std::string::npos) << same.out;
   EXPECT_NE(same.out.find("as the map itself reads\n"), std::string::npos) << same.out;
 
-  // Over 128 x 128 the upload is lossy: said, and no failure.
-  const std::string big = dir / "big_512x512.tga";
-  testing::WriteWholeFile(big, testing::PlainTga(testing::NoisePicture(512, 512, 3)));
-  const CliResult lossy = testing::RunCli(
-      dir.Path(), {"--check", "--stamp", stamp, "--out", dir / "out-big/", "--size=original", big});
-  EXPECT_EQ(lossy.status, 0) << lossy.err;
-  EXPECT_EQ(Lines(lossy.out, "  Upload: "),
-            "  Upload: 512x512 is over 128x128, so Second Life stores it lossy and its vertex "
-            "colours drift; a size of 64 or 128 keeps it exact\n");
-  EXPECT_EQ(Lines(lossy.out, "  Verdict: "), "  Verdict: after upload its shape drifts a little\n");
+  // Over 128 x 128 no box helps: a lossy upload that moves vertices fails
+  // the check, with the remedy; a smooth map's does not.
+  struct Big {
+    const char* name;
+    Raster picture;
+    int status;
+    const char* verdict;
+  };
+  const Big bigs[] = {
+      {"noise", testing::NoisePicture(512, 512, 3), 1, kUploadReader.fault.data()},
+      {"smooth", testing::SmoothMap(256, 256), 0, "fine"},
+  };
+  for (const Big& b : bigs) {
+    SCOPED_TRACE(b.name);
+    const std::string big = dir / (std::string(b.name) + "_big.tga");
+    testing::WriteWholeFile(big, testing::PlainTga(b.picture));
+    const CliResult lossy = testing::RunCli(dir.Path(), {"--check", "--stamp", stamp, "--out",
+                                                         dir / "out-big/", "--size=original", big});
+    EXPECT_EQ(lossy.status, b.status) << lossy.err;
+    EXPECT_EQ(CountLines(lossy.out,
+                         "  Upload, lossy (OpenJPEG at the viewer's 8:1): vertices move "
+                         "up to "),
+              1)
+        << lossy.out;
+    EXPECT_EQ(Lines(lossy.out, "  Verdict: "), std::string("  Verdict: ") + b.verdict + "\n");
+    EXPECT_EQ(lossy.err, b.status == 0 ? ""
+                                       : "zorel-cli: " + big + ": " + std::string(b.verdict) +
+                                             ": " + std::string(kUploadReader.remedy) + "\n");
+  }
 }
 
 // The maps to try: the examples always, the shared real maps when present.

@@ -39,14 +39,15 @@ TEST(ResultJson, HoldsTheVerdictAndEveryReader) {
   Result result;
   result.product = "m_Protected.tga";
   result.notices = {"n"};
-  result.readers.push_back(UploadFinding(256, 256));
+  result.readers.push_back({&kUploadReader, "u", true, {{"largest", 9}, {"moved", 2}}});
   result.verdict = VerdictOf(result.readers, {}, true);
   EXPECT_EQ(ResultJson(result, "m.tga"),
             "{\"input\":\"m.tga\",\"product\":\"m_Protected.tga\",\"verdict\":{\"kind\":"
-            "\"drifts\",\"words\":\"after upload its shape drifts a little\",\"remedy\":\"\"},"
-            "\"readers\":[{\"id\":\"upload\",\"name\":\"Upload\",\"line\":\"" +
-                result.readers[0].line +
-                "\",\"tellsWhy\":true,\"figures\":{\"width\":256,\"height\":256,\"lossy\":1}}],"
+            "\"upload-moves\",\"words\":\"" +
+                std::string(kUploadReader.fault) +
+                "\",\"remedy\":" + JsonString(kUploadReader.remedy) +
+                "},\"readers\":[{\"id\":\"upload\",\"name\":\"Upload\",\"line\":\"u\","
+                "\"tellsWhy\":true,\"figures\":{\"largest\":9,\"moved\":2}}],"
                 "\"notices\":[\"n\"],\"damage\":\"\"}");
   RunJson run;
   run.NotConverted("x.tga", "the file is empty");
@@ -67,35 +68,48 @@ TEST(VerdictOf, KindsWordsAndRemedy) {
     std::string error;
     VerdictKind kind;
     const char* words;
-    bool remedy;
+    // The remedy when keeping the shape could mend it, and when it could not.
+    std::string_view remedy;
+    std::string_view remedyWithoutKeep;
   } cases[] = {
-      {"none tells", {quiet}, "", VerdictKind::kFine, "fine", false},
+      {"none tells", {quiet}, "", VerdictKind::kFine, "fine", "", ""},
       {"LODs share words",
        {lod1, lod2, physics},
        "",
        VerdictKind::kShapeLost,
        "from far away it breaks up; in OpenSim it collides as a blob",
-       true},
+       kKeepShapeRemedy,
+       ""},
       {"only the upload",
        {quiet, upload},
        "",
-       VerdictKind::kDrifts,
-       "after upload its shape drifts a little",
-       false},
+       VerdictKind::kUploadMoves,
+       kUploadReader.fault.data(),
+       kUploadReader.remedy,
+       kUploadReader.remedy},
+      {"the upload and a reader keep holds",
+       {physics, upload},
+       "",
+       VerdictKind::kShapeLost,
+       "in OpenSim it collides as a blob; uploaded, it is coded lossy and its vertices move by "
+       "more than 4 levels",
+       kKeepShapeRemedy,
+       kUploadReader.remedy},
       {"not compared",
        {upload},
        "out of memory",
        VerdictKind::kNotChecked,
        "not checked: out of memory",
-       false},
+       "",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Verdict verdict = VerdictOf(c.findings, c.error, true);
     EXPECT_EQ(verdict.kind, c.kind);
     EXPECT_EQ(verdict.words, c.words);
-    EXPECT_EQ(verdict.remedy, c.remedy ? kKeepShapeRemedy : "");
-    EXPECT_EQ(VerdictOf(c.findings, c.error, false).remedy, "");
+    EXPECT_EQ(verdict.remedy, c.remedy);
+    EXPECT_EQ(VerdictOf(c.findings, c.error, false).remedy, c.remedyWithoutKeep);
   }
   EXPECT_EQ(AllReaders().size(), 6u);
 }

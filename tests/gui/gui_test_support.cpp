@@ -69,6 +69,7 @@ bool FakeDialogs::ShowReport(QWidget* parent, const ui::BatchReportText& report)
   reportDamaged.append(report.damaged);
   reportRenames.append(report.renames);
   reportRemedies.append(report.remedy);
+  reportUploads.append(report.upload);
   shown.append("report: " + report.summary);
   if (remedyAnswers.empty()) return false;
   const bool chosen = remedyAnswers.front();

@@ -81,6 +81,7 @@ class FakeDialogs : public ui::Dialogs {
   QList<QStringList> reportDamaged;
   QList<QStringList> reportRenames;
   QStringList reportRemedies;
+  QStringList reportUploads;  // each report's line on uploading its products
   // Everything shown, in order: "warning: ...", "question: ...",
   // "report: <summary>".
   QStringList shown;

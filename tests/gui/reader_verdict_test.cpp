@@ -1,8 +1,9 @@
 // What the desktop program says every reader makes of its products: the
 // verdicts of zorel-cli --check on the same maps, in the batch report and in
 // the 3-D preview; the report's one action that converts the files again
-// keeping the shape; and the products only stored lossy, whose remedy is a
-// size of 64 or 128.
+// keeping the shape; the products over 128 x 128 that a lossy upload moves,
+// whose remedy is a size of 64 or 128; and the line on uploading products
+// within 128 x 128.
 
 #include <QDir>
 #include <QFile>
@@ -10,9 +11,11 @@
 #include <QMap>
 #include <QProcess>
 #include <QtTest>
+#include <cstdint>
 
 #include "app/main_window.h"
 #include "engine/convert.h"
+#include "engine/readers/upload.h"
 #include "gui_test_support.h"
 #include "settings/mask_image.h"
 #include "settings/settings.h"
@@ -79,8 +82,8 @@ class ReaderVerdictTest : public QObject {
   void VerdictsEqualTheCli_data();
   void VerdictsEqualTheCli();
   void ConvertAgainKeepingTheShape();
-  void OnlyStoredLossyOrKept_data();
-  void OnlyStoredLossyOrKept();
+  void UploadMovesOrKept_data();
+  void UploadMovesOrKept();
 
  private:
   QMap<QString, CliVerdict> RunCli(const QStringList& maps, bool keep, const QString& out,
@@ -95,6 +98,16 @@ void ReaderVerdictTest::initTestCase() {
   QVERIFY(!test::WriteTga(Map("a.tga"), test::SculptImage(64)).isEmpty());
   QVERIFY(!test::WriteTga(Map("b.tga"), test::SculptImage(128)).isEmpty());
   QVERIFY(!test::WriteTga(Map("big.tga"), test::SculptImage(256)).isEmpty());
+  // Random colours: what a lossy upload cannot keep.
+  QImage noise(256, 256, QImage::Format_RGB32);
+  std::uint32_t state = 5;
+  for (int y = 0; y < noise.height(); ++y) {
+    for (int x = 0; x < noise.width(); ++x) {
+      state = state * 1664525u + 1013904223u;
+      noise.setPixel(x, y, 0xFF000000u | (state >> 8));
+    }
+  }
+  QVERIFY(!test::WriteTga(Map("noisy.tga"), noise).isEmpty());
 }
 
 void ReaderVerdictTest::init() {
@@ -234,6 +247,8 @@ void ReaderVerdictTest::ConvertAgainKeepingTheShape() {
   QCOMPARE(dialogs.reports[0],
            QStringList({"1 of 3 files were not converted:", Map("nosuch.png") + ": no such file"}));
   QCOMPARE(dialogs.reportRemedies[0], QString(kKeepShapeRemedy));
+  // Its products are 64 x 64: upload them with the box ticked.
+  QCOMPARE(dialogs.reportUploads[0], QString::fromUtf8(kLosslessUploadAdvice));
   QCOMPARE(dialogs.reportReaders[0].size(), 2);
   for (const QString& entry : dialogs.reportReaders[0]) {
     QVERIFY2(ParseEntry(entry).verdict.contains("from far away it breaks up"), qPrintable(entry));
@@ -260,29 +275,29 @@ void ReaderVerdictTest::ConvertAgainKeepingTheShape() {
   }
 }
 
-void ReaderVerdictTest::OnlyStoredLossyOrKept_data() {
+void ReaderVerdictTest::UploadMovesOrKept_data() {
   QTest::addColumn<int>("size");
   QTest::addColumn<int>("method");
   QTest::addColumn<bool>("keep");
   QTest::addColumn<QString>("map");
-  QTest::addColumn<QStringList>("entry");  // the report's one entry; none without a report
-  const QString upload =
-      "    Upload: 256x256 is over 128x128, so Second Life stores it lossy and its vertex "
-      "colours drift; a size of 64 or 128 keeps it exact";
-  QTest::newRow("original size, over 128")
-      << 0 << 0 << false << "big.tga"
-      << QStringList({": after upload its shape drifts a little", upload});
-  QTest::newRow("original size, 128") << 0 << 0 << false << "b.tga" << QStringList();
-  QTest::newRow("64, mesh, kept") << 1 << 1 << true << "b.tga" << QStringList();
-  QTest::newRow("128, mesh, kept") << 2 << 1 << true << "a.tga" << QStringList();
+  QTest::addColumn<bool>("moves");   // a report lists it, with the upload's remedy
+  QTest::addColumn<bool>("within");  // within 128 x 128: a report says to tick the box
+  QTest::newRow("original size, over 128, noise")
+      << 0 << 0 << false << "noisy.tga" << true << false;
+  QTest::newRow("original size, over 128, smooth")
+      << 0 << 0 << false << "big.tga" << false << false;
+  QTest::newRow("original size, 128") << 0 << 0 << false << "b.tga" << false << true;
+  QTest::newRow("64, mesh, kept") << 1 << 1 << true << "b.tga" << false << true;
+  QTest::newRow("128, mesh, kept") << 2 << 1 << true << "a.tga" << false << true;
 }
 
-void ReaderVerdictTest::OnlyStoredLossyOrKept() {
+void ReaderVerdictTest::UploadMovesOrKept() {
   QFETCH(int, size);
   QFETCH(int, method);
   QFETCH(bool, keep);
   QFETCH(QString, map);
-  QFETCH(QStringList, entry);
+  QFETCH(bool, moves);
+  QFETCH(bool, within);
   test::StoreOption("size", size);
   test::StoreOption("method", method);
   test::StoreOption("keepLod", keep);
@@ -294,17 +309,28 @@ void ReaderVerdictTest::OnlyStoredLossyOrKept() {
   mainFrm.TgaFiles = {Map(map)};
   mainFrm.Execute();
   QCOMPARE(dialogs.errors, QStringList());
-  if (entry.isEmpty()) {
+  QCOMPARE(test::StoredOption("keepLod") != 0, keep);
+  if (!moves) {
     QCOMPARE(dialogs.reports.size(), 0);
     return;
   }
-  // Mentioned, with no action: the remedy is another size.
+  // Listed with its remedy as words: the report's button keeps the shape,
+  // which cannot help here.
   QCOMPARE(dialogs.reports.size(), 1);
   QCOMPARE(dialogs.reports[0], QStringList({"Every file was converted."}));
-  entry[0].prepend(Map(map) + " -> " + Map(QFileInfo(map).baseName() + "_Protected.tga"));
-  QCOMPARE(dialogs.reportReaders[0], QStringList({entry.join(u'\n')}));
   QCOMPARE(dialogs.reportRemedies[0], QString());
-  QCOMPARE(test::StoredOption("keepLod") != 0, keep);
+  QCOMPARE(dialogs.reportUploads[0], within ? QString::fromUtf8(kLosslessUploadAdvice) : QString());
+  QCOMPARE(dialogs.reportReaders[0].size(), 1);
+  const QStringList entry = dialogs.reportReaders[0][0].split(u'\n');
+  QCOMPARE(entry.size(), 3);
+  QCOMPARE(entry[0], Map(map) + " -> " + Map(QFileInfo(map).baseName() + "_Protected.tga") + ": " +
+                         QString::fromUtf8(kUploadReader.fault.data(),
+                                           static_cast<qsizetype>(kUploadReader.fault.size())));
+  QVERIFY2(entry[1].startsWith("    Upload, lossy (OpenJPEG at the viewer's 8:1): vertices move "),
+           qPrintable(entry[1]));
+  QCOMPARE(entry[2],
+           "    " + QString::fromUtf8(kUploadReader.remedy.data(),
+                                      static_cast<qsizetype>(kUploadReader.remedy.size())));
 }
 
 ZOREL_GUI_TEST_MAIN(ReaderVerdictTest)

@@ -5,7 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/readers/upload.h"
+
 namespace zorel::testing {
+
+// What zorel-cli says on standard error after a batch that made products
+// within 128 x 128 pixels.
+inline std::string UploadAdviceLine() {
+  return std::string("zorel-cli: ") + kLosslessUploadAdvice + "\n";
+}
 
 struct CliResult {
   int status = -1;  // exit code, or -1 when killed

@@ -61,7 +61,10 @@ val ReadersOf(const Result& converted) {
   js.set("readerLines", lines);
   js.set("verdict", converted.verdict.words);
   js.set("readersFail", converted.verdict.kind == VerdictKind::kShapeLost);
-  js.set("storedLossy", converted.StoredLossy());
+  // A lossy upload over 128 x 128 moves its vertices: keeping the shape cannot mend it.
+  js.set("uploadMoves", converted.verdict.kind == VerdictKind::kUploadMoves);
+  js.set("remedy", converted.verdict.remedy);
+  js.set("losslessUpload", converted.LosslessUploadPossible());
   return js;
 }
 

@@ -84,6 +84,10 @@ std::string KeepShapeRemedy() {
   return kKeepShapeRemedy;
 }
 
+std::string LosslessUploadAdvice() {
+  return kLosslessUploadAdvice;
+}
+
 }  // namespace
 
 }  // namespace zorel::web
@@ -106,4 +110,5 @@ EMSCRIPTEN_BINDINGS(zorel) {
   emscripten::function("maxInputBytes", &MaxInputBytes);
   emscripten::function("tooLargeReason", &TooLargeReason);
   emscripten::function("keepShapeRemedy", &KeepShapeRemedy);
+  emscripten::function("losslessUploadAdvice", &LosslessUploadAdvice);
 }
