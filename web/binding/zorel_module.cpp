@@ -14,6 +14,7 @@
 #include "engine/formats/image_format.h"
 #include "engine/formats/limits.h"
 #include "engine/product/product_name.h"
+#include "engine/readers/upload.h"
 #include "engine/readers/verdict.h"
 #include "web/binding/date_js.h"
 #include "web/binding/options_js.h"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds zlib, libpng and libjpeg-turbo for WebAssembly from the Debian source
+# Builds zlib, libpng, libjpeg-turbo and OpenJPEG for WebAssembly from the Debian source
 # packages in $1 into the prefix $2 (include/, lib/). Plain C, -O2, no SIMD:
 # the same decoded bytes as the desktop's libraries.
 set -euo pipefail
@@ -51,4 +51,15 @@ emcmake cmake -S "$j" -B "$work/jpeg" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS
 cmake --build "$work/jpeg" --target jpeg-static -j"${JOBS:-2}" >"$work/jpeg-build.log"
 cp "$work/jpeg/libjpeg.a" "$prefix/lib/libjpeg.a"
 cp "$j/jpeglib.h" "$j/jmorecfg.h" "$j/jerror.h" "$work/jpeg/jconfig.h" "$prefix/include/"
+echo "OpenJPEG $OPENJPEG_DEB"
+o="$src/$OPENJPEG_DIR"
+# The library alone, without threads: the upload is coded as the desktop
+# program codes it, one picture at a time.
+emcmake cmake -S "$o" -B "$work/openjpeg" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-O2 \
+  -DBUILD_SHARED_LIBS=OFF -DBUILD_STATIC_LIBS=ON -DBUILD_CODEC=OFF -DBUILD_TESTING=OFF \
+  -DOPJ_USE_THREAD=OFF >"$work/openjpeg-configure.log" 2>&1
+cmake --build "$work/openjpeg" --target openjp2 -j"${JOBS:-2}" >"$work/openjpeg-build.log"
+cp "$work/openjpeg/bin/libopenjp2.a" "$prefix/lib/libopenjp2.a"
+cp "$o/src/lib/openjp2/openjpeg.h" "$o/src/lib/openjp2/opj_stdint.h" \
+  "$work/openjpeg/src/lib/openjp2/opj_config.h" "$prefix/include/"
 rm -rf "$work"

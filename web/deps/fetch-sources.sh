@@ -23,4 +23,4 @@ apt_opts=(-o Dir::Etc::SourceList=/dev/null
 apt-get "${apt_opts[@]}" update
 cd "$dest"
 apt-get "${apt_opts[@]}" source "zlib=$ZLIB_DEB" "libpng1.6=$LIBPNG_DEB" \
-  "libjpeg-turbo=$LIBJPEG_DEB" >/dev/null
+  "libjpeg-turbo=$LIBJPEG_DEB" "openjpeg2=$OPENJPEG_DEB" >/dev/null

@@ -2,7 +2,8 @@
 // the product it wrote (with `damage`, what it said of a file that holds less
 // than its header promises) or why it did not; with `checkLod` (zorel-cli --check)
 // also what it said every reader makes of each product: {lines, verdict,
-// stampLods, productOff, remedy}, remedy being the action it offered.
+// stampLods, productOff, remedy, uploadRemedy}, remedy being the action it
+// offered and uploadRemedy what it said mends a product a lossy upload moves.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -16,6 +17,7 @@ const readerSayings = [
   [/^OpenSim's physics mesher reads (\d+) points of .* off their vertices$/,
     (readers, m) => { readers.productOff = Number(m[1]); }],
   [/^(.+): add --keep-shape$/, (readers, m) => { readers.remedy = m[1]; }],
+  [/^uploaded, .*?: (Convert at .*)$/, (readers, m) => { readers.uploadRemedy = m[1]; }],
   [/^the readers of .* were not checked: (.*)$/, (readers, m) => { readers.error = m[1]; }],
 ];
 

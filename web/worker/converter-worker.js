@@ -230,7 +230,8 @@ serveRequests('converter', {
     // combination of choices to, for the page to use as they change.
     return { answer: { version: instance.version(), choices: instance.choices(),
       defaults: instance.normalize({}).options, inRange: instance.inRangeTable(),
-      keepShapeRemedy: instance.keepShapeRemedy(), simd: ZOREL_SIMD,
+      keepShapeRemedy: instance.keepShapeRemedy(), losslessUploadAdvice: instance.losslessUploadAdvice(),
+      simd: ZOREL_SIMD,
       pictureExtensions: instance.pictureExtensions(), stampExtensions: instance.stampExtensions() } };
   },
   async names(request) {

@@ -28,7 +28,8 @@
 /** @typedef {{}} HelloRequest */
 /**
  * @typedef {{version: string, choices: OptionChoices[], defaults: Object<string, string>,
- *   inRange: Object<string, Object<string, string>>, keepShapeRemedy: string, simd: boolean,
+ *   inRange: Object<string, Object<string, string>>, keepShapeRemedy: string,
+ *   losslessUploadAdvice: string, simd: boolean,
  *   pictureExtensions: string[], stampExtensions: string[]}} HelloAnswer
  */
 

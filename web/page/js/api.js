@@ -4,6 +4,7 @@
 //   await zorel.ready;                 // resolves once the engine has loaded
 //   zorel.version                      // "1.1.5.135"
 //   zorel.keepShapeRemedy              // "Convert again keeping the shape"
+//   zorel.losslessUploadAdvice         // said after a batch with products within 128x128
 //   zorel.choices()                    -> the engine's options: [{name, choices:
 //                                         [{word, caption}]}]
 //   zorel.normalize(options)           -> the options as the engine takes them
@@ -255,6 +256,9 @@ const zorel = {
   // The engine's words for the one action that mends what keeping the
   // shape mends (a product's lod.readersFail without keepLod).
   keepShapeRemedy: null,
+  // The engine's line after a batch that made products within 128 x 128
+  // (a product's lod.losslessUpload).
+  losslessUploadAdvice: null,
 
   // The engine's options, each with its choices: the word a script gives
   // and the caption the setup shows. Known once `ready` resolves.
@@ -428,6 +432,7 @@ zorel.ready = converter.ask('hello', {}).then((hello) => {
   for (const entry of hello.inRange) vocabulary.inRange.set(keyOf(entry.given), entry.options);
   zorel.version = hello.version;
   zorel.keepShapeRemedy = hello.keepShapeRemedy;
+  zorel.losslessUploadAdvice = hello.losslessUploadAdvice;
   zorel.simd = hello.simd;
   zorel.pictureExtensions = Object.freeze(hello.pictureExtensions);
   zorel.stampExtensions = Object.freeze(hello.stampExtensions);

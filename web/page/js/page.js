@@ -34,6 +34,7 @@ let batch = null;
 const results = new Results({
   list: $('results'), progress: $('progress'), status: $('status'),
   openPreview: (...args) => lodPreview.open(...args),
+  uploadAdvice: () => zorel.losslessUploadAdvice,
   optionsOf: (file) => { const entry = batch.entryOf(file); return entry && entry.options; },
   saver,
   onRemove: (line) => {

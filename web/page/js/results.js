@@ -3,7 +3,7 @@
 // every reader makes of it (the engine's verdict and lines) and its 3-D
 // preview, or why it was not converted; each line can be removed, and one not
 // converted tried again. Under them the progress bar with its status line.
-import { caption, quoted } from './captions.js';
+import { caption } from './captions.js';
 
 // The choices a product was made with, as the setup words them.
 function choicesText(options) {
@@ -151,8 +151,9 @@ class Results {
   // preview and gives {error} when it cannot; `optionsOf(file)` the choices
   // a file was given with; `saver` the folder products are saved into;
   // `onRemove(line)` and `onRetry(line)` the lines' buttons.
-  constructor({ list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry }) {
-    Object.assign(this, { list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry });
+  constructor({ list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry, uploadAdvice }) {
+    Object.assign(this, { list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry,
+      uploadAdvice });
     this.products = []; // Product, in the order shown
     this.lines = []; // { item, input, file, product, failed, damaged }
     this.failures = 0;
@@ -318,25 +319,25 @@ class Results {
   }
 
   // What every reader makes of the product, in the engine's words: its
-  // verdict, with the readers' lines under it, and a note when Second Life
-  // would store it lossy.
+  // verdict, with the readers' lines under it, and the remedy when a lossy
+  // upload moves it.
   lodCheck(input, lod) {
     const box = cloned(kLodCheck);
     const [button, details] = box.children;
     button.setAttribute('aria-label', '3-D Preview of ' + input);
     const summary = details.firstChild;
     summary.textContent = 'Verdict: ' + lod.verdict;
-    summary.className = lod.readersFail || lod.error !== undefined ? 'warning' : 'fine';
+    summary.className = lod.readersFail || lod.uploadMoves || lod.error !== undefined
+      ? 'warning' : 'fine';
     if (lod.readerLines && lod.readerLines.length) {
       const lines = document.createElement('pre');
       lines.textContent = lod.readerLines.join('\n');
       details.append(lines);
     }
-    if (lod.storedLossy) {
+    if (lod.uploadMoves) {
       const note = document.createElement('p');
       note.className = 'lossy-note';
-      note.textContent = 'Second Life stores a picture over 128x128 lossy when it is uploaded: ' +
-        quoted('size', '64') + ' or ' + quoted('size', '128') + ' keeps it exact.';
+      note.textContent = lod.remedy + '.';
       box.append(note);
     }
     return box;
@@ -460,6 +461,12 @@ class Results {
       text = `${this.products.length} converted` +
         (this.damaged ? ` (${this.damaged} from a damaged file)` : '') +
         `, ${this.failures} not converted.`;
+    }
+    // After a batch with products within 128 x 128: how to upload them.
+    const within = this.lines.some((line) => line.preview && line.preview.lod &&
+      line.preview.lod.losslessUpload);
+    if (!this.busy() && within && this.uploadAdvice && this.uploadAdvice()) {
+      text += ' ' + this.uploadAdvice() + '.';
     }
     // What was left out of a dropped folder or zip stays said.
     if (this.note) text += ' ' + this.note;

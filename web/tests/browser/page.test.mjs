@@ -159,7 +159,8 @@ test('maps given to the page give zorel-cli\'s products, a reason for a bad file
       'wavy_plane_128x32_Protected.tga', 'cut_Protected.tga']);
     assert.match(lines[3].text, /^bad\.png: not converted: .+/);
     const partial = await outcome(page);
-    assert.match(partial.text, /^5 converted \(1 from a damaged file\), 1 not converted\.$/);
+    assert.match(partial.text,
+      /^5 converted \(1 from a damaged file\), 1 not converted\. Upload products of 128x128 pixels or less with "Use lossless compression" ticked: .*\.$/);
     assert.deepEqual([partial.bar, partial.status], ['partial', 'partial']);
 
     const cli = findCli();
@@ -187,7 +188,9 @@ test('maps given to the page give zorel-cli\'s products, a reason for a bad file
     const zip = unzipSync(zipped);
     // The line that said it was packing says what was done, and ends there.
     await page.waitForFunction(() => !document.getElementById('download-all').disabled);
+    const advice = await page.evaluate(() => window.zorel.losslessUploadAdvice);
     assert.equal((await outcome(page)).text, '5 converted (1 from a damaged file), 1 not converted. ' +
+      advice + '. ' +
       `5 products packed into ZOREL_Protected.zip (${Math.round(zipped.length / 1024)} KB) and given ` +
       'to the browser\'s downloads.');
     assert.deepEqual(Object.keys(zip).sort(), lines.filter((l) => l.name).map((l) => l.name).sort());
@@ -362,6 +365,17 @@ function planeMap(side) {
   return bytes;
 }
 
+// A 24-bit TGA of seeded random colours: a lossy upload moves its pixels.
+function noiseMap(side) {
+  const bytes = planeMap(side);
+  let state = 5;
+  for (let at = 18; at < bytes.length; at++) {
+    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
+    bytes[at] = state >>> 24;
+  }
+  return bytes;
+}
+
 // Pixels of a canvas that show the surface: its blue-grey fill, not the dark
 // background nor the grey caption.
 function surfacePixels(page, id) {
@@ -410,7 +424,8 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
       // The engine's verdict and lines, as zorel-cli --check says them.
       assert.equal(check.verdict, 'Verdict: from far away it breaks up; in OpenSim it collides as a blob');
       assert.equal(check.warning, true);
-      assert.equal(check.lines.length, 5);
+      assert.equal(check.lines.length, 6);
+      assert.match(check.lines[5], /^Upload: exact with "Use lossless compression" ticked; without it, lossy: /);
       assert.match(check.lines[0],
         /^LOD 1: [1-9]\d* of \d+ points differ \(sphere \d+, .*\), largest difference \d+; [1-9]\d* read stamp pixels$/);
       assert.match(check.lines[4],
@@ -439,7 +454,7 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
     assert.deepEqual(mended.map((m) => [m.verdict, m.warning]),
       [['Verdict: fine', false], ['Verdict: fine', false]]);
     for (const check of mended) {
-      assert.equal(check.lines.length, 5);
+      assert.equal(check.lines.length, 6);
       for (const line of check.lines.slice(0, 4)) assert.doesNotMatch(line, /stamp/);
       assert.equal(check.lines[4], 'Physics (OpenSim): 0 of 1089 points differ from the map\'s vertices');
     }
@@ -499,7 +514,7 @@ test('the offer to keep the shape counts the products listed: a line removed goe
     await page.browserContext().close();
   });
 
-test('a product stored lossy says how to keep it exact; the 3-D preview draws every reader and turns',
+test('a product a lossy upload moves says what mends it; the 3-D preview draws every reader and turns',
   { skip }, async () => {
     const { page, errors } = await openPage();
     await page.select('#size', '64');
@@ -507,10 +522,10 @@ test('a product stored lossy says how to keep it exact; the 3-D preview draws ev
     const input = await page.$('#maps');
     await input.uploadFile(maps[0]);
     await waitForResults(page, 1);
-    // A map of 256 x 256 kept at its original size: stored lossy, not counted
-    // among those keeping the shape would mend.
-    const big = join(work, 'plane_256x256.tga');
-    writeFileSync(big, planeMap(256));
+    // A picture of 256 x 256 kept at its original size: over 128 x 128 a lossy
+    // upload moves it, which keeping the shape would not mend.
+    const big = join(work, 'noise_256x256.tga');
+    writeFileSync(big, noiseMap(256));
     await page.select('#size', 'original');
     await input.uploadFile(big);
     await waitForResults(page, 2);
@@ -518,12 +533,16 @@ test('a product stored lossy says how to keep it exact; the 3-D preview draws ev
       const note = li.querySelector('.lossy-note');
       return note && note.textContent;
     }));
-    assert.deepEqual(notes, [null, 'Second Life stores a picture over 128x128 lossy when it is ' +
-      'uploaded: "TGA:64x64" or "TGA:128x128" keeps it exact.']);
+    assert.deepEqual(notes, [null, 'Convert at 64 or 128 and upload with "Use lossless compression" ' +
+      'ticked, or at 128 with Alpha blend.']);
     const checks = await verdicts(page);
     assert.deepEqual([checks[1].verdict, checks[1].warning],
-      ['Verdict: after upload its shape drifts a little', false]);
-    assert.match(checks[1].lines[5], /^Upload: 256x256 is over 128x128, so Second Life stores it lossy/);
+      ['Verdict: uploaded, it is coded lossy and its vertices move by more than 4 levels', true]);
+    assert.match(checks[1].lines[5], /^Upload, lossy \(OpenJPEG at the viewer's 8:1\): vertices move up to/);
+    assert.match(checks[0].lines[5], /^Upload: exact with "Use lossless compression" ticked; without it/);
+    // The 64 product is within 128 x 128: the status says to tick the box.
+    assert.match(await page.$eval('#status', (s) => s.textContent),
+      /Upload products of 128x128 pixels or less with "Use lossless compression" ticked/);
     assert.equal(await page.$eval('#remedy p', (p) => p.textContent),
       '1 product does not keep its shape for every reader.');
     const check = checks[0];
@@ -629,10 +648,13 @@ test('the bar and the status say how a batch ended: every file converted, some, 
     assert.equal(new Set([...Object.values(colours), await colour('accent')]).size, 4);
     const otherBad = join(work, 'b', 'bad.tga');
     writeFileSync(otherBad, 'no picture either\n');
+    // Every product here is within 128 x 128: the status ends with the engine's line on the box.
+    const advice = ' ' + await page.evaluate(() => window.zorel.losslessUploadAdvice) + '.';
+    assert.match(advice, /"Use lossless compression" ticked/);
     const cases = [
-      [[maps[0]], 'converted', '1 converted, 0 not converted.'],
-      [[maps[0], maps[3]], 'partial', '1 converted, 1 not converted.'],
-      [[maps[5]], 'partial', '1 converted (1 from a damaged file), 0 not converted.'],
+      [[maps[0]], 'converted', '1 converted, 0 not converted.' + advice],
+      [[maps[0], maps[3]], 'partial', '1 converted, 1 not converted.' + advice],
+      [[maps[5]], 'partial', '1 converted (1 from a damaged file), 0 not converted.' + advice],
       [[maps[3], otherBad], 'failed', 'None converted: all 2 files failed.'],
       [[maps[3]], 'failed', 'Not converted: the file failed.'],
     ];
@@ -667,7 +689,7 @@ test('"Download all" that cannot make its zip says why, and the page stays usabl
     await page.click('#download-all');
     await page.waitForFunction(() => !document.getElementById('download-all').disabled);
     assert.match((await outcome(page)).text,
-      /^1 converted, 0 not converted\. ZOREL_Protected\.zip could not be made: .*no memory left for the zip$/);
+      /^1 converted, 0 not converted\. Upload products .*\. ZOREL_Protected\.zip could not be made: .*no memory left for the zip$/);
     assert.equal(await page.$eval('#clear', (b) => b.disabled), false);
     assert.deepEqual(errors, []);
     await page.browserContext().close();

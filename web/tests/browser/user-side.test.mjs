@@ -309,7 +309,7 @@ test('a dropped zip and folder, and a pasted picture, are converted', { skip }, 
   await waitForLines(page, 2);
   assert.deepEqual((await lines(page)).map((l) => l.product), ['sphere_Protected.tga', 'torus_Protected.tga']);
   assert.match(await page.$eval('#status', (s) => s.textContent),
-    /^2 converted, 0 not converted\. 1 file that is no sculpt-map picture was left out\.$/);
+    /^2 converted, 0 not converted\. Upload products .*\. 1 file that is no sculpt-map picture was left out\.$/);
   // A zip that does not open is said by name, with the zip worker's words.
   await page.evaluate((bytes) => {
     const data = new DataTransfer();
@@ -318,7 +318,7 @@ test('a dropped zip and folder, and a pasted picture, are converted', { skip }, 
   }, Array.from(new TextEncoder().encode('not a zip at all')));
   await page.waitForFunction(() => document.getElementById('status').textContent.includes('Not opened'));
   assert.match(await page.$eval('#status', (s) => s.textContent),
-    /^2 converted, 0 not converted\. Not opened: broken\.zip: invalid zip data\.$/);
+    /^2 converted, 0 not converted\. Upload products .*\. Not opened: broken\.zip: invalid zip data\.$/);
   assert.equal((await lines(page)).length, 2);
 
   // A folder as the browser gives it: entries read a part at a time.

@@ -33,7 +33,7 @@ function physicsFigures(lines) {
 
 // `all` tells what every product's readers make of it with these choices.
 const cases = [
-  { size: '64', method: 'mesh', all: { readersFail: true, storedLossy: false } },
+  { size: '64', method: 'mesh', all: { readersFail: true, losslessUpload: true } },
   { size: '64', method: 'mesh', keepLod: true, all: { readersFail: false, verdict: 'fine' } },
   { size: '64', method: 'alpha', all: { readersFail: false, verdict: 'fine' } },
   { size: 'original', method: 'alpha', all: { readersFail: false } },
@@ -68,18 +68,23 @@ for (const choice of cases) {
         assert.deepEqual(readers.lods.flatMap((lod, n) => (lod.stampReads > 0 ? [n + 1] : [])),
           cliSaid.stampLods, file);
         assert.equal(readers.readersFail, cliSaid.stampLods.length > 0 || cliSaid.productOff > 0, file);
-        assert.equal(readers.storedLossy, cliSaid.lines.some((line) => line.startsWith('Upload: ')), file);
+        // Exactly one upload line, and the lossless one where the box can help.
+        assert.equal(cliSaid.lines.filter((line) => line.startsWith('Upload')).length, 1, file);
+        assert.equal(readers.losslessUpload,
+          cliSaid.lines.some((line) => line.startsWith('Upload: exact with ')), file);
+        assert.equal(readers.uploadMoves, cliSaid.uploadRemedy !== undefined, file);
+        if (readers.uploadMoves) assert.equal(readers.remedy, cliSaid.uploadRemedy, file);
         // The one action, where keeping the shape was not asked for.
         assert.equal(cliSaid.remedy,
           readers.readersFail && !choice.keepLod ? core.keepShapeRemedy() : null, file);
         for (const [key, value] of Object.entries(choice.all)) {
           assert.equal(readers[key], value, `${file} ${key}`);
         }
-        if (readers.storedLossy) lossy += 1;
+        if (!readers.losslessUpload) lossy += 1;
       }
-      // Second Life stores the real maps at their own 512 x 512 lossy.
+      // The real maps at their own 512 x 512 are always uploaded lossy.
       if (choice.size === 'original' && existsSync(sving)) assert.ok(lossy > 0);
-      t.diagnostic(`${files.length} files, ${lossy} stored lossy` +
+      t.diagnostic(`${files.length} files, ${lossy} always uploaded lossy` +
         (existsSync(sving) ? '' : ' (no sorayaelcar-Sving: the examples alone)'));
       made.setup.delete();
     });
