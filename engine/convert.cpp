@@ -101,6 +101,8 @@ Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
       // An original-size product shares its colours with the map: one copy.
       result.mapPicture = drawn.grid ? std::move(drawn.map) : drawn.picture;
       result.productPicture = std::move(drawn.picture);
+      // Its transparency too, so that nobody reads the product's bytes back for it.
+      result.productPicture->AttachAlpha(std::move(drawn.alpha));
     }
     result.product = FileNameOf(stem) + kProductExtension;
     if (result.isOwnProduct) result.notices.emplace_back(kOwnProductNotice);
