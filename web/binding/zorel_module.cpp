@@ -14,7 +14,6 @@
 #include "engine/formats/image_format.h"
 #include "engine/formats/limits.h"
 #include "engine/product/product_name.h"
-#include "engine/readers/verdict.h"
 #include "web/binding/date_js.h"
 #include "web/binding/options_js.h"
 #include "web/binding/setup.h"
@@ -80,10 +79,6 @@ std::string TooLargeReason() {
   return kInputTooLarge;
 }
 
-std::string KeepShapeRemedy() {
-  return kKeepShapeRemedy;
-}
-
 }  // namespace
 
 }  // namespace zorel::web
@@ -105,5 +100,5 @@ EMSCRIPTEN_BINDINGS(zorel) {
   emscripten::function("version", &Version);
   emscripten::function("maxInputBytes", &MaxInputBytes);
   emscripten::function("tooLargeReason", &TooLargeReason);
-  emscripten::function("keepShapeRemedy", &KeepShapeRemedy);
+  emscripten::function("remedies", &Remedies);
 }

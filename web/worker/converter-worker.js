@@ -7,6 +7,8 @@ import { serveRequests } from './worker-loop.js';
 /** @typedef {import('./protocol.js').ConvertAnswer} ConvertAnswer */
 /** @typedef {import('./protocol.js').ConvertRequest} ConvertRequest */
 /** @typedef {import('./protocol.js').ConvertedAnswer} ConvertedAnswer */
+/** @typedef {import('./protocol.js').NotConvertedDocument} NotConvertedDocument */
+/** @typedef {import('./protocol.js').ResultDocument} ResultDocument */
 /**
  * @template A
  * @typedef {import('./protocol.js').Handled<A>} Handled
@@ -139,16 +141,16 @@ async function convert(request) {
     return { answer: { reason: engineFailure(error) } };
   }
   if (instance.HEAPU8.length > kRecycleHeapBytes) dropCore();
-  if (result.reason !== undefined) return { answer: { reason: result.reason } };
+  // The result as zorel-cli --json writes it, from the engine's serializer.
+  /** @type {ResultDocument | NotConvertedDocument} */
+  const written = JSON.parse(result.json);
+  if ('reason' in written) return { answer: { reason: written.reason } };
   // The product's name as the engine gives it: the page numbers it, in the
   // order the files were given, whichever worker converted them.
   /** @type {ConvertedAnswer} */
-  const answer = { product: result.product, bytes: result.bytes,
-    names: instance.productNames(result.product, 0, kNamesWithProduct) };
+  const answer = Object.assign(written, { bytes: result.bytes,
+    names: instance.productNames(written.product, 0, kNamesWithProduct) });
   const transfer = [result.bytes.buffer];
-  if (result.lod !== undefined) answer.lod = result.lod;
-  if (result.notices !== undefined) answer.notices = result.notices;
-  if (result.damage !== undefined) answer.damage = result.damage;
   // The module keeps the map and the product for the 3-D preview.
   if (result.kept !== undefined && core === instance) answer.kept = { core: coreCount, id: result.kept };
   if (result.pictures !== undefined) {
@@ -230,7 +232,7 @@ serveRequests('converter', {
     // combination of choices to, for the page to use as they change.
     return { answer: { version: instance.version(), choices: instance.choices(),
       defaults: instance.normalize({}).options, inRange: instance.inRangeTable(),
-      keepShapeRemedy: instance.keepShapeRemedy(), simd: ZOREL_SIMD,
+      remedies: instance.remedies(), simd: ZOREL_SIMD,
       pictureExtensions: instance.pictureExtensions(), stampExtensions: instance.stampExtensions() } };
   },
   async names(request) {

@@ -16,7 +16,35 @@
  */
 
 /** @typedef {{word: string, caption: string}} Choice */
-/** @typedef {{name: string, choices: Choice[]}} OptionChoices */
+/**
+ * An option as the setup shows it: a switch (words "0" and "1") as a check
+ * box captioned by its choice "1" with `toolTip`, any other as a list after `label`.
+ * @typedef {{name: string, choices: Choice[], isSwitch: boolean, label: string,
+ *   toolTip: string}} OptionChoices
+ */
+/** @typedef {{[option: string]: string | boolean}} OptionValues each option by its word, a switch as true or false */
+/**
+ * An action a verdict's remedy names, by its words, and the options it sets.
+ * @typedef {{words: string, options: OptionValues}} Remedy
+ */
+
+// ---- a product as zorel-cli --json writes it (the engine's serializer)
+
+/**
+ * @typedef {{kind: 'fine' | 'drifts' | 'shape-lost' | 'not-checked', words: string,
+ *   remedy: string}} VerdictDocument
+ */
+/**
+ * What one reader makes of the product: its line of the report ('' when it has
+ * nothing to say), whether it is a reason for the verdict, its figures by name.
+ * @typedef {{id: string, name: string, line: string, tellsWhy: boolean,
+ *   figures: {[name: string]: number}}} ReaderDocument
+ */
+/**
+ * @typedef {{input: string, product: string, verdict: VerdictDocument,
+ *   readers: ReaderDocument[], notices: string[], damage: string}} ResultDocument
+ */
+/** @typedef {{input: string, reason: string}} NotConvertedDocument */
 
 /** @typedef {{width: number, height: number, rgba: Uint8ClampedArray}} Picture */
 /** @typedef {Picture & {hasAlpha: boolean}} ProductPicture */
@@ -27,8 +55,14 @@
 
 /** @typedef {{}} HelloRequest */
 /**
- * @typedef {{version: string, choices: OptionChoices[], defaults: Object<string, string>,
- *   inRange: Object<string, Object<string, string>>, keepShapeRemedy: string, simd: boolean,
+ * Every combination of the options' choices, what the engine brings it to,
+ * and whether each option has a choice to make then.
+ * @typedef {{given: OptionValues, options: OptionValues,
+ *   choosable: {[option: string]: boolean}}} InRangeEntry
+ */
+/**
+ * @typedef {{version: string, choices: OptionChoices[], defaults: OptionValues,
+ *   inRange: InRangeEntry[], remedies: Remedy[], simd: boolean,
  *   pictureExtensions: string[], stampExtensions: string[]}} HelloAnswer
  */
 
@@ -36,13 +70,14 @@
 /** @typedef {{dropped: number[]}} StampAnswer stamps let go, to be sent again when used */
 
 /**
- * @typedef {{name: string, input: Bytes, choices: Choices, date?: number[] | null,
+ * The date as the page gives it, which the engine judges (dateError).
+ * @typedef {{name: string, input: Bytes, choices: Choices, date?: unknown,
  *   lodCheck?: boolean, pictures?: boolean}} ConvertRequest
  */
 /**
- * The product, unnumbered, with the first names the engine numbers it by.
- * @typedef {{product: string, bytes: Uint8Array, names: string[], lod?: Object,
- *   notices?: string[], damage?: string, kept?: KeptRef,
+ * The product as zorel-cli --json writes it (its name unnumbered), with its
+ * bytes and the first names the engine numbers it by.
+ * @typedef {ResultDocument & {bytes: Uint8Array, names: string[], kept?: KeptRef,
  *   pictures?: {map?: Picture, product?: ProductPicture}}} ConvertedAnswer
  */
 /** @typedef {{dateError: string}} DateRefused a date the engine refuses, in its words */
@@ -88,6 +123,19 @@
 /** @typedef {keyof Protocol} WorkerKind */
 
 /**
+ * The fields of worker K's request T.
+ * @template {WorkerKind} K
+ * @template {keyof Protocol[K]} T
+ * @typedef {Protocol[K][T] extends [infer F, unknown] ? F : never} RequestOf
+ */
+/**
+ * The answer to worker K's request T.
+ * @template {WorkerKind} K
+ * @template {keyof Protocol[K]} T
+ * @typedef {Protocol[K][T] extends [unknown, infer A] ? A : never} AnswerOf
+ */
+
+/**
  * A worker's answer as its handler gives it: the objects in `transfer` are
  * moved to the page, not copied.
  * @template A
@@ -117,9 +165,9 @@
  */
 export const ZorelRequests = Object.freeze({
   converter: Object.freeze({
-    hello: 'the version, the options and their range, the extensions pictures and stamps are picked by; loads the engine',
+    hello: 'the version, the options and their range, the remedies, the extensions pictures and stamps are picked by; loads the engine',
     stamp: '{stampId, name, bytes}: a stamp picture, named by its id afterwards',
-    convert: '{name, input, choices, date?, lodCheck?, pictures?}: the product, unnumbered, with names: the first names the engine numbers it by; dateError for a date it refuses; with pictures, kept: what the preview asks surfaces of',
+    convert: '{name, input, choices, date?, lodCheck?, pictures?}: the product as zorel-cli --json writes it, unnumbered, with its bytes and names: the first names the engine numbers it by; dateError for a date it refuses; with pictures, kept: what the preview asks surfaces of',
     names: '{name, from, count}: the names the engine tries in turn for a product of that name, from the from-th (0: the name itself)',
     preview: '{choices}: the setup dialog\'s preview',
     surfaces: '{name, input, product, kept?}: the surfaces each reader builds',

@@ -2,7 +2,7 @@
 // shows each file's line in the order the files were given; everything listed
 // since the last "Clear" is one batch, numbered as one folder. The batch keeps
 // its files with the choices each was converted with, so that it can be
-// converted again keeping the shape without the files being given again, and
+// converted again with a verdict's remedy without the files being given again, and
 // one file retried or removed.
 //
 //   batch.cancel()        files not yet converted are dropped, each said on its line
@@ -93,9 +93,9 @@ class Batch {
         this.results.skipped(file.name, answer.reason, file);
         return;
       }
-      // The engine's word, not the page's: some reader builds a shape the
-      // map does not give, and keeping the shape was not asked for.
-      if (answer.lod && answer.lod.readersFail && !options.keepLod) this.mendableFiles.add(file);
+      // The engine's verdict, not the page's: it names the action that
+      // mends the product, when one does.
+      if (answer.verdict.remedy) this.mendableFiles.set(file, answer.verdict.remedy);
       this.results.converted(Object.assign({}, answer, { input: file.name, source: file }));
     } catch (error) {
       this.mendableFiles.delete(file);
@@ -168,7 +168,7 @@ class Batch {
     return this.queue.then(() => answer);
   }
 
-  // The file forgotten by the batch: not converted again keeping the shape,
+  // The file forgotten by the batch: not converted again by a remedy,
   // and not shown if it has not been yet.
   remove(input) {
     const entry = this.entryByFile.get(input);
@@ -184,9 +184,9 @@ class Batch {
   }
 
   // The batch's files converted again from the start, each with its own
-  // choices and the shape kept; the products replace the first ones under
-  // the same names. Gives the number of files.
-  convertKeepingShape() {
+  // choices and the options `remedy` (of zorel.remedies) sets; the products
+  // replace the first ones under the same names. Gives the number of files.
+  convertAgain(remedy) {
     const entries = this.entries;
     this.clear();
     this.results.clear();
@@ -197,9 +197,9 @@ class Batch {
       group.files.push(file);
     }
     for (const { options, files } of groups) {
-      const kept = zorel.normalize(Object.assign({}, options, { keepLod: true }));
-      if (options.stamp) kept.stamp = options.stamp;
-      this.add(files, kept);
+      const mended = zorel.normalize(Object.assign({}, options, remedy.options));
+      if (options.stamp) mended.stamp = options.stamp;
+      this.add(files, mended);
     }
     return entries.length;
   }
@@ -208,12 +208,19 @@ class Batch {
     this.entries = []; // { file, options }, in the order given
     this.entryByFile = new Map(); // file -> its entry
     this.removed = new Set(); // files removed while they were converted
-    this.mendableFiles = new Set(); // files listed whose products keeping the shape would mend
+    this.mendableFiles = new Map(); // files listed whose products a remedy would mend -> its words
   }
 
-  // The products listed that keeping the shape would mend.
+  // The products listed that a remedy would mend.
   get mendable() {
     return this.mendableFiles.size;
+  }
+
+  // The remedy of the products listed that one would mend (zorel.remedies'
+  // entry for the verdicts' words), or null.
+  get remedy() {
+    const [words] = this.mendableFiles.values();
+    return words === undefined ? null : zorel.remedies.find((r) => r.words === words) || null;
   }
 
   clear() {

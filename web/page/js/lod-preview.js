@@ -4,6 +4,7 @@
 // makes of the product and the verdict, in the engine's words.
 import { zorel } from './api.js';
 import { LodView } from './lod-view.js';
+import { readerLines, warns } from './reader-check.js';
 
 const kPhysics = 'physics';
 
@@ -38,16 +39,16 @@ class LodPreview {
   }
 
   // Asks the core for the surfaces of `productBytes` and of the map it was
-  // made from, and opens the preview; gives {error} when they cannot be made.
+  // made from, and opens the preview with `check`, the product's {verdict,
+  // readers}; gives {error} when they cannot be made.
   async open(name, sourceBytes, productBytes, check) {
     const surfaces = await zorel.lodSurfaces(name, sourceBytes, productBytes);
     if (surfaces.error !== undefined) return surfaces;
     this.surfaces = surfaces;
     this.title.textContent = '3-D Preview - ' + name;
-    this.report.textContent = check && check.readerLines ? check.readerLines.join('\n') : '';
-    this.verdictLabel.textContent = check ? 'Verdict: ' + check.verdict : '';
-    this.verdictLabel.classList.toggle('warning',
-      Boolean(check && (check.readersFail || check.error !== undefined)));
+    this.report.textContent = check ? readerLines(check.readers).join('\n') : '';
+    this.verdictLabel.textContent = check ? 'Verdict: ' + check.verdict.words : '';
+    this.verdictLabel.classList.toggle('warning', Boolean(check && warns(check.verdict)));
     if (!this.dialog.open) this.dialog.showModal();
     this.showMesh();
     this.views[0].canvas.focus();

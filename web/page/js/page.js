@@ -3,7 +3,7 @@
 // build bundles the page's modules into one script from here.
 import { zorel } from './api.js';
 import { Batch } from './batch.js';
-import { quoted } from './captions.js';
+import { caption, quoted } from './captions.js';
 import { Choices } from './choices.js';
 import * as DroppedFiles from './dropped-files.js';
 import { FolderSaver } from './folder-save.js';
@@ -56,10 +56,11 @@ const stamp = new StampPicker({
   group: $('mask-group'), input: $('stamp-input'), builtinButton: $('stamp-builtin'),
   nameLabel: $('stamp-name'), errorLabel: $('stamp-error'), choices, preview,
 });
-// The lists of the engine's options, by option name; filled from it.
+// The lists of the engine's options, by option name; filled from it. Its
+// switches are made from it: a check box each, by option name.
 const lists = { size: $('size'), method: $('method') };
 const method = lists.method;
-const keepLod = $('keep-lod');
+const switches = {};
 const downloadAll = $('download-all');
 const clear = $('clear');
 const cancel = $('cancel');
@@ -67,11 +68,9 @@ const onlyFailed = $('only-failed');
 const mapsInput = $('maps');
 const remedy = $('remedy');
 const remedyText = $('remedy-text');
-const remedyButton = $('keep-shape-again');
+const remedyButton = $('remedy-button');
 const methodNote = $('method-note');
 const setupNotes = $('setup-notes');
-// The keep option's caption, as the setup shows it.
-const keepCaption = keepLod.parentElement.textContent.trim();
 // What the remedy did to the batch, said until the batch is cleared.
 let remedySaid = '';
 // "Download all" packing its zip: the list stays as it is meanwhile.
@@ -79,32 +78,42 @@ let packing = false;
 
 let options = []; // zorel.choices(), once the engine is ready
 
-// Each list's choices: the engine's words as values, its captions as text.
-function fillLists() {
+// Each list's choices: the engine's words as values, its captions as text;
+// each switch a check box after the lists, captioned by its choice "1".
+function fillControls() {
   for (const option of options) {
     const list = lists[option.name];
-    if (!list) continue;
-    list.replaceChildren(...option.choices.map((c) => new Option(c.caption, c.word)));
-    list.addEventListener('change', () => choices.set({ [option.name]: list.value }));
+    if (list) {
+      list.replaceChildren(...option.choices.map((c) => new Option(c.caption, c.word)));
+      list.addEventListener('change', () => choices.set({ [option.name]: list.value }));
+    } else if (option.isSwitch) {
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.id = 'option-' + option.name;
+      box.disabled = true;
+      const label = document.createElement('label');
+      label.className = 'check';
+      label.title = option.toolTip;
+      label.append(box, ' ' + option.choices[1].caption);
+      // The grid's first column stays empty beside it.
+      $('choices').append(document.createElement('span'), label);
+      box.addEventListener('change', () => choices.set({ [option.name]: box.checked }));
+      switches[option.name] = box;
+    }
   }
 }
 
-// True when the engine brings every choice of `option` to one, given the
-// other options as the user chose them: then there is nothing to choose.
-function fixed(option) {
-  const values = new Set(option.choices.map((c) =>
-    zorel.normalize(Object.assign({}, choices.wanted, { [option.name]: c.word }))[option.name]));
-  return values.size === 1;
-}
-
-// Each list shows what a conversion takes; a list the engine fixes is
-// greyed out and says why, and the user's own choice comes back with it.
+// Each control shows what a conversion takes; one the engine gives no
+// choice is greyed out (a list says why), and the user's own choice comes
+// back with the choice.
 function showChoices() {
+  const choosable = zorel.choosable(choices.wanted);
   for (const option of options) {
-    const list = lists[option.name];
-    if (!list) continue;
-    list.value = choices.values[option.name];
-    list.disabled = fixed(option);
+    const control = lists[option.name] || switches[option.name];
+    if (!control) continue;
+    if (control instanceof HTMLInputElement) control.checked = choices.values[option.name];
+    else control.value = choices.values[option.name];
+    control.disabled = !choosable[option.name];
   }
   methodNote.hidden = !method.disabled;
   if (method.disabled) {
@@ -114,10 +123,6 @@ function showChoices() {
       quoted('method', used) + (String(wanted) === used ? '.'
         : '; ' + quoted('method', wanted) + ' comes back with the other sizes.');
   }
-  keepLod.checked = choices.values.keepLod;
-  // The engine fixes the method for the original size alone, and that is
-  // never rebuilt: there is nothing to keep either.
-  keepLod.disabled = method.disabled;
   stamp.showName();
 }
 
@@ -146,31 +151,34 @@ function showActions() {
   showRemedy(idle && !packing);
 }
 
-// The batch's one action when products converted without keeping the
-// shape break up in some reader (the engine's verdict on their lines).
+// The batch's one action when products break up in some reader and the
+// engine's verdict on their lines names the action that mends them.
 function showRemedy(idle) {
   const count = batch.mendable;
   if (count > 0) remedySaid = '';
   remedy.hidden = count === 0 && !remedySaid;
   remedyButton.hidden = count === 0;
   remedyButton.disabled = !idle;
+  if (count > 0) remedyButton.textContent = batch.remedy.words;
   remedyText.textContent = count === 0 ? remedySaid
     : count === 1 ? '1 product does not keep its shape for every reader.'
       : count + ' products do not keep their shape for every reader.';
 }
 
 remedyButton.addEventListener('click', () => {
-  // The option turned on as the user would, remembered with the others.
-  choices.set({ keepLod: true });
-  const files = batch.convertKeepingShape();
-  remedySaid = '"' + keepCaption + '" is now on in the setup: ' +
+  const mend = batch.remedy;
+  // Its options set as the user would, remembered with the others.
+  choices.set(mend.options);
+  const captions = Object.entries(mend.options).map(([name, value]) =>
+    '"' + caption(name, typeof value === 'boolean' ? Number(value) : value) + '"');
+  const files = batch.convertAgain(mend);
+  remedySaid = captions.join(', ') + (captions.length === 1 ? ' is' : ' are') + ' now on in the setup: ' +
     (files === 1 ? 'the file of this batch is' : 'the ' + files + ' files of this batch are') +
     ' converted again with it.';
   showActions();
   remedyText.focus();
 });
 
-keepLod.addEventListener('change', () => choices.set({ keepLod: keepLod.checked }));
 // A preview that could not be drawn is said, not left showing the last one.
 let previewFailed = false;
 async function showPreview() {
@@ -349,12 +357,11 @@ showActions();
 zorel.ready.then(async () => {
   $('version').textContent = 'Ver.' + zorel.version;
   options = zorel.choices();
-  remedyButton.textContent = zorel.keepShapeRemedy;
   // The pickers offer the extensions the engine reads by.
   const accept = (extensions) => extensions.map((ext) => '.' + ext).join(',');
   mapsInput.accept = accept(zorel.pictureExtensions);
   $('stamp-input').accept = accept(zorel.stampExtensions);
-  fillLists();
+  fillControls();
   await choices.settle();
   showChoices();
   if (choices.stamp) {

@@ -3,12 +3,20 @@
 // every reader makes of it (the engine's verdict and lines) and its 3-D
 // preview, or why it was not converted; each line can be removed, and one not
 // converted tried again. Under them the progress bar with its status line.
+import { zorel } from './api.js';
 import { caption, quoted } from './captions.js';
+import { drawRest, forgetPictures, showPicture } from './line-pictures.js';
+import { readerLines, warns } from './reader-check.js';
 
-// The choices a product was made with, as the setup words them.
+// The choices a product was made with, as the setup words them: each
+// list's caption, each switch that is on.
 function choicesText(options) {
-  const parts = [caption('size', options.size), caption('method', options.method)];
-  if (options.keepLod) parts.push('shape kept for every reader');
+  const parts = [];
+  for (const option of zorel.choices()) {
+    const value = options[option.name];
+    if (!option.isSwitch) parts.push(caption(option.name, value));
+    else if (value) parts.push(caption(option.name, '1'));
+  }
   parts.push('mask: ' + (options.stamp ? options.stamp.name : 'Built-in'));
   return parts.join(', ');
 }
@@ -75,66 +83,6 @@ const kPictures = '<div class="pictures"><canvas class="picture" role="img"></ca
 const kLodCheck = '<div class="lod-check"><button type="button" class="small" data-action="preview">' +
   '3-D Preview</button><details><summary></summary></details></div>';
 const kButton = '<button type="button" class="small"></button>';
-
-// The lines' pictures are drawn as they come into view: a batch of many
-// maps then draws only what can be seen. The rest are drawn a few at a time
-// once the batch has ended, so that a printed or saved page shows them too.
-const undrawn = new Map(); // canvas -> {width, height, rgba}, in the order made
-let drawingRest = false;
-function draw(canvas) {
-  const picture = undrawn.get(canvas);
-  if (!picture) return;
-  undrawn.delete(canvas);
-  if (inView) inView.unobserve(canvas);
-  const rgba = picture.rgba instanceof Uint8ClampedArray ? picture.rgba
-    : new Uint8ClampedArray(picture.rgba.buffer, picture.rgba.byteOffset, picture.rgba.byteLength);
-  canvas.getContext('2d').putImageData(new ImageData(rgba, picture.width, picture.height), 0, 0);
-}
-const inView = typeof IntersectionObserver === 'function'
-  ? new IntersectionObserver((entries) => {
-    for (const entry of entries) {
-      if (!entry.isIntersecting) continue;
-      draw(entry.target);
-    }
-  }, { rootMargin: '200px' })
-  : null;
-
-const kDrawnAtOnce = 16;
-function drawRest() {
-  if (drawingRest || !undrawn.size) return;
-  drawingRest = true;
-  const later = typeof requestIdleCallback === 'function' ? requestIdleCallback
-    : (step) => setTimeout(step, 0);
-  const step = () => {
-    let count = 0;
-    for (const canvas of undrawn.keys()) {
-      if (count++ === kDrawnAtOnce) break;
-      draw(canvas);
-    }
-    if (undrawn.size) later(step);
-    else drawingRest = false;
-  };
-  later(step);
-}
-
-// Pictures of lines taken off the list are not drawn.
-function forgetPictures(item) {
-  for (const canvas of item.querySelectorAll('canvas.picture')) {
-    undrawn.delete(canvas);
-    if (inView) inView.unobserve(canvas);
-  }
-}
-
-// A picture of {width, height, rgba} on `canvas`; the page's checkerboard
-// shows through where it is transparent.
-function showPicture(canvas, picture, label) {
-  canvas.width = picture.width;
-  canvas.height = picture.height;
-  canvas.setAttribute('aria-label', label);
-  undrawn.set(canvas, picture);
-  if (inView) inView.observe(canvas);
-  else draw(canvas);
-}
 
 function smallButton(text, label, action) {
   const button = cloned(kButton);
@@ -204,8 +152,8 @@ class Results {
   }
 
   async preview(line) {
-    const { source, bytes, lod } = line.preview;
-    const opened = await this.openPreview(line.input, source, bytes, lod);
+    const { source, bytes, verdict, readers } = line.preview;
+    const opened = await this.openPreview(line.input, source, bytes, { verdict, readers });
     if (opened.error !== undefined) this.showStatus('No 3-D preview of ' + line.input + ': ' + opened.error);
   }
 
@@ -230,20 +178,21 @@ class Results {
     this.showProgress();
   }
 
-  // A product's line, from zorel.convert's answer with where it came from:
-  // `input` the file's name and `source` its bytes; `product` and `bytes`;
-  // `lod` the core's check of the product's readers; `notices` what the core
-  // says of it besides (an input that is itself a product of ours); `damage`
-  // what the reader made up of a file that holds less than its header
-  // promises; `pictures` the map's and the product's pixels, {map, product},
-  // when the converter gives them.
+  // A product's line, from zorel.convert's answer (the fields zorel-cli
+  // --json writes) with where it came from: `input` the file's name and
+  // `source` its bytes; `product` and `bytes`; `verdict` and `readers`, what
+  // every reader makes of the product when they were checked; `notices` what
+  // the core says of it besides (an input that is itself a product of ours);
+  // `damage` what the reader made up of a file that holds less than its
+  // header promises ('' for a clean file); `pictures` the map's and the
+  // product's pixels, {map, product}, when the converter gives them.
   converted(result) {
-    const { input, source, product, bytes, lod, notices, damage, pictures } = result;
+    const { input, source, product, bytes, verdict, readers, notices, damage, pictures } = result;
     const entry = new Product(product, bytes);
     this.products.push(entry);
     const item = cloned(kConvertedLine);
     const line = { item, input, file: source, product: entry, failed: false, damaged: false,
-      preview: { source, bytes, lod } };
+      preview: { source, bytes, verdict, readers } };
     this.lineOf.set(item, line);
     const [head, body] = item.children;
     const [name, buttons] = head.children;
@@ -268,7 +217,7 @@ class Results {
       showPicture(made, pictures.product, 'The product ' + product);
       body.prepend(shown);
     }
-    if (damage !== undefined) {
+    if (damage) {
       line.damaged = true;
       this.damaged += 1;
       const said = document.createElement('div');
@@ -282,7 +231,8 @@ class Results {
       said.textContent = 'warning: ' + input + ' ' + notice;
       details.append(said);
     }
-    if (lod) details.append(this.lodCheck(input, lod));
+    // The page's batch always asks the readers.
+    details.append(this.lodCheck(input, verdict, readers));
     this.lines.push(line);
     this.show(item);
     if (this.saver && this.saver.folder) this.saveLine(line);
@@ -319,20 +269,21 @@ class Results {
 
   // What every reader makes of the product, in the engine's words: its
   // verdict, with the readers' lines under it, and a note when Second Life
-  // would store it lossy.
-  lodCheck(input, lod) {
+  // would store it lossy (the upload reader's figure).
+  lodCheck(input, verdict, readers) {
     const box = cloned(kLodCheck);
     const [button, details] = box.children;
     button.setAttribute('aria-label', '3-D Preview of ' + input);
     const summary = details.firstChild;
-    summary.textContent = 'Verdict: ' + lod.verdict;
-    summary.className = lod.readersFail || lod.error !== undefined ? 'warning' : 'fine';
-    if (lod.readerLines && lod.readerLines.length) {
+    summary.textContent = 'Verdict: ' + verdict.words;
+    summary.className = warns(verdict) ? 'warning' : 'fine';
+    const said = readerLines(readers);
+    if (said.length) {
       const lines = document.createElement('pre');
-      lines.textContent = lod.readerLines.join('\n');
+      lines.textContent = said.join('\n');
       details.append(lines);
     }
-    if (lod.storedLossy) {
+    if (readers.some((reader) => reader.id === 'upload' && reader.figures.lossy)) {
       const note = document.createElement('p');
       note.className = 'lossy-note';
       note.textContent = 'Second Life stores a picture over 128x128 lossy when it is uploaded: ' +

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { unzipSync } from 'fflate';
-import { findCli, loadCore, projectRoot } from '../core-module.mjs';
+import { converted, findCli, loadCore, projectRoot } from '../core-module.mjs';
 import { runCli } from '../cli-run.mjs';
 import { chromiumPath, launchChromium } from '../chromium.mjs';
 import { startCountingProxy } from './counting-proxy.mjs';
@@ -173,7 +173,7 @@ test('maps given to the page give zorel-cli\'s products, a reason for a bad file
         assert.ok(Buffer.from(lines[i].bytes).equals(expected.bytes), `${lines[i].name} differs`);
         // What zorel-cli says of the file cut short, the line says too.
         assert.equal(lines[i].text.includes(`${map.split('/').pop()}: ${expected.damage}`),
-          expected.damage !== undefined, lines[i].text);
+          expected.damage !== '', lines[i].text);
       });
     }
 
@@ -265,7 +265,7 @@ test('the page is usable with the keyboard: Tab order, and the picker opened by 
       order.push(await page.evaluate(() => document.activeElement.id));
     }
     // The Convert area first, then the setup.
-    assert.deepEqual(order, ['maps', 'only-failed', 'stamp-input', 'size', 'method', 'keep-lod',
+    assert.deepEqual(order, ['maps', 'only-failed', 'stamp-input', 'size', 'method', 'option-keepLod',
       'folder-pick']);
     await page.focus('#maps');
     const chooser = await chooserByKey(page, 'Space');
@@ -285,7 +285,7 @@ test('window.zorel: convert with every kind of bytes, a date, a stamp, and refus
     const date = [2026, 1, 2, 3, 4, 5];
     const core = await loadCore();
     const made = core.makeSetup({ size: '128', method: 'alpha' }, 'stamp.bmp', stamp);
-    const expected = Buffer.from(made.setup.convert('sphere_64x64.tga', sphere, date).bytes);
+    const expected = Buffer.from(converted(made.setup, 'sphere_64x64.tga', sphere, date).bytes);
     made.setup.delete();
     const got = await page.evaluate(async (base64, stampBase64, date, badDates) => {
       const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
@@ -396,8 +396,8 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
     const { page, errors } = await openPage();
     await page.select('#size', '64');
     await page.select('#method', 'mesh');
-    assert.equal(await page.$eval('#keep-lod', (c) => c.checked), false);
-    assert.equal(await page.$eval('#keep-lod', (c) => c.parentElement.textContent.trim()),
+    assert.equal(await page.$eval('#option-keepLod', (c) => c.checked), false);
+    assert.equal(await page.$eval('#option-keepLod', (c) => c.parentElement.textContent.trim()),
       'Keep the shape for every reader');
     // Two maps and a file that is no picture, given once.
     const given = [maps[0], maps[1], maps[3]];
@@ -416,18 +416,18 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
       assert.match(check.lines[4],
         /^Physics \(OpenSim\): [1-9]\d* of 1089 points differ from the map's vertices, largest difference \d+$/);
     }
-    assert.equal(await shown(page, '#keep-shape-again'), true);
+    assert.equal(await shown(page, '#remedy-button'), true);
     const offer = await page.$eval('#remedy', (r) => ({
       text: r.querySelector('p').textContent, button: r.querySelector('button').textContent }));
     assert.deepEqual(offer, { text: '2 products do not keep their shape for every reader.',
-      button: await page.evaluate(() => window.zorel.keepShapeRemedy) });
+      button: await page.evaluate(() => window.zorel.remedies[0].words) });
     assert.equal(offer.button, 'Convert again keeping the shape');
 
     // One click: the option turned on, said, and the same files converted again.
-    await page.click('#keep-shape-again');
+    await page.click('#remedy-button');
     await page.waitForFunction(() =>
-      document.getElementById('keep-shape-again').getClientRects().length === 0);
-    assert.equal(await page.$eval('#keep-lod', (c) => c.checked), true);
+      document.getElementById('remedy-button').getClientRects().length === 0);
+    assert.equal(await page.$eval('#option-keepLod', (c) => c.checked), true);
     assert.equal(await page.$eval('#remedy p', (p) => p.textContent),
       '"Keep the shape for every reader" is now on in the setup: the 3 files of this batch are ' +
       'converted again with it.');
@@ -444,11 +444,11 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
       assert.equal(check.lines[4], 'Physics (OpenSim): 0 of 1089 points differ from the map\'s vertices');
     }
     assert.equal(await shown(page, '#remedy'), true);
-    assert.equal(await shown(page, '#keep-shape-again'), false);
+    assert.equal(await shown(page, '#remedy-button'), false);
     // The products are those of the engine keeping the shape.
     const core = await loadCore();
     const made = core.makeSetup({ size: '64', method: 'mesh', keepLod: true }, '', null);
-    const expected = Buffer.from(made.setup.convert('sphere_64x64.tga', readFileSync(maps[0]), null).bytes);
+    const expected = Buffer.from(converted(made.setup, 'sphere_64x64.tga', readFileSync(maps[0]), null).bytes);
     made.setup.delete();
     const product = await page.$eval('#results li a', async (a) => {
       a.focus(); // the link's address is made as it takes the focus
@@ -461,7 +461,7 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
     assert.equal(await shown(page, '#remedy'), false);
     await page.reload();
     await pageReady(page);
-    assert.equal(await page.$eval('#keep-lod', (c) => c.checked), true);
+    assert.equal(await page.$eval('#option-keepLod', (c) => c.checked), true);
     assert.deepEqual(errors, []);
     await page.browserContext().close();
   });
@@ -595,17 +595,21 @@ test('window.zorel: keepLod and lodCheck give zorel-cli --keep-shape\'s product 
       for (const byte of r.bytes) text += String.fromCharCode(byte);
       const surfaces = await window.zorel.lodSurfaces('torus_128x128.png', bytes, r.bytes);
       const lod1 = surfaces.product[0];
-      return { base64: btoa(text), lines: r.lod.readerLines, verdict: r.lod.verdict,
-        readersFail: r.lod.readersFail, physics: r.lod.physics, physicsRows: surfaces.physics.product.rows,
+      return { base64: btoa(text), input: r.input, product: r.product, verdict: r.verdict,
+        readers: r.readers, notices: r.notices, damage: r.damage, physicsRows: surfaces.physics.product.rows,
         types: surfaces.types, rows: lod1.rows, columns: lod1.columns, points: lod1.types[0].length };
     }, readFileSync(maps[1]).toString('base64'));
     const product = Buffer.from(got.base64, 'base64');
     // The CLI writes today's date; the page too, without `date`.
     assert.ok(product.equals(expected.bytes), 'the keep-shape products differ');
-    assert.deepEqual(got.lines, expected.readers.lines);
-    assert.equal(got.verdict, expected.readers.verdict);
-    assert.equal(got.readersFail, false);
-    assert.deepEqual(got.physics, { points: 1089, differing: 0, largest: 0, productOff: 0 });
+    // The fields zorel-cli --json writes, from the same serializer.
+    assert.deepEqual([got.input, got.product], ['torus_128x128.png', 'torus_128x128_Protected.tga']);
+    for (const field of ['verdict', 'readers', 'notices', 'damage']) {
+      assert.deepEqual(got[field], expected[field], field);
+    }
+    assert.equal(got.verdict.kind, 'fine');
+    const physics = got.readers.find((reader) => reader.id === 'physics-opensim');
+    assert.deepEqual(physics.figures, { points: 1089, differing: 0, largest: 0, productOff: 0 });
     assert.equal(got.physicsRows, 33);
     assert.deepEqual(got.types, ['sphere', 'torus', 'plane', 'cylinder']);
     assert.equal(got.points, 3 * got.rows * got.columns);
@@ -754,7 +758,7 @@ test('a stamp picture is kept whatever its size, and one remembered in localStor
     // A conversion uses it.
     const core = await loadCore();
     const made = core.makeSetup({ size: '128', method: 'mesh' }, 'old.tga', small);
-    const expected = Buffer.from(made.setup.convert('sphere_64x64.tga', readFileSync(maps[0]), null).bytes);
+    const expected = Buffer.from(converted(made.setup, 'sphere_64x64.tga', readFileSync(maps[0]), null).bytes);
     made.setup.delete();
     await (await page.$('#maps')).uploadFile(maps[0]);
     await waitForResults(page, 1);
@@ -819,7 +823,7 @@ test('"TGA:Original size" greys the method out and says why; the user\'s method 
       size: document.getElementById('size').value,
       method: document.getElementById('method').value,
       methodOff: document.getElementById('method').disabled,
-      keepOff: document.getElementById('keep-lod').disabled,
+      keepOff: document.getElementById('option-keepLod').disabled,
       note: document.getElementById('method-note').hidden ? ''
         : document.getElementById('method-note').textContent,
     }));
@@ -834,7 +838,7 @@ test('"TGA:Original size" greys the method out and says why; the user\'s method 
     // A product of the original size is made with "Alpha blend".
     const core = await loadCore();
     const made = core.makeSetup({ size: 'original', method: 'alpha' }, '', null);
-    const expected = Buffer.from(made.setup.convert('sphere_64x64.tga', readFileSync(maps[0]), null).bytes);
+    const expected = Buffer.from(converted(made.setup, 'sphere_64x64.tga', readFileSync(maps[0]), null).bytes);
     made.setup.delete();
     await (await page.$('#maps')).uploadFile(maps[0]);
     await waitForResults(page, 1);

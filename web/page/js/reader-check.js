@@ -1,0 +1,17 @@
+// What every reader makes of a product, as zorel-cli --json writes it
+// ({verdict, readers}), in the words the page shows.
+
+// The lines of the readers that say something of the product, in the
+// report's order, as zorel-cli --check prints them.
+/**
+ * @param {import('../../worker/protocol.js').ReaderDocument[]} readers
+ * @returns {string[]}
+ */
+const readerLines = (readers) => readers.map((reader) => reader.line).filter((line) => line);
+
+// A verdict said as a warning: some reader builds another shape, or the
+// readers could not be checked.
+/** @param {import('../../worker/protocol.js').VerdictDocument} verdict */
+const warns = (verdict) => verdict.kind === 'shape-lost' || verdict.kind === 'not-checked';
+
+export { readerLines, warns };
