@@ -22,7 +22,10 @@
  * @typedef {{name: string, choices: Choice[], isSwitch: boolean, label: string,
  *   toolTip: string}} OptionChoices
  */
-/** @typedef {{[option: string]: string | boolean}} OptionValues each option by its word, a switch as true or false */
+/**
+ * Each option by its word, a switch as true or false.
+ * @typedef {{[option: string]: string | boolean}} OptionValues
+ */
 /**
  * An action a verdict's remedy names, by its words, and the options it sets.
  * @typedef {{words: string, options: OptionValues}} Remedy
@@ -46,7 +49,11 @@
  */
 /** @typedef {{input: string, reason: string}} NotConvertedDocument */
 
-/** @typedef {{width: number, height: number, rgba: Uint8ClampedArray}} Picture */
+/**
+ * RGBA, rows from the top.
+ * @typedef {{width: number, height: number,
+ *   rgba: Uint8ClampedArray<ArrayBuffer> | Uint8Array<ArrayBuffer>}} Picture
+ */
 /** @typedef {Picture & {hasAlpha: boolean}} ProductPicture */
 
 /** @typedef {{core: number, id: number}} KeptRef pictures an instance keeps, and which instance */
@@ -77,7 +84,7 @@
 /**
  * The product as zorel-cli --json writes it (its name unnumbered), with its
  * bytes and the first names the engine numbers it by.
- * @typedef {ResultDocument & {bytes: Uint8Array, names: string[], kept?: KeptRef,
+ * @typedef {ResultDocument & {bytes: Uint8Array<ArrayBuffer>, names: string[], kept?: KeptRef,
  *   pictures?: {map?: Picture, product?: ProductPicture}}} ConvertedAnswer
  */
 /** @typedef {{dateError: string}} DateRefused a date the engine refuses, in its words */
@@ -91,16 +98,25 @@
 
 /** @typedef {{name: string, input: Bytes, product: Bytes, kept?: KeptRef}} SurfacesRequest */
 /**
- * The surfaces each reader builds of the product and of its map.
- * @typedef {{product?: Object[], source?: Object[], physics?: Object} | Refusal} SurfacesAnswer
+ * The surface the viewer builds at one LOD: x, y, z per point, row by row, for
+ * each stitch type in the order of `types`.
+ * @typedef {{rows: number, columns: number, types: Float32Array[]}} LodSurface
  */
+/** @typedef {{rows: number, columns: number, points: Float32Array}} PhysicsSurface OpenSim's mesher's */
+/**
+ * The surfaces each reader builds of the product and of its map: the viewer's
+ * at LOD 1 to 4, and the physics mesher's.
+ * @typedef {{types: string[], product: LodSurface[], source: LodSurface[],
+ *   physics: {product: PhysicsSurface, source: PhysicsSurface}}} Surfaces
+ */
+/** @typedef {Surfaces | Refusal} SurfacesAnswer */
 
 // ---- the zip worker
 
 /** @typedef {{files: {name: string, bytes: Blob | Uint8Array}[]}} ZipRequest */
 /** @typedef {{zip: Uint8Array<ArrayBuffer>}} ZipAnswer */
 /** @typedef {{bytes: Uint8Array}} UnzipRequest bytes moved to the worker */
-/** @typedef {{files: {path: string, bytes: Uint8Array}[]}} UnzipAnswer in the zip's order */
+/** @typedef {{files: {path: string, bytes: Uint8Array<ArrayBuffer>}[]}} UnzipAnswer in the zip's order */
 
 /**
  * Each worker's requests: the fields of each and its answer.

@@ -34,7 +34,7 @@ import { converter, converters, leastHeld, onConverter, readInput, stopped } fro
 /** @typedef {import('../../worker/protocol.js').InRangeEntry} InRangeEntry */
 /** @typedef {import('../../worker/protocol.js').Picture} Picture */
 /** @typedef {import('../../worker/protocol.js').Remedy} Remedy */
-/** @typedef {import('../../worker/protocol.js').SurfacesAnswer} SurfacesAnswer */
+/** @typedef {import('../../worker/protocol.js').Surfaces} Surfaces */
 /** @typedef {import('./converter-pool.js').ConverterLink} ConverterLink */
 
 /** @typedef {{name: string, bytes: Bytes}} Stamp a stamp picture and its file's name */
@@ -353,7 +353,7 @@ const zorel = {
    * @param {string} name
    * @param {Bytes} bytes
    * @param {Bytes} productBytes
-   * @returns {Promise<Exclude<SurfacesAnswer, {reason: string}> | {error: string}>}
+   * @returns {Promise<Surfaces | {error: string}>}
    */
   async lodSurfaces(name, bytes, productBytes) {
     checkBytes(bytes);

@@ -1,10 +1,14 @@
 // The small pictures of the results' lines: the map and its product, drawn
 // as they come into view.
+/** @typedef {import('../../worker/protocol.js').Picture} Picture */
+
 // The lines' pictures are drawn as they come into view: a batch of many
 // maps then draws only what can be seen. The rest are drawn a few at a time
 // once the batch has ended, so that a printed or saved page shows them too.
-const undrawn = new Map(); // canvas -> {width, height, rgba}, in the order made
+/** @type {Map<HTMLCanvasElement, Picture>} */
+const undrawn = new Map(); // in the order made
 let drawingRest = false;
+/** @param {HTMLCanvasElement} canvas */
 function draw(canvas) {
   const picture = undrawn.get(canvas);
   if (!picture) return;
@@ -18,7 +22,7 @@ const inView = typeof IntersectionObserver === 'function'
   ? new IntersectionObserver((entries) => {
     for (const entry of entries) {
       if (!entry.isIntersecting) continue;
-      draw(entry.target);
+      draw(/** @type {HTMLCanvasElement} */ (entry.target));
     }
   }, { rootMargin: '200px' })
   : null;
@@ -27,8 +31,9 @@ const kDrawnAtOnce = 16;
 function drawRest() {
   if (drawingRest || !undrawn.size) return;
   drawingRest = true;
+  /** @type {(step: () => void) => void} */
   const later = typeof requestIdleCallback === 'function' ? requestIdleCallback
-    : (step) => setTimeout(step, 0);
+    : (step) => { setTimeout(step, 0); };
   const step = () => {
     let count = 0;
     for (const canvas of undrawn.keys()) {
@@ -42,8 +47,10 @@ function drawRest() {
 }
 
 // Pictures of lines taken off the list are not drawn.
+/** @param {ParentNode} item */
 function forgetPictures(item) {
-  for (const canvas of item.querySelectorAll('canvas.picture')) {
+  const canvases = /** @type {NodeListOf<HTMLCanvasElement>} */ (item.querySelectorAll('canvas.picture'));
+  for (const canvas of canvases) {
     undrawn.delete(canvas);
     if (inView) inView.unobserve(canvas);
   }
@@ -51,6 +58,11 @@ function forgetPictures(item) {
 
 // A picture of {width, height, rgba} on `canvas`; the page's checkerboard
 // shows through where it is transparent.
+/**
+ * @param {HTMLCanvasElement} canvas
+ * @param {Picture} picture
+ * @param {string} label
+ */
 function showPicture(canvas, picture, label) {
   canvas.width = picture.width;
   canvas.height = picture.height;

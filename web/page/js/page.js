@@ -15,12 +15,14 @@ import { StampPicker } from './stamp.js';
 import { StampStore } from './stamp-store.js';
 import * as ZipDownload from './zip-download.js';
 
+// The page's elements by id, each of the kind index.html makes it.
+/** @type {(id: string) => any} */
 const $ = (id) => document.getElementById(id);
 
 // For the browser tests alone, which make parts of the page throw on purpose
 // and expand a drop's folders as the browser gives them; the page's modules
 // import the converter's API from api.js; people's own scripts use the one it sets on window.
-window.zorelTestHooks = { Results, Batch, DroppedFiles };
+/** @type {any} */ (window).zorelTestHooks = { Results, Batch, DroppedFiles };
 
 const choices = new Choices();
 choices.load();
@@ -30,7 +32,9 @@ const lodPreview = new LodPreview({
   report: $('lod-report'), verdict: $('lod-verdict'), closeButton: $('lod-close'),
 });
 const saver = new FolderSaver();
+/** @type {Batch} */
 let batch = null;
+/** @type {Results} */
 const results = new Results({
   list: $('results'), progress: $('progress'), status: $('status'),
   openPreview: (...args) => lodPreview.open(...args),
@@ -45,8 +49,8 @@ const results = new Results({
   // The batch shows the file again as a new line; this one goes.
   onRetry: (line) => {
     results.remove(line);
-    batch.retry(line.file).catch((error) => results.showStatus(line.input + ' could not be tried again: ' +
-      error.message + '.'));
+    batch.retry(line.file).catch((/** @type {Error} */ error) => results.showStatus(line.input +
+      ' could not be tried again: ' + error.message + '.'));
     showActions();
   },
 });
@@ -58,8 +62,10 @@ const stamp = new StampPicker({
 });
 // The lists of the engine's options, by option name; filled from it. Its
 // switches are made from it: a check box each, by option name.
+/** @type {{[option: string]: HTMLSelectElement}} */
 const lists = { size: $('size'), method: $('method') };
 const method = lists.method;
+/** @type {{[option: string]: HTMLInputElement}} */
 const switches = {};
 const downloadAll = $('download-all');
 const clear = $('clear');
@@ -76,6 +82,7 @@ let remedySaid = '';
 // "Download all" packing its zip: the list stays as it is meanwhile.
 let packing = false;
 
+/** @type {import('../../worker/protocol.js').OptionChoices[]} */
 let options = []; // zorel.choices(), once the engine is ready
 
 // Each list's choices: the engine's words as values, its captions as text;
@@ -111,8 +118,9 @@ function showChoices() {
   for (const option of options) {
     const control = lists[option.name] || switches[option.name];
     if (!control) continue;
-    if (control instanceof HTMLInputElement) control.checked = choices.values[option.name];
-    else control.value = choices.values[option.name];
+    const value = choices.values[option.name];
+    if (control instanceof HTMLInputElement) control.checked = value === true;
+    else control.value = String(value);
     control.disabled = !choosable[option.name];
   }
   methodNote.hidden = !method.disabled;
@@ -127,6 +135,7 @@ function showChoices() {
 }
 
 // What could not be remembered or read back from the last visit.
+/** @param {{[topic: string]: string}} notes */
 function showNotes(notes) {
   const texts = Object.values(notes);
   setupNotes.replaceChildren(...texts.map((text) => {
@@ -153,6 +162,7 @@ function showActions() {
 
 // The batch's one action when products break up in some reader and the
 // engine's verdict on their lines names the action that mends them.
+/** @param {boolean} idle */
 function showRemedy(idle) {
   const count = batch.mendable;
   if (count > 0) remedySaid = '';
@@ -184,7 +194,7 @@ let previewFailed = false;
 async function showPreview() {
   const picture = await preview.show(choices.options());
   if (!picture.current) return picture;
-  if (picture.error !== undefined) {
+  if ('error' in picture) {
     previewFailed = true;
     stamp.showError('The preview could not be drawn: ' + picture.error);
   } else if (previewFailed) {
@@ -202,6 +212,7 @@ showNotes(choices.notes);
 
 // `note` what was left out of what was given, said in the status until
 // the next files are given.
+/** @param {File[] | FileList} files */
 function convert(files, note = '') {
   results.note = note;
   batch.add(Array.from(files));
@@ -212,6 +223,7 @@ results.onChange = () => { if (!results.busy()) showActions(); };
 
 // Folders and zips dropped, pictures pasted: their maps converted, what
 // was left out said.
+/** @param {import('./dropped-files.js').Given[]} given */
 async function convertGiven(given) {
   const { files, leftOut, failed } = await DroppedFiles.expand(given);
   const said = [];
@@ -253,11 +265,13 @@ function showFolder() {
   folderName.textContent = saver.folder ? 'Into "' + saver.name + '"' : 'Downloads';
   folderDownloads.disabled = !saver.folder;
 }
+/** @param {string} text */
 function sayFolder(text) {
   folderError.textContent = text;
   folderError.hidden = !text;
 }
 // The folder is remembered for the next visit; what cannot be is said.
+/** @param {FileSystemDirectoryHandle | null} folder */
 async function keepFolder(folder) {
   try {
     await StampStore.writeFolder(folder);
@@ -358,6 +372,7 @@ zorel.ready.then(async () => {
   $('version').textContent = 'Ver.' + zorel.version;
   options = zorel.choices();
   // The pickers offer the extensions the engine reads by.
+  /** @type {(extensions: readonly string[]) => string} */
   const accept = (extensions) => extensions.map((ext) => '.' + ext).join(',');
   mapsInput.accept = accept(zorel.pictureExtensions);
   $('stamp-input').accept = accept(zorel.stampExtensions);
@@ -366,7 +381,7 @@ zorel.ready.then(async () => {
   showChoices();
   if (choices.stamp) {
     const picture = await preview.show(choices.options());
-    if (picture.error !== undefined) {
+    if ('error' in picture) {
       // The remembered stamp no longer reads: back to the built-in one, said.
       stamp.showError(picture.error + '; the built-in picture is used.');
       choices.set({ stamp: null });

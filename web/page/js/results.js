@@ -6,10 +6,21 @@
 import { zorel } from './api.js';
 import { caption, quoted } from './captions.js';
 import { drawRest, forgetPictures, showPicture } from './line-pictures.js';
+import { Product } from './product.js';
 import { readerLines, warns } from './reader-check.js';
+/** @typedef {import('../../worker/protocol.js').ReaderDocument} ReaderDocument */
+/** @typedef {import('../../worker/protocol.js').VerdictDocument} VerdictDocument */
+/** @typedef {import('./api.js').ConvertOptions} ConvertOptions */
+/**
+ * A file's line: its product, or why there is none.
+ * @typedef {{item: HTMLElement, input: string, file: File, product: Product | null,
+ *   failed: boolean, damaged: boolean, preview?: {source: File, bytes: Uint8Array,
+ *   verdict: VerdictDocument, readers: ReaderDocument[]}}} Line
+ */
 
 // The choices a product was made with, as the setup words them: each
 // list's caption, each switch that is on.
+/** @param {ConvertOptions} options */
 function choicesText(options) {
   const parts = [];
   for (const option of zorel.choices()) {
@@ -21,51 +32,16 @@ function choicesText(options) {
   return parts.join(', ');
 }
 
-// A product's bytes, with the Blob and its address made when first asked
-// for: each is a round trip to the browser, which in a batch of small maps
-// took most of a line's time. A large product becomes a Blob at once, as
-// the browser may keep a Blob out of the page's memory.
-const kBlobAtOnce = 1 << 20;
-class Product {
-  constructor(name, bytes) {
-    this.name = name;
-    this.given = false; // downloaded or saved
-    this.bytes = bytes;
-    this.made = null;
-    this.address = null;
-    if (bytes.byteLength > kBlobAtOnce) this.blob();
-  }
-
-  blob() {
-    if (!this.made) {
-      this.made = new Blob([this.bytes], { type: 'image/x-tga' });
-      this.bytes = null;
-    }
-    return this.made;
-  }
-
-  // The bytes as they are held: a Blob, or the bytes themselves while no
-  // Blob was needed.
-  data() {
-    return this.made || this.bytes;
-  }
-
-  url() {
-    if (!this.address) this.address = URL.createObjectURL(this.blob());
-    return this.address;
-  }
-
-  revoke() {
-    if (this.address) URL.revokeObjectURL(this.address);
-    this.address = null;
-  }
-}
-
 // A line's elements are cloned from templates made once, and the list
 // answers its lines' links and buttons itself: in a batch of many small
 // maps, making each element and listener one by one was a good part of a
 // line's time.
+/** @type {Map<string, HTMLTemplateElement>} */
 const templates = new Map();
+/**
+ * @param {string} html
+ * @returns {HTMLElement}
+ */
 function cloned(html) {
   let made = templates.get(html);
   if (!made) {
@@ -73,7 +49,7 @@ function cloned(html) {
     made.innerHTML = html;
     templates.set(html, made);
   }
-  return made.content.firstElementChild.cloneNode(true);
+  return /** @type {HTMLElement} */ (made.content.firstElementChild.cloneNode(true));
 }
 const kConvertedLine = '<li class="converted"><div class="line-head"><span class="line-name">' +
   '<a href="#"></a></span><span class="line-buttons"></span></div>' +
@@ -84,6 +60,11 @@ const kLodCheck = '<div class="lod-check"><button type="button" class="small" da
   '3-D Preview</button><details><summary></summary></details></div>';
 const kButton = '<button type="button" class="small"></button>';
 
+/**
+ * @param {string} text
+ * @param {string} label
+ * @param {string} action
+ */
 function smallButton(text, label, action) {
   const button = cloned(kButton);
   button.textContent = text;
@@ -99,19 +80,40 @@ class Results {
   // preview and gives {error} when it cannot; `optionsOf(file)` the choices
   // a file was given with; `saver` the folder products are saved into;
   // `onRemove(line)` and `onRetry(line)` the lines' buttons.
+  /**
+   * @param {{list: HTMLElement, progress: HTMLProgressElement, status: HTMLElement,
+   *   openPreview: (name: string, source: File, bytes: Uint8Array,
+   *     check: {verdict: VerdictDocument, readers: ReaderDocument[]}) => Promise<{error?: string}>,
+   *   optionsOf?: (file: File) => ConvertOptions | undefined,
+   *   saver?: import('./folder-save.js').FolderSaver,
+   *   onRemove?: (line: Line) => void, onRetry?: (line: Line) => void}} parts
+   */
   constructor({ list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry }) {
-    Object.assign(this, { list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry });
-    this.products = []; // Product, in the order shown
-    this.lines = []; // { item, input, file, product, failed, damaged }
+    this.list = list;
+    this.progress = progress;
+    this.status = status;
+    this.openPreview = openPreview;
+    this.optionsOf = optionsOf;
+    this.saver = saver;
+    this.onRemove = onRemove;
+    this.onRetry = onRetry;
+    /** @type {Product[]} */
+    this.products = []; // in the order shown
+    /** @type {Line[]} */
+    this.lines = [];
     this.failures = 0;
     this.damaged = 0; // converted from a file cut short
     this.given = 0;
     this.done = 0;
     this.onChange = () => {};
     this.note = '';
+    /** @type {ReturnType<typeof setTimeout> | 0} */
     this.barTimer = 0; // the bar's next drawing, while a batch runs
+    /** @type {DocumentFragment | null} */
     this.unshown = null; // lines not yet in the list, while a batch runs
+    /** @type {ReturnType<typeof setTimeout> | 0} */
     this.showTimer = 0;
+    /** @type {WeakMap<Element, Line>} */
     this.lineOf = new WeakMap(); // a line's <li> -> its line
     list.addEventListener('click', (event) => this.clicked(event));
     // A product's link gets its address as a pointer comes over it, it takes
@@ -123,19 +125,29 @@ class Results {
 
   // The line an element of the list is part of, with the link or button
   // the element is in.
+  /**
+   * @param {EventTarget} target
+   * @param {string} selector
+   * @returns {{line: Line, found: HTMLElement} | null}
+   */
   lineAt(target, selector) {
-    const found = target instanceof Element ? target.closest(selector) : null;
+    const found = target instanceof Element
+      ? /** @type {HTMLElement | null} */ (target.closest(selector)) : null;
     const item = found && found.closest('li');
     const line = item && this.lineOf.get(item);
     return line ? { line, found } : null;
   }
 
+  /** @param {EventTarget} target */
   arm(target) {
     const at = this.lineAt(target, 'a[download]');
-    if (at && at.line.product && at.found.getAttribute('href') === '#') at.found.href = at.line.product.url();
+    if (at && at.line.product && at.found.getAttribute('href') === '#') {
+      at.found.setAttribute('href', at.line.product.url());
+    }
     return at;
   }
 
+  /** @param {Event} event */
   clicked(event) {
     const link = this.arm(event.target);
     if (link) {
@@ -151,6 +163,7 @@ class Results {
     else if (action === 'preview') this.preview(line);
   }
 
+  /** @param {Line} line */
   async preview(line) {
     const { source, bytes, verdict, readers } = line.preview;
     const opened = await this.openPreview(line.input, source, bytes, { verdict, readers });
@@ -160,6 +173,7 @@ class Results {
   // While a batch runs its lines join the list a few times a second, not
   // one by one: the browser lays the list out again each time lines join it,
   // which cost more than drawing them. The last ones join as the batch ends.
+  /** @param {HTMLElement} item */
   show(item) {
     if (!this.unshown) this.unshown = document.createDocumentFragment();
     this.unshown.append(item);
@@ -173,6 +187,7 @@ class Results {
     this.unshown = null;
   }
 
+  /** @param {number} count */
   added(count) {
     this.given += count;
     this.showProgress();
@@ -186,6 +201,9 @@ class Results {
   // `damage` what the reader made up of a file that holds less than its
   // header promises ('' for a clean file); `pictures` the map's and the
   // product's pixels, {map, product}, when the converter gives them.
+  /**
+   * @param {import('./api.js').Converted & {input: string, source: File}} result
+   */
   converted(result) {
     const { input, source, product, bytes, verdict, readers, notices, damage, pictures } = result;
     const entry = new Product(product, bytes);
@@ -196,7 +214,7 @@ class Results {
     this.lineOf.set(item, line);
     const [head, body] = item.children;
     const [name, buttons] = head.children;
-    const link = name.firstChild;
+    const link = /** @type {HTMLAnchorElement} */ (name.firstElementChild);
     link.download = product;
     link.textContent = product;
     name.prepend(input + ' \u2192 ');
@@ -209,10 +227,10 @@ class Results {
       head.after(used);
     }
     // The pictures on the left, what is said of the product beside them.
-    const details = body.firstChild;
+    const details = body.firstElementChild;
     if (pictures && pictures.map && pictures.product) {
       const shown = cloned(kPictures);
-      const [map, made] = shown.children;
+      const [map, made] = /** @type {HTMLCollectionOf<HTMLCanvasElement>} */ (shown.children);
       showPicture(map, pictures.map, 'The map ' + input);
       showPicture(made, pictures.product, 'The product ' + product);
       body.prepend(shown);
@@ -240,6 +258,7 @@ class Results {
   }
 
   // The product written into the chosen folder, said on its line.
+  /** @param {Line} line */
   async saveLine(line) {
     const { product, item } = line;
     const said = document.createElement('div');
@@ -260,6 +279,10 @@ class Results {
     }
   }
 
+  /**
+   * @param {Element} box
+   * @param {Line} line
+   */
   addButtons(box, line) {
     if (line.failed && line.file && this.onRetry) {
       box.append(smallButton('Retry', 'Retry ' + line.input, 'retry'));
@@ -270,11 +293,16 @@ class Results {
   // What every reader makes of the product, in the engine's words: its
   // verdict, with the readers' lines under it, and a note when Second Life
   // would store it lossy (the upload reader's figure).
+  /**
+   * @param {string} input
+   * @param {VerdictDocument} verdict
+   * @param {ReaderDocument[]} readers
+   */
   lodCheck(input, verdict, readers) {
     const box = cloned(kLodCheck);
     const [button, details] = box.children;
     button.setAttribute('aria-label', '3-D Preview of ' + input);
-    const summary = details.firstChild;
+    const summary = details.firstElementChild;
     summary.textContent = 'Verdict: ' + verdict.words;
     summary.className = warns(verdict) ? 'warning' : 'fine';
     const said = readerLines(readers);
@@ -294,10 +322,16 @@ class Results {
   }
 
   // `file` is the file as it was given.
+  /**
+   * @param {string} input
+   * @param {string} reason
+   * @param {File} file
+   */
   skipped(input, reason, file) {
     this.failures += 1;
     const item = document.createElement('li');
     item.className = 'skipped';
+    /** @type {Line} */
     const line = { item, input, file,
       product: null, failed: true, damaged: false };
     this.lineOf.set(item, line);
@@ -320,6 +354,7 @@ class Results {
 
   // Takes a line off the list with its product; the focus goes to the
   // next line's first button, or the list's neighbour.
+  /** @param {Line} line */
   remove(line) {
     this.showLines();
     const at = this.lines.indexOf(line);
@@ -340,6 +375,7 @@ class Results {
     if (next) next.item.querySelector('button').focus();
   }
 
+  /** @param {Product} product */
   markGiven(product) {
     product.given = true;
     this.onChange();
@@ -398,6 +434,7 @@ class Results {
     this.showStatus();
   }
 
+  /** @param {string} [extra] */
   showStatus(extra) {
     let text;
     if (this.given === 0) {
