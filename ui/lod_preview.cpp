@@ -12,7 +12,6 @@
 #include "engine/convert.h"
 #include "engine/product/product_name.h"
 #include "files/file_convert.h"
-#include "settings/settings.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
 #include "ui/lod_view.h"
@@ -157,7 +156,7 @@ void TLodPreview::ShowReport() {
   reportLabel->setText(remark_.isEmpty() ? report_ : report_ + u'\n' + remark_);
 }
 
-void ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion) {
+bool ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion) {
   const std::string file = path.toStdString();
   PreviewPictures pictures;
   try {
@@ -165,15 +164,15 @@ void ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conv
   } catch (const Error& e) {
     CurrentDialogs().ShowError(parent,
                                path + QStringLiteral(": ") + QString::fromStdString(e.what()));
-    return;
+    return false;
   }
   TLodPreview preview(parent);
   const QString name = QString::fromStdString(FileNameOf(file));
   preview.SetPictures(name, pictures);
+  bool chosen = false;
   QObject::connect(&preview, &TLodPreview::KeepShapeChosen, &preview, [&] {
     RunHandler(&preview, [&] {
-      // As if chosen in the setup dialog: the batches to come keep it too.
-      GlobalSettings().options = ShapeKept(GlobalSettings().options);
+      chosen = true;
       Conversion kept = conversion;
       kept.options = ShapeKept(kept.options);
       preview.SetPictures(name, MakePreview(file, kept));
@@ -183,6 +182,7 @@ void ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conv
     });
   });
   CurrentDialogs().ShowModal(&preview);
+  return chosen;
 }
 
 }  // namespace zorel::ui

@@ -85,8 +85,8 @@ class TLodPreview : public QDialog {
 
 // Makes the product of the map at `path` with `conversion` (MakePreview) and
 // shows it in the preview; a map that gives no product is reported in the
-// error box. The remedy keeps the shape from then on, as the setup dialog would, and
-// shows the product made so.
-void ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion);
+// error box. The remedy shows the product made with it; true when it was
+// chosen, for the caller to keep it from then on, as the setup dialog would.
+bool ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion);
 
 }  // namespace zorel::ui

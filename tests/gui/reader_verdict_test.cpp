@@ -14,7 +14,6 @@
 #include "app/main_window.h"
 #include "engine/convert.h"
 #include "gui_test_support.h"
-#include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "settings/settings_plan.h"
 #include "ui/lod_preview.h"
@@ -99,8 +98,8 @@ void ReaderVerdictTest::initTestCase() {
 
 void ReaderVerdictTest::init() {
   test::ResetAll();
-  isDispSetupDlg = false;
-  SaveSettings();
+  test::Prefs().isDispSetupDlg = false;
+  SaveSettings(test::Prefs());
   QDir maps(home_.Path("maps"));
   for (const QString& name : maps.entryList({"*_Protected*"})) QVERIFY(maps.remove(name));
 }
@@ -156,10 +155,9 @@ void ReaderVerdictTest::VerdictsEqualTheCli() {
   test::StoreOption("size", 1);
   test::StoreOption("method", 1);
   test::StoreOption("keepLod", keep);
-  SaveType = 2;
-  SaveFolder = out.filePath("desktop/").toStdString();
-  BuildMask();
-  SaveSettings();  // the window loads them
+  test::Prefs().SaveType = 2;
+  test::Prefs().SaveFolder = out.filePath("desktop/").toStdString();
+  SaveSettings(test::Prefs());  // the window loads them
   FakeDialogs dialogs;
   TMainFrm mainFrm;
   mainFrm.TgaFiles = maps;
@@ -180,7 +178,7 @@ void ReaderVerdictTest::VerdictsEqualTheCli() {
     const CliVerdict& said = cli[map];
     QVERIFY2(!said.verdict.isEmpty(), qPrintable(map));
     const ui::PreviewPictures preview =
-        ui::MakePreview(map.toStdString(), TakeBatchPlan().conversion);
+        ui::MakePreview(map.toStdString(), test::PrefsPlan().conversion);
     QCOMPARE(QString::fromStdString(preview.verdict), said.verdict);
     QStringList previewLines;
     for (const std::string& line : preview.readerLines)
@@ -211,8 +209,7 @@ void ReaderVerdictTest::VerdictsEqualTheCli() {
 void ReaderVerdictTest::ConvertAgainKeepingTheShape() {
   test::StoreOption("size", 1);
   test::StoreOption("method", 1);
-  BuildMask();
-  SaveSettings();
+  SaveSettings(test::Prefs());
   FakeDialogs dialogs;
   dialogs.remedyAnswers = {true};
   TMainFrm mainFrm;
@@ -248,7 +245,7 @@ void ReaderVerdictTest::ConvertAgainKeepingTheShape() {
   QCOMPARE(dialogs.reportReaders[1],
            QStringList({Map("a.tga") + " -> " + Map("a_Protected_001.tga") + ": fine",
                         Map("b.tga") + " -> " + Map("b_Protected_001.tga") + ": fine"}));
-  QVERIFY(test::StoredOption("keepLod") != 0);
+  QVERIFY(test::StoredOption("keepLod", mainFrm.CurrentSettings()) != 0);
   QCOMPARE(QDir(home_.Path("maps")).entryList({"*_Protected*"}),
            QStringList({"a_Protected.tga", "a_Protected_001.tga", "b_Protected.tga",
                         "b_Protected_001.tga"}));
@@ -286,8 +283,7 @@ void ReaderVerdictTest::OnlyStoredLossyOrKept() {
   test::StoreOption("size", size);
   test::StoreOption("method", method);
   test::StoreOption("keepLod", keep);
-  BuildMask();
-  SaveSettings();
+  SaveSettings(test::Prefs());
   FakeDialogs dialogs;
   dialogs.remedyAnswers = {true};
   TMainFrm mainFrm;
@@ -304,7 +300,7 @@ void ReaderVerdictTest::OnlyStoredLossyOrKept() {
   entry[0].prepend(Map(map) + " -> " + Map(QFileInfo(map).baseName() + "_Protected.tga"));
   QCOMPARE(dialogs.reportReaders[0], QStringList({entry.join(u'\n')}));
   QCOMPARE(dialogs.reportRemedies[0], QString());
-  QCOMPARE(test::StoredOption("keepLod") != 0, keep);
+  QCOMPARE(test::StoredOption("keepLod", mainFrm.CurrentSettings()) != 0, keep);
 }
 
 ZOREL_GUI_TEST_MAIN(ReaderVerdictTest)
