@@ -30,7 +30,7 @@ void WriteCommandLineReport(const BatchOutcome& outcome, bool remedy) {
   }
   if (remedy) {
     std::fprintf(stderr, "zorel: %s: the report's button, or \"%s\" in the setup\n",
-                 kKeepShapeRemedy, ShapeKeptCaption().c_str());
+                 TheRemedy().action.c_str(), TheRemedy().caption.c_str());
   }
   WriteLines("", outcome.NotConvertedLines());
 }

@@ -281,8 +281,8 @@ void TMainFrm::Execute(bool ask) {
   opened_.clear();
   if (ShowOutcome()) {
     // As if chosen in the setup dialog: the batches to come keep it too.
-    settings_.value.options = ShapeKept(settings_.value.options);
-    plan.conversion.options = ShapeKept(plan.conversion.options);
+    settings_.value.options = Mended(settings_.value.options);
+    plan.conversion.options = Mended(plan.conversion.options);
     const std::vector<std::string> again = outcome_.shapeLost;
     RunBatch(again, std::move(plan), fallbacks, true);
     ShowOutcome();
@@ -297,7 +297,7 @@ void TMainFrm::RunBatch(const std::vector<std::string>& files, BatchPlan plan,
   outcome_.convertedAgain = again;
   outcome_.fallbacks = fallbacks;
   // The original size is never rebuilt, so there is no shape to keep.
-  outcome_.keepShapeMends = ShapeKeepingHelps(plan.conversion.options);
+  outcome_.remedyHelps = RemedyHelps(plan.conversion.options);
   BatchThread batch(files, std::move(plan), *this);
   QEventLoop loop;
   connect(&batch, &BatchThread::Finished, &loop, &QEventLoop::quit);
@@ -379,7 +379,7 @@ bool TMainFrm::ShowOutcome() {
       QDir::toNativeSeparators(lastFolder_), Qt::ElideMiddle, dropPanel->width() - 8);
   ShowPanel(OutcomePanelLines(outcome_, shownFolder));
   dropPanel->setToolTip(lastFolder_.isEmpty() ? QString() : QDir::toNativeSeparators(lastFolder_));
-  const bool remedy = outcome_.OffersKeepShape() && !closeAfterBatch_;
+  const bool remedy = outcome_.OffersRemedy() && !closeAfterBatch_;
   if (commandLineBatch_) {
     WriteCommandLineReport(outcome_, remedy);
     // A warning is no failure: its file was converted. Neither batch may fail.
@@ -462,7 +462,7 @@ void TMainFrm::ActPreviewExecute() {
       PlanFromSettings(settings_.value, std::make_shared<const ProtectionMask>(mask_));
   if (ui::ShowLodPreview(this, chosen, plan.conversion)) {
     // As if chosen in the setup dialog: the batches to come keep it too.
-    settings_.value.options = ShapeKept(settings_.value.options);
+    settings_.value.options = Mended(settings_.value.options);
   }
 }
 

@@ -12,7 +12,7 @@ class KeyStore;
 
 // The stored settings as one value. The names are the stored values' names;
 // the conversion options are stored under their rows' keys (TgaSize,
-// ProtectMethod, KeepLod).
+// ProtectMethod and the others).
 struct Settings {
   std::int32_t SaveType = 0;  // Destination: 0 beside the input, 1 desktop, 2 SaveFolder
   std::string SaveFolder;     // with a trailing "/"

@@ -38,7 +38,7 @@ PreviewPictures MakePreview(const std::string& path, const Conversion& conversio
   PreviewPictures pictures;
   pictures.readerLines = ReaderReportLines(result.readers);
   pictures.verdict = result.verdict.words;
-  pictures.keepShapeMends = !result.verdict.remedy.empty();
+  pictures.remedyHelps = !result.verdict.remedy.empty();
   pictures.product = std::move(*result.productPicture);
   pictures.source = std::move(*result.mapPicture);
   pictures.lod = std::move(result.lod);
@@ -70,7 +70,8 @@ TLodPreview::TLodPreview(QWidget* parent) : QDialog(parent) {
   reportLabel = Named(new QLabel(this), "ReportLabel");
   reportLabel->setWordWrap(true);
   reportLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  remedyButton = Named(new QPushButton(QString::fromLatin1(kKeepShapeRemedy), this), "RemedyBtn");
+  remedyButton =
+      Named(new QPushButton(QString::fromStdString(TheRemedy().action), this), "RemedyBtn");
   remedyButton->setAutoDefault(false);
   remedyButton->hide();
   closeButton = Named(new QPushButton(QStringLiteral("Close"), this), "CloseBtn");
@@ -101,7 +102,7 @@ TLodPreview::TLodPreview(QWidget* parent) : QDialog(parent) {
   // Both surfaces turn together, whichever is dragged.
   connect(productView, &TLodView::Turned, sourceView, &TLodView::SetTurn);
   connect(sourceView, &TLodView::Turned, productView, &TLodView::SetTurn);
-  connect(remedyButton, &QPushButton::clicked, this, &TLodPreview::KeepShapeChosen);
+  connect(remedyButton, &QPushButton::clicked, this, &TLodPreview::RemedyChosen);
   connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
   MeshChange();
 }
@@ -122,11 +123,11 @@ void TLodPreview::SetPictures(const QString& name, const PreviewPictures& pictur
     report_ += QString::fromStdString(line) + u'\n';
   }
   report_ += QStringLiteral("Verdict: ") + QString::fromStdString(pictures.verdict);
-  if (pictures.keepShapeMends) {
+  if (pictures.remedyHelps) {
     report_ += QStringLiteral("\n\"%1\" in the setup prevents it.")
-                   .arg(QString::fromStdString(ShapeKeptCaption()));
+                   .arg(QString::fromStdString(TheRemedy().caption));
   }
-  remedyButton->setVisible(pictures.keepShapeMends);
+  remedyButton->setVisible(pictures.remedyHelps);
   remark_.clear();
   ShowReport();
 }
@@ -170,15 +171,15 @@ bool ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conv
   const QString name = QString::fromStdString(FileNameOf(file));
   preview.SetPictures(name, pictures);
   bool chosen = false;
-  QObject::connect(&preview, &TLodPreview::KeepShapeChosen, &preview, [&] {
+  QObject::connect(&preview, &TLodPreview::RemedyChosen, &preview, [&] {
     RunHandler(&preview, [&] {
       chosen = true;
       Conversion kept = conversion;
-      kept.options = ShapeKept(kept.options);
+      kept.options = Mended(kept.options);
       preview.SetPictures(name, MakePreview(file, kept));
       preview.SetRemark(QStringLiteral("Converted again keeping the shape; \"%1\" is now on in "
                                        "the setup.")
-                            .arg(QString::fromStdString(ShapeKeptCaption())));
+                            .arg(QString::fromStdString(TheRemedy().caption)));
     });
   });
   CurrentDialogs().ShowModal(&preview);

@@ -33,8 +33,8 @@ struct PreviewPictures {
   // In the engine's words: ReaderReportLines and Result::verdict.
   std::vector<std::string> readerLines;
   std::string verdict;
-  // Some reader fails the product, and keeping the shape would mend it.
-  bool keepShapeMends = false;
+  // Some reader fails the product, and the verdict's remedy would mend it.
+  bool remedyHelps = false;
 };
 
 // Converts the map at `path` in memory with `conversion`, every reader
@@ -65,7 +65,7 @@ class TLodPreview : public QDialog {
 
  signals:
   // The remedy's button was pressed.
-  void KeepShapeChosen();
+  void RemedyChosen();
 
  private:
   void MeshChange();

@@ -108,7 +108,7 @@ void LodPreviewTest::ReportsEveryReader() {
   QVERIFY(designed.contains("read stamp pixels"));
   QVERIFY(designed.contains("\nPhysics (OpenSim): "));
   QVERIFY(designed.contains("Verdict: from far away it breaks up"));
-  QVERIFY(designedPictures.keepShapeMends);
+  QVERIFY(designedPictures.remedyHelps);
   auto* remedy = Child<QPushButton>(&preview, "RemedyBtn");
   QVERIFY(remedy->isVisibleTo(&preview));
   QCOMPARE(remedy->text(), QString("Convert again keeping the shape"));

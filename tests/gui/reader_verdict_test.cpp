@@ -184,8 +184,8 @@ void ReaderVerdictTest::VerdictsEqualTheCli() {
     for (const std::string& line : preview.readerLines)
       previewLines.append(QString::fromStdString(line));
     QCOMPARE(previewLines, said.lines);
-    QCOMPARE(preview.keepShapeMends,
-             err.contains(map + ": " + QString::fromLatin1(kKeepShapeRemedy)));
+    QCOMPARE(preview.remedyHelps,
+             err.contains(map + ": " + QString::fromStdString(TheRemedy().action)));
 
     if (said.verdict == "fine") {
       QVERIFY2(!shown.contains(map), qPrintable(map));
@@ -200,7 +200,7 @@ void ReaderVerdictTest::VerdictsEqualTheCli() {
   }
   QCOMPARE(shown.size(), notFine);
   // The one action where zorel-cli names it.
-  const bool remedy = err.contains(QString::fromLatin1(kKeepShapeRemedy));
+  const bool remedy = err.contains(QString::fromStdString(TheRemedy().action));
   QCOMPARE(dialogs.reports.size(), notFine > 0 ? 1 : 0);
   if (notFine > 0) QCOMPARE(dialogs.reportRemedies[0].isEmpty(), !remedy);
   QCOMPARE(remedy, !keep);
@@ -230,7 +230,7 @@ void ReaderVerdictTest::ConvertAgainKeepingTheShape() {
   // The first report: the file not converted, the two verdicts, the action.
   QCOMPARE(dialogs.reports[0],
            QStringList({"1 of 3 files were not converted:", Map("nosuch.png") + ": no such file"}));
-  QCOMPARE(dialogs.reportRemedies[0], QString(kKeepShapeRemedy));
+  QCOMPARE(dialogs.reportRemedies[0], QString::fromStdString(TheRemedy().action));
   QCOMPARE(dialogs.reportReaders[0].size(), 2);
   for (const QString& entry : dialogs.reportReaders[0]) {
     QVERIFY2(ParseEntry(entry).verdict.contains("from far away it breaks up"), qPrintable(entry));
@@ -240,7 +240,7 @@ void ReaderVerdictTest::ConvertAgainKeepingTheShape() {
   QCOMPARE(dialogs.reports[1][0],
            QString("Converted again keeping the shape; \"%1\" is now on in the setup. Every file "
                    "was converted.")
-               .arg(QString::fromStdString(ShapeKeptCaption())));
+               .arg(QString::fromStdString(TheRemedy().caption)));
   QCOMPARE(dialogs.reportRemedies[1], QString());
   QCOMPARE(dialogs.reportReaders[1],
            QStringList({Map("a.tga") + " -> " + Map("a_Protected_001.tga") + ": fine",

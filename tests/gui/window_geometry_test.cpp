@@ -257,7 +257,7 @@ QStringList WindowGeometryTest::DialogFaults() {
   text.readersHeading = "Not fine for every reader:";
   text.readers = {Map("a.tga") + " -> " + Map("a_Protected.tga") +
                   ": from far away it breaks up\n    LOD 1: 12 of 40 points read the stamp"};
-  text.remedy = kKeepShapeRemedy;
+  text.remedy = QString::fromStdString(TheRemedy().action);
   text.remedyNote = "It converts the file again with the shape kept.";
   ui::TBatchReport report(text);
   faults += FaultsWhenShown(&report, "report");

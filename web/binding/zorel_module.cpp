@@ -81,7 +81,7 @@ std::string TooLargeReason() {
 }
 
 std::string KeepShapeRemedy() {
-  return kKeepShapeRemedy;
+  return TheRemedy().action;
 }
 
 }  // namespace
