@@ -35,4 +35,12 @@ void WriteCommandLineReport(const BatchOutcome& outcome, bool remedy) {
   WriteLines("", outcome.NotConvertedLines());
 }
 
+void WriteCommandLineWarning(const std::string& text) {
+  std::fprintf(stderr, "zorel: warning: %s\n", text.c_str());
+}
+
+void WriteNothingConverted(const std::string& why) {
+  std::fprintf(stderr, "zorel: %s: nothing converted\n", why.c_str());
+}
+
 }  // namespace zorel

@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 
-#include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -196,7 +195,7 @@ void TMainFrm::SaySettingsNotes(const std::vector<SettingsNote>& notes) {
   QStringList lines;
   for (const SettingsNote& note : notes) {
     lines.append(QString::fromStdString(note.text));
-    if (commandLineBatch_) std::fprintf(stderr, "zorel: warning: %s\n", note.text.c_str());
+    if (commandLineBatch_) WriteCommandLineWarning(note.text);
   }
   ui::CurrentDialogs().ShowWarning(
       this, QStringLiteral("The settings: ") + lines.join(QStringLiteral(";\n")) + u'.');
@@ -216,9 +215,7 @@ void TMainFrm::FormDestroy() {
   // Settings another program stored meanwhile stay.
   settings_.SaveChanged();
   // The window is gone: what the save met goes to standard error.
-  for (const SettingsNote& note : TakeSettingsNotes()) {
-    std::fprintf(stderr, "zorel: warning: %s\n", note.text.c_str());
-  }
+  for (const SettingsNote& note : TakeSettingsNotes()) WriteCommandLineWarning(note.text);
   TgaFiles.clear();
 }
 
@@ -244,8 +241,7 @@ void TMainFrm::Execute(bool ask) {
   for (const QString& path : TgaFiles) files.push_back(path.toStdString());
   const bool setupShown = settings_.value.isDispSetupDlg;
   if (setupShown && !ShowSetupDialog()) {
-    if (commandLineBatch_)
-      std::fputs("zorel: the setup dialog was cancelled: nothing converted\n", stderr);
+    if (commandLineBatch_) WriteNothingConverted("the setup dialog was cancelled");
     return;
   }
   try {
@@ -253,9 +249,7 @@ void TMainFrm::Execute(bool ask) {
     // gives the built-in stamp, and the batch says so.
     mask_ = MaskOf(settings_.value);
   } catch (...) {
-    if (commandLineBatch_) {
-      std::fprintf(stderr, "zorel: %s: nothing converted\n", CurrentExceptionText().c_str());
-    }
+    if (commandLineBatch_) WriteNothingConverted(CurrentExceptionText());
     ui::ShowCurrentException(this);
     return;
   }
@@ -266,14 +260,14 @@ void TMainFrm::Execute(bool ask) {
   const QStringList fallbackLines = ui::FallbackLines(fallbacks, ui::Tense::kComing);
   if (commandLineBatch_) {
     for (const QString& line : fallbackLines) {
-      std::fprintf(stderr, "zorel: warning: %s\n", line.toLocal8Bit().constData());
+      WriteCommandLineWarning(line.toLocal8Bit().toStdString());
     }
   }
   // The setup dialog's OK is the person's word, with its notes in view.
   if (!setupShown && (ask || !fallbackLines.isEmpty())) {
     const QString question = BatchQuestion(TgaFiles, plan, fallbacks, fallbackLines, ask);
     if (!ui::CurrentDialogs().Confirm(this, question, QStringLiteral("Convert"))) {
-      if (commandLineBatch_) std::fputs("zorel: cancelled: nothing converted\n", stderr);
+      if (commandLineBatch_) WriteNothingConverted("cancelled");
       return;
     }
   }
