@@ -93,7 +93,8 @@ void CliHost::ReportLod(const std::string& input, const std::string& product,
                      " off their vertices");
   }
   if (!result.verdict.remedy.empty()) {
-    Line(stderr, "zorel-cli: " + input + ": " + result.verdict.remedy + ": add --keep-shape");
+    Line(stderr,
+         "zorel-cli: " + input + ": " + result.verdict.remedy + ": add " + TheRemedy().flag);
   }
 }
 

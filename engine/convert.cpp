@@ -58,8 +58,9 @@ void CheckReaders(const Raster& product, const Raster& source, const Options& op
   result.physics = std::move(check.physics);
   result.lodError = std::move(check.error);
   result.readers = std::move(check.findings);
-  // An original-size product is the map itself: there is no shape to keep.
-  result.verdict = VerdictOf(result.readers, result.lodError, ShapeKeepingHelps(options));
+  // The remedy is offered only where it would change the product.
+  result.verdict = VerdictOf(result.readers, result.lodError,
+                             RemedyHelps(options) ? TheRemedy().action : std::string());
 }
 
 // No product, and why; a write that failed keeps its own words.

@@ -33,8 +33,8 @@ struct PreviewPictures {
   // In the engine's words: ReaderReportLines and Result::verdict.
   std::vector<std::string> readerLines;
   std::string verdict;
-  // Some reader fails the product, and keeping the shape would mend it.
-  bool keepShapeMends = false;
+  // Some reader fails the product, and the verdict's remedy would mend it.
+  bool remedyHelps = false;
 };
 
 // Converts the map at `path` in memory with `conversion`, every reader
@@ -65,7 +65,7 @@ class TLodPreview : public QDialog {
 
  signals:
   // The remedy's button was pressed.
-  void KeepShapeChosen();
+  void RemedyChosen();
 
  private:
   void MeshChange();
@@ -85,8 +85,8 @@ class TLodPreview : public QDialog {
 
 // Makes the product of the map at `path` with `conversion` (MakePreview) and
 // shows it in the preview; a map that gives no product is reported in the
-// error box. The remedy keeps the shape from then on, as the setup dialog would, and
-// shows the product made so.
-void ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion);
+// error box. The remedy shows the product made with it; true when it was
+// chosen, for the caller to keep it from then on, as the setup dialog would.
+bool ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion);
 
 }  // namespace zorel::ui

@@ -3,7 +3,7 @@
 namespace zorel {
 
 Verdict VerdictOf(const std::vector<ReaderFinding>& findings, const std::string& error,
-                  bool keepCanMend) {
+                  const std::string& remedy) {
   Verdict verdict;
   if (!error.empty()) {
     verdict.words += ": " + error;
@@ -25,7 +25,7 @@ Verdict VerdictOf(const std::vector<ReaderFinding>& findings, const std::string&
     words += (words.empty() ? "" : "; ") + std::string(lastFault);
   }
   verdict.words = words.empty() ? "fine" : words;
-  if (verdict.kind == VerdictKind::kShapeLost && keepCanMend) verdict.remedy = kKeepShapeRemedy;
+  if (verdict.kind == VerdictKind::kShapeLost) verdict.remedy = remedy;
   return verdict;
 }
 

@@ -12,8 +12,8 @@ namespace zorel {
 enum class VerdictKind {
   kNotChecked,  // the readers were not asked, or could not be compared
   kFine,        // every reader builds the map's shape
-  kDrifts,      // only the upload moves it, which keeping the shape cannot hold
-  kShapeLost,   // a reader that keeping the shape holds builds another shape
+  kDrifts,      // only the upload moves it, which no option can hold
+  kShapeLost,   // a reader that the product can be held for builds another shape
 };
 
 struct Verdict {
@@ -21,17 +21,15 @@ struct Verdict {
   // For a person: "fine", "not checked: <why>", or what goes wrong and
   // where ("from far away it breaks up; in OpenSim it collides as a blob").
   std::string words = "not checked";
-  // The one action that mends it (kKeepShapeRemedy), or empty.
+  // The words of the one action that mends it, or empty.
   std::string remedy;
 };
 
-// The one action that mends what keeping the shape mends.
-inline constexpr char kKeepShapeRemedy[] = "Convert again keeping the shape";
-
-// The verdict of `findings`; `error` says why they are incomplete.
-// `keepCanMend`: the product was rebuilt without keeping the shape.
+// The verdict of `findings`; `error` says why they are incomplete. `remedy`:
+// the words of the action that mends what a reader the product is held for
+// gets wrong, or empty when that action would change nothing.
 Verdict VerdictOf(const std::vector<ReaderFinding>& findings, const std::string& error,
-                  bool keepCanMend);
+                  const std::string& remedy);
 
 // The "kind" a script reads: "not-checked", "fine", "drifts", "shape-lost".
 const char* VerdictKindId(VerdictKind kind);

@@ -40,7 +40,7 @@ TEST(ResultJson, HoldsTheVerdictAndEveryReader) {
   result.product = "m_Protected.tga";
   result.notices = {"n"};
   result.readers.push_back(UploadFinding(256, 256));
-  result.verdict = VerdictOf(result.readers, {}, true);
+  result.verdict = VerdictOf(result.readers, {}, "Mend it");
   EXPECT_EQ(ResultJson(result, "m.tga"),
             "{\"input\":\"m.tga\",\"product\":\"m_Protected.tga\",\"verdict\":{\"kind\":"
             "\"drifts\",\"words\":\"after upload its shape drifts a little\",\"remedy\":\"\"},"
@@ -91,11 +91,11 @@ TEST(VerdictOf, KindsWordsAndRemedy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Verdict verdict = VerdictOf(c.findings, c.error, true);
+    const Verdict verdict = VerdictOf(c.findings, c.error, "Mend it");
     EXPECT_EQ(verdict.kind, c.kind);
     EXPECT_EQ(verdict.words, c.words);
-    EXPECT_EQ(verdict.remedy, c.remedy ? kKeepShapeRemedy : "");
-    EXPECT_EQ(VerdictOf(c.findings, c.error, false).remedy, "");
+    EXPECT_EQ(verdict.remedy, c.remedy ? "Mend it" : "");
+    EXPECT_EQ(VerdictOf(c.findings, c.error, "").remedy, "");
   }
   EXPECT_EQ(AllReaders().size(), 6u);
 }

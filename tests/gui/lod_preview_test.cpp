@@ -20,7 +20,6 @@
 #include "engine/readers/lod_surface.h"
 #include "files/file_loader.h"
 #include "gui_test_support.h"
-#include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "settings/settings_plan.h"
 #include "ui/lod_preview.h"
@@ -78,8 +77,7 @@ void LodPreviewTest::init() {
   test::ResetAll();
   test::StoreOption("size", 1);
   test::StoreOption("method", 1);
-  AlphaImage = stamp_.toStdString();
-  BuildMask();
+  test::Prefs().AlphaImage = stamp_.toStdString();
 }
 
 Raster LodPreviewTest::Source() const {
@@ -90,7 +88,7 @@ Raster LodPreviewTest::Source() const {
 
 ui::PreviewPictures LodPreviewTest::Pictures(bool keepLod) const {
   test::StoreOption("keepLod", keepLod);
-  return ui::MakePreview(map_.toStdString(), TakeBatchPlan().conversion);
+  return ui::MakePreview(map_.toStdString(), test::PrefsPlan().conversion);
 }
 
 void LodPreviewTest::ReportsEveryReader() {
@@ -110,7 +108,7 @@ void LodPreviewTest::ReportsEveryReader() {
   QVERIFY(designed.contains("read stamp pixels"));
   QVERIFY(designed.contains("\nPhysics (OpenSim): "));
   QVERIFY(designed.contains("Verdict: from far away it breaks up"));
-  QVERIFY(designedPictures.keepShapeMends);
+  QVERIFY(designedPictures.remedyHelps);
   auto* remedy = Child<QPushButton>(&preview, "RemedyBtn");
   QVERIFY(remedy->isVisibleTo(&preview));
   QCOMPARE(remedy->text(), QString("Convert again keeping the shape"));
@@ -229,8 +227,8 @@ void LodPreviewTest::ShowsTheProductABatchWrites() {
   test::StoreOption("size", size);
   test::StoreOption("method", method);
   test::StoreOption("keepLod", keepLod);
-  isDispSetupDlg = false;
-  SaveSettings();  // the window loads them
+  test::Prefs().isDispSetupDlg = false;
+  SaveSettings(test::Prefs());  // the window loads them
   FakeDialogs dialogs;
   TMainFrm mainFrm;
   mainFrm.TgaFiles = {map_};
@@ -241,7 +239,8 @@ void LodPreviewTest::ShowsTheProductABatchWrites() {
   QVERIFY(QFile::remove(written));
   QCOMPARE(dialogs.errors, QStringList());
 
-  const ui::PreviewPictures shown = ui::MakePreview(map_.toStdString(), TakeBatchPlan().conversion);
+  const ui::PreviewPictures shown =
+      ui::MakePreview(map_.toStdString(), test::PrefsPlan().conversion);
   QVERIFY(shown.product.SamePixels(batch));
   QVERIFY(shown.source.SamePixels(Source()));
   QVERIFY(shown.lod.has_value());
@@ -257,7 +256,7 @@ void LodPreviewTest::TellsOfAnInputThatIsAProduct() {
   input.name = map_.toStdString();
   input.bytes = {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                  static_cast<std::size_t>(bytes.size())};
-  const Conversion conversion = TakeBatchPlan().conversion;
+  const Conversion conversion = test::PrefsPlan().conversion;
   const Result made = Convert(input, conversion);
   QVERIFY(made.Converted());
   QFile product(home_.Path("again.tga"));
@@ -280,7 +279,7 @@ void LodPreviewTest::TellsOfADamagedMap() {
   const QString cut = test::WriteTga(home_.Path("cut.tga"), test::SculptImage(128), 100);
   QVERIFY(!cut.isEmpty());
   ui::TLodPreview preview;
-  preview.SetPictures("cut.tga", ui::MakePreview(cut.toStdString(), TakeBatchPlan().conversion));
+  preview.SetPictures("cut.tga", ui::MakePreview(cut.toStdString(), test::PrefsPlan().conversion));
   const QString text = Child<QLabel>(&preview, "ReportLabel")->text();
   QVERIFY2(text.startsWith("cut.tga: the picture ends early (rows 100 of 128 decoded); its shape "
                            "below is invented\nLOD 1: "),
@@ -289,8 +288,8 @@ void LodPreviewTest::TellsOfADamagedMap() {
 }
 
 void LodPreviewTest::MainWindowCommand() {
-  isDispSetupDlg = false;
-  SaveSettings();  // the window loads them
+  test::Prefs().isDispSetupDlg = false;
+  SaveSettings(test::Prefs());  // the window loads them
   FakeDialogs dialogs;
   TMainFrm mainFrm;
   QAction* action = mainFrm.findChild<QAction*>(QStringLiteral("ActPreview"));
@@ -311,7 +310,9 @@ void LodPreviewTest::MainWindowCommand() {
   QCOMPARE(dialogs.errors, QStringList());
 
   // The product is made with the options a batch would take now.
-  test::StoreOption("keepLod", true);
+  Settings kept = mainFrm.CurrentSettings();
+  test::StoreOption("keepLod", true, kept);
+  mainFrm.UseSettings(kept);
   dialogs.openFileAnswers.push_back(map_);
   action->trigger();
   QVERIFY2(report.endsWith("\nVerdict: fine"), qPrintable(report));
@@ -333,8 +334,8 @@ void LodPreviewTest::MainWindowCommand() {
 void LodPreviewTest::RemedyRemakesTheProductKeepingTheShape() {
   // The button turns the setting on as the setup would and shows the product
   // made so; nothing is written.
-  isDispSetupDlg = false;
-  SaveSettings();
+  test::Prefs().isDispSetupDlg = false;
+  SaveSettings(test::Prefs());
   FakeDialogs dialogs;
   TMainFrm mainFrm;
   QString before, after;
@@ -351,7 +352,7 @@ void LodPreviewTest::RemedyRemakesTheProductKeepingTheShape() {
   mainFrm.findChild<QAction*>(QStringLiteral("ActPreview"))->trigger();
   QCOMPARE(dialogs.errors, QStringList());
   QVERIFY2(before.contains("Verdict: from far away it breaks up"), qPrintable(before));
-  QVERIFY(test::StoredOption("keepLod") != 0);
+  QVERIFY(test::StoredOption("keepLod", mainFrm.CurrentSettings()) != 0);
   QVERIFY2(after.endsWith("\nVerdict: fine\nConverted again keeping the shape; \"Keep the shape "
                           "for every reader\" is now on in the setup."),
            qPrintable(after));

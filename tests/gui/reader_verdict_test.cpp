@@ -14,7 +14,6 @@
 #include "app/main_window.h"
 #include "engine/convert.h"
 #include "gui_test_support.h"
-#include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "settings/settings_plan.h"
 #include "ui/lod_preview.h"
@@ -99,8 +98,8 @@ void ReaderVerdictTest::initTestCase() {
 
 void ReaderVerdictTest::init() {
   test::ResetAll();
-  isDispSetupDlg = false;
-  SaveSettings();
+  test::Prefs().isDispSetupDlg = false;
+  SaveSettings(test::Prefs());
   QDir maps(home_.Path("maps"));
   for (const QString& name : maps.entryList({"*_Protected*"})) QVERIFY(maps.remove(name));
 }
@@ -156,10 +155,9 @@ void ReaderVerdictTest::VerdictsEqualTheCli() {
   test::StoreOption("size", 1);
   test::StoreOption("method", 1);
   test::StoreOption("keepLod", keep);
-  SaveType = 2;
-  SaveFolder = out.filePath("desktop/").toStdString();
-  BuildMask();
-  SaveSettings();  // the window loads them
+  test::Prefs().SaveType = 2;
+  test::Prefs().SaveFolder = out.filePath("desktop/").toStdString();
+  SaveSettings(test::Prefs());  // the window loads them
   FakeDialogs dialogs;
   TMainFrm mainFrm;
   mainFrm.TgaFiles = maps;
@@ -180,14 +178,14 @@ void ReaderVerdictTest::VerdictsEqualTheCli() {
     const CliVerdict& said = cli[map];
     QVERIFY2(!said.verdict.isEmpty(), qPrintable(map));
     const ui::PreviewPictures preview =
-        ui::MakePreview(map.toStdString(), TakeBatchPlan().conversion);
+        ui::MakePreview(map.toStdString(), test::PrefsPlan().conversion);
     QCOMPARE(QString::fromStdString(preview.verdict), said.verdict);
     QStringList previewLines;
     for (const std::string& line : preview.readerLines)
       previewLines.append(QString::fromStdString(line));
     QCOMPARE(previewLines, said.lines);
-    QCOMPARE(preview.keepShapeMends,
-             err.contains(map + ": " + QString::fromLatin1(kKeepShapeRemedy)));
+    QCOMPARE(preview.remedyHelps,
+             err.contains(map + ": " + QString::fromStdString(TheRemedy().action)));
 
     if (said.verdict == "fine") {
       QVERIFY2(!shown.contains(map), qPrintable(map));
@@ -202,7 +200,7 @@ void ReaderVerdictTest::VerdictsEqualTheCli() {
   }
   QCOMPARE(shown.size(), notFine);
   // The one action where zorel-cli names it.
-  const bool remedy = err.contains(QString::fromLatin1(kKeepShapeRemedy));
+  const bool remedy = err.contains(QString::fromStdString(TheRemedy().action));
   QCOMPARE(dialogs.reports.size(), notFine > 0 ? 1 : 0);
   if (notFine > 0) QCOMPARE(dialogs.reportRemedies[0].isEmpty(), !remedy);
   QCOMPARE(remedy, !keep);
@@ -211,8 +209,7 @@ void ReaderVerdictTest::VerdictsEqualTheCli() {
 void ReaderVerdictTest::ConvertAgainKeepingTheShape() {
   test::StoreOption("size", 1);
   test::StoreOption("method", 1);
-  BuildMask();
-  SaveSettings();
+  SaveSettings(test::Prefs());
   FakeDialogs dialogs;
   dialogs.remedyAnswers = {true};
   TMainFrm mainFrm;
@@ -233,7 +230,7 @@ void ReaderVerdictTest::ConvertAgainKeepingTheShape() {
   // The first report: the file not converted, the two verdicts, the action.
   QCOMPARE(dialogs.reports[0],
            QStringList({"1 of 3 files were not converted:", Map("nosuch.png") + ": no such file"}));
-  QCOMPARE(dialogs.reportRemedies[0], QString(kKeepShapeRemedy));
+  QCOMPARE(dialogs.reportRemedies[0], QString::fromStdString(TheRemedy().action));
   QCOMPARE(dialogs.reportReaders[0].size(), 2);
   for (const QString& entry : dialogs.reportReaders[0]) {
     QVERIFY2(ParseEntry(entry).verdict.contains("from far away it breaks up"), qPrintable(entry));
@@ -243,12 +240,12 @@ void ReaderVerdictTest::ConvertAgainKeepingTheShape() {
   QCOMPARE(dialogs.reports[1][0],
            QString("Converted again keeping the shape; \"%1\" is now on in the setup. Every file "
                    "was converted.")
-               .arg(QString::fromStdString(ShapeKeptCaption())));
+               .arg(QString::fromStdString(TheRemedy().caption)));
   QCOMPARE(dialogs.reportRemedies[1], QString());
   QCOMPARE(dialogs.reportReaders[1],
            QStringList({Map("a.tga") + " -> " + Map("a_Protected_001.tga") + ": fine",
                         Map("b.tga") + " -> " + Map("b_Protected_001.tga") + ": fine"}));
-  QVERIFY(test::StoredOption("keepLod") != 0);
+  QVERIFY(test::StoredOption("keepLod", mainFrm.CurrentSettings()) != 0);
   QCOMPARE(QDir(home_.Path("maps")).entryList({"*_Protected*"}),
            QStringList({"a_Protected.tga", "a_Protected_001.tga", "b_Protected.tga",
                         "b_Protected_001.tga"}));
@@ -286,8 +283,7 @@ void ReaderVerdictTest::OnlyStoredLossyOrKept() {
   test::StoreOption("size", size);
   test::StoreOption("method", method);
   test::StoreOption("keepLod", keep);
-  BuildMask();
-  SaveSettings();
+  SaveSettings(test::Prefs());
   FakeDialogs dialogs;
   dialogs.remedyAnswers = {true};
   TMainFrm mainFrm;
@@ -304,7 +300,7 @@ void ReaderVerdictTest::OnlyStoredLossyOrKept() {
   entry[0].prepend(Map(map) + " -> " + Map(QFileInfo(map).baseName() + "_Protected.tga"));
   QCOMPARE(dialogs.reportReaders[0], QStringList({entry.join(u'\n')}));
   QCOMPARE(dialogs.reportRemedies[0], QString());
-  QCOMPARE(test::StoredOption("keepLod") != 0, keep);
+  QCOMPARE(test::StoredOption("keepLod", mainFrm.CurrentSettings()) != 0, keep);
 }
 
 ZOREL_GUI_TEST_MAIN(ReaderVerdictTest)

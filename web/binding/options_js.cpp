@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/readers/verdict.h"
+#include "engine/options.h"
 
 namespace zorel::web {
 
@@ -109,8 +109,8 @@ val InRangeTable() {
 val Remedies() {
   const Options options;
   val remedy = val::object();
-  remedy.set("words", std::string(kKeepShapeRemedy));
-  remedy.set("options", ChangesOf(options, ShapeKept(options)));
+  remedy.set("words", TheRemedy().action);
+  remedy.set("options", ChangesOf(options, Mended(options)));
   val remedies = val::array();
   remedies.call<void>("push", remedy);
   return remedies;
