@@ -2,9 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/check_as_is.h"
 #include "engine/result_json.h"
-#include "files/file_bytes.h"
+#include "files/file_convert.h"
 
 namespace zorel::cli {
 
@@ -48,14 +47,7 @@ int CheckOnly(const std::vector<std::string>& files, bool json) {
   RunJson run;
   int failures = 0;
   for (const std::string& file : files) {
-    FileBytes bytes;
-    const LoadStatus opened = bytes.Open(file);
-    Result result;
-    if (opened.Ok()) {
-      result = CheckAsIs(Input(file, bytes.Bytes()));
-    } else {
-      result.reason = opened.detail;
-    }
+    const Result result = CheckFile(file);
     if (!result.Converted()) {
       ++failures;
       if (json) run.NotConverted(file, result.reason);
