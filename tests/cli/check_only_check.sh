@@ -81,6 +81,8 @@ assert status == 1, status
 assert p["product"].endswith("_Protected.tga"), p
 assert p["verdict"]["kind"] == "shape-lost", p["verdict"]
 readers_as_is(p)
+err = open(f"{d}/again.err").read()
+assert "off its own surface" in err and "add --keep-shape" not in err, err
 
 for name in ("out", "size"):
     status, doc, before, after = case(name)
