@@ -54,7 +54,8 @@ val ReadersOf(const Result& converted) {
   val js = val::object();
   if (converted.lod) SetComparison(js, *converted.lod);
   if (converted.physics) js.set("physics", PhysicsOf(*converted.physics));
-  if (!converted.lod || !converted.physics) js.set("error", converted.lodError);
+  // A picture checked as it is has neither, and no error.
+  if (!converted.lodError.empty()) js.set("error", converted.lodError);
   val lines = val::array();
   for (const std::string& line : ReaderReportLines(converted.readers))
     lines.call<void>("push", line);

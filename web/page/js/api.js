@@ -10,6 +10,9 @@
 //   zorel.convert(name, bytes, options) -> Promise of {product, bytes} or {reason}
 //                                         (and {lod}, what every reader makes of
 //                                         the product, with lodCheck)
+//   zorel.check(name, bytes)           -> Promise of {lod, json} or {reason}: what
+//                                         every reader makes of the picture as it
+//                                         is, nothing converted
 //   zorel.lodSurfaces(name, bytes, productBytes)
 //                                      -> Promise of the viewer's and the physics
 //                                         mesher's surfaces, or {error}
@@ -353,6 +356,20 @@ const zorel = {
     });
     batch.naming = named.catch(() => {});
     return named;
+  },
+
+  // What every reader makes of the picture in `bytes` as it is, its map not
+  // at hand (a product, ours or another tool's, or any map); nothing is
+  // converted: {lod: {readerLines, verdict, readersFail}, json: the engine's
+  // JSON of it (zorel-cli --check-only --json's), damage?} or {reason}.
+  async check(name, bytes) {
+    checkBytes(bytes);
+    try {
+      await zorel.ready;
+      return await leastHeld().ask('check', { name: String(name), input: bytes });
+    } catch (error) {
+      return { reason: stopped(error) };
+    }
   },
 
   // The setup dialog's preview of the mask for these choices: 128 x 128 RGBA

@@ -1,0 +1,46 @@
+// "Check...": pictures checked as they are, nothing converted (a product,
+// ours or another tool's, or any map): each gets a line with what every
+// reader makes of it, in the engine's words (zorel-cli --check-only's).
+import { zorel } from './api.js';
+
+export class CheckList {
+  constructor(list) {
+    this.list = list;
+  }
+
+  // Checks `files` one after another, each line shown as its answer comes.
+  async check(files) {
+    for (const file of files) {
+      const line = document.createElement('li');
+      line.className = 'checked';
+      const name = document.createElement('strong');
+      name.textContent = file.name;
+      line.append(name);
+      this.list.append(line);
+      const answer = await zorel.check(file.name, file);
+      line.append(...this.said(answer));
+    }
+  }
+
+  said(answer) {
+    const verdict = document.createElement('p');
+    if (answer.reason !== undefined) {
+      verdict.className = 'warning';
+      verdict.textContent = 'Not checked: ' + answer.reason;
+      return [verdict];
+    }
+    const lod = answer.lod;
+    verdict.textContent = 'Verdict: ' + lod.verdict;
+    verdict.className = lod.readersFail || lod.error !== undefined ? 'warning' : 'fine';
+    const lines = document.createElement('pre');
+    lines.textContent = lod.readerLines.join('\n');
+    const said = [verdict, lines];
+    if (answer.damage !== undefined) {
+      const damage = document.createElement('p');
+      damage.className = 'warning';
+      damage.textContent = answer.damage;
+      said.unshift(damage);
+    }
+    return said;
+  }
+}
