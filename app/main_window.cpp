@@ -87,6 +87,8 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
   ActConvert = makeAction("ActConvert", "&Convert...", &TMainFrm::ActConvertExecute);
   ActConvert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   ActPreview = makeAction("ActPreview", "3-D &Preview...", &TMainFrm::ActPreviewExecute);
+  ActPreviewAsIs =
+      makeAction("ActPreviewAsIs", "3-D Preview &As It Is...", &TMainFrm::ActPreviewAsIsExecute);
   ActSetup = makeAction("ActSetup", "&Setup...", &TMainFrm::ActSetupExecute);
   ActExit = makeAction("ActExit", "E&xit", &TMainFrm::ActExitExecute);
   // The first is the one the menu shows.
@@ -98,6 +100,7 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
   fileMenu->setObjectName(QStringLiteral("File1"));
   fileMenu->addAction(ActConvert);
   fileMenu->addAction(ActPreview);
+  fileMenu->addAction(ActPreviewAsIs);
   fileMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
   fileMenu->addAction(ActSetup);
   fileMenu->addSeparator()->setObjectName(QStringLiteral("About2"));
@@ -458,6 +461,15 @@ void TMainFrm::ActPreviewExecute() {
     // As if chosen in the setup dialog: the batches to come keep it too.
     settings_.value.options = Mended(settings_.value.options);
   }
+}
+
+// Any picture as it is, a product of ours or another tool's among them:
+// what every reader makes of it, nothing converted.
+void TMainFrm::ActPreviewAsIsExecute() {
+  const QString chosen =
+      ui::CurrentDialogs().OpenFile(this, ui::QtNameFilters(QString::fromLatin1(kConvertFilter)));
+  if (chosen.isEmpty()) return;
+  ui::ShowAsIsPreview(this, chosen);
 }
 
 void TMainFrm::ActSetupExecute() {

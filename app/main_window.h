@@ -101,6 +101,7 @@ class TMainFrm : public QMainWindow, public JobHost {
   void FormDestroy();
   void ActConvertExecute();
   void ActPreviewExecute();
+  void ActPreviewAsIsExecute();
   void ActSetupExecute();
   void ActAboutExecute();
   void ActExitExecute();
@@ -128,6 +129,7 @@ class TMainFrm : public QMainWindow, public JobHost {
   ui::TDropDst* dropTarget;  // DropDst1
   QAction* ActConvert;
   QAction* ActPreview;
+  QAction* ActPreviewAsIs;
   QAction* ActSetup;
   QAction* ActExit;
   QAction* ActAbout;

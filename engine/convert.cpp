@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "engine/check_as_is.h"
 #include "engine/formats/image_format.h"
 #include "engine/formats/image_loader.h"
 #include "engine/product/product_mark.h"
@@ -95,7 +96,13 @@ Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
     const Checks& checks = conversion.checks;
     DrawnProduct drawn = DrawProduct(std::move(picture), conversion, checks.lod || checks.pictures);
     WriteProduct(drawn, conversion, stem, sink, date, result);
-    if (checks.lod) CheckReaders(drawn.picture, drawn.Map(), conversion.options, result);
+    // A product of ours as input is its own map: held against itself it
+    // would always be fine, so its product is checked as it is.
+    if (checks.lod && result.isOwnProduct) {
+      CheckPictureAsIs(drawn.picture, result);
+    } else if (checks.lod) {
+      CheckReaders(drawn.picture, drawn.Map(), conversion.options, result);
+    }
     result.productWidth = drawn.picture.Width();
     result.productHeight = drawn.picture.Height();
     if (checks.pictures) {

@@ -48,6 +48,22 @@ PreviewPictures MakePreview(const std::string& path, const Conversion& conversio
   return pictures;
 }
 
+PreviewPictures MakeAsIsPreview(const std::string& path) {
+  Checks checks;
+  checks.pictures = true;
+  Result result = CheckFile(path, checks);
+  if (!result.Converted()) throw Error(result.reason);
+  PreviewPictures pictures;
+  pictures.asIs = true;
+  pictures.readerLines = ReaderReportLines(result.readers);
+  pictures.verdict = result.verdict.words;
+  pictures.product = std::move(*result.productPicture);
+  pictures.source = std::move(*result.mapPicture);
+  pictures.lodError = std::move(result.lodError);
+  pictures.damage = std::move(result.damage);
+  return pictures;
+}
+
 TLodPreview::TLodPreview(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("LodPreview"));
   setWindowTitle(QStringLiteral("3-D Preview"));
@@ -109,7 +125,13 @@ TLodPreview::TLodPreview(QWidget* parent) : QDialog(parent) {
 
 void TLodPreview::SetPictures(const QString& name, const PreviewPictures& pictures) {
   comparison_ = pictures.lod;
-  setWindowTitle(QStringLiteral("3-D Preview - ") + name);
+  asIs_ = pictures.asIs;
+  setWindowTitle(QStringLiteral("3-D Preview - ") + name +
+                 (asIs_ ? QStringLiteral(" (as it is)") : QString()));
+  // As it is, the picture beside itself up close: the surface it is held against.
+  productView->SetCaption(asIs_ ? QStringLiteral("As read") : QStringLiteral("Product"));
+  sourceView->SetCaption(asIs_ ? QStringLiteral("Up close") : QStringLiteral("Source"));
+  MeshChange();
   productView->SetPicture(pictures.product);
   sourceView->SetPicture(pictures.source);
   report_.clear();
@@ -150,11 +172,26 @@ void TLodPreview::MeshChange() {
   // The physics mesher's points lie where they lie for every stitching.
   stitchTypeList->setEnabled(lod != TLodView::kPhysics);
   productView->SetMesh(type, lod);
-  sourceView->SetMesh(type, lod);
+  sourceView->SetMesh(type, asIs_ ? kLodCount : lod);
 }
 
 void TLodPreview::ShowReport() {
   reportLabel->setText(remark_.isEmpty() ? report_ : report_ + u'\n' + remark_);
+}
+
+void ShowAsIsPreview(QWidget* parent, const QString& path) {
+  const std::string file = path.toStdString();
+  PreviewPictures pictures;
+  try {
+    pictures = MakeAsIsPreview(file);
+  } catch (const Error& e) {
+    CurrentDialogs().ShowError(parent,
+                               path + QStringLiteral(": ") + QString::fromStdString(e.what()));
+    return;
+  }
+  TLodPreview preview(parent);
+  preview.SetPictures(QString::fromStdString(FileNameOf(file)), pictures);
+  CurrentDialogs().ShowModal(&preview);
 }
 
 bool ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion) {

@@ -35,12 +35,21 @@ struct PreviewPictures {
   std::string verdict;
   // Some reader fails the product, and the verdict's remedy would mend it.
   bool remedyHelps = false;
+  // The picture as it is, nothing converted: `product` and `source` are
+  // both the picture, held against its own up-close surface.
+  bool asIs = false;
 };
 
 // Converts the map at `path` in memory with `conversion`, every reader
 // checked, and keeps both pictures; nothing is written.
 // Throws zorel::Error with the reason when the map gives no product.
 PreviewPictures MakePreview(const std::string& path, const Conversion& conversion);
+
+// The picture at `path` as it is, its map not at hand (a product, ours or
+// another tool's, or any map), with what every reader makes of it; nothing
+// is converted or written. Throws zorel::Error with the reason when the
+// picture cannot be read.
+PreviewPictures MakeAsIsPreview(const std::string& path);
 
 // A product's surface as the viewer builds it at a chosen LOD and stitch
 // type, or as OpenSim's physics mesher builds it, the map it was made from
@@ -71,6 +80,8 @@ class TLodPreview : public QDialog {
   void MeshChange();
   void ShowReport();
 
+  bool asIs_ = false;
+
   QString report_;  // the notices, the readers' lines and the verdict
   QString remark_;
   std::optional<LodComparison> comparison_;
@@ -82,6 +93,10 @@ class TLodPreview : public QDialog {
   QPushButton* remedyButton;
   QPushButton* closeButton;
 };
+
+// Shows the picture at `path` as it is (MakeAsIsPreview) in the preview; a
+// picture that cannot be read is reported in the error box.
+void ShowAsIsPreview(QWidget* parent, const QString& path);
 
 // Makes the product of the map at `path` with `conversion` (MakePreview) and
 // shows it in the preview; a map that gives no product is reported in the

@@ -29,4 +29,9 @@ struct ReaderCheck {
 // Never throws: a comparison that cannot be made is said in `error`.
 ReaderCheck CheckReaders(const Raster& product, const Raster& source);
 
+// What every reader makes of a picture as it is, its map not at hand: each
+// reader's reads against the picture's own up-close surface (see
+// surface_check.h); `lod` and `physics` stay empty. Never throws.
+ReaderCheck CheckReadersAsIs(const Raster& picture);
+
 }  // namespace zorel

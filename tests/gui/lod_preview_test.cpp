@@ -1,7 +1,7 @@
 // The 3-D preview: what it reports for a product, the LOD and stitch type
 // chosen, the two surfaces turned together, the painting itself, the product
 // it shows against the one a batch writes, and the main window's "3-D
-// Preview..." command.
+// Preview..." command, and any picture shown as it is.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -18,6 +19,7 @@
 #include "engine/convert.h"
 #include "engine/product/sculpt_grid.h"
 #include "engine/readers/lod_surface.h"
+#include "files/file_convert.h"
 #include "files/file_loader.h"
 #include "gui_test_support.h"
 #include "settings/settings.h"
@@ -55,6 +57,8 @@ class LodPreviewTest : public QObject {
   void TellsOfADamagedMap();
   void MainWindowCommand();
   void RemedyRemakesTheProductKeepingTheShape();
+  void ShowsAnyPictureAsItIs_data();
+  void ShowsAnyPictureAsItIs();
 
  private:
   Raster Source() const;
@@ -358,6 +362,89 @@ void LodPreviewTest::RemedyRemakesTheProductKeepingTheShape() {
            qPrintable(after));
   QVERIFY(!remedyAfter);
   QCOMPARE(QDir(home_.Path("")).entryList(QDir::Files), files);
+}
+
+// Any picture through the main window's "3-D Preview As It Is...": a
+// product of ours made with or without keeping the shape, or a plain map.
+// The report says what the engine's check of the file says, line for line;
+// nothing is converted or written, and no remedy is offered.
+void LodPreviewTest::ShowsAnyPictureAsItIs_data() {
+  QTest::addColumn<int>("method");
+  QTest::addColumn<int>("keepLod");  // -1: the map itself, no product
+  QTest::addColumn<bool>("fine");
+  QTest::newRow("64, mesh transparent") << 1 << 0 << false;
+  QTest::newRow("64, mesh transparent, shape kept") << 1 << 1 << true;
+  QTest::newRow("64, alpha blend") << 0 << 0 << true;
+  QTest::newRow("the map itself") << 0 << -1 << true;
+}
+
+void LodPreviewTest::ShowsAnyPictureAsItIs() {
+  QFETCH(int, method);
+  QFETCH(int, keepLod);
+  QFETCH(bool, fine);
+  QString picture = map_;
+  if (keepLod >= 0) {
+    test::StoreOption("method", method);
+    test::StoreOption("keepLod", keepLod);
+    BuildMask();
+    QFile map(map_);
+    QVERIFY(map.open(QIODevice::ReadOnly));
+    const QByteArray bytes = map.readAll();
+    const Result made =
+        Convert(Input(map_.toStdString(), {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                           static_cast<std::size_t>(bytes.size())}),
+                TakeBatchPlan().conversion);
+    QVERIFY(made.Converted());
+    picture = home_.Path("made_Protected.tga");
+    QFile product(picture);
+    QVERIFY(product.open(QIODevice::WriteOnly));
+    product.write(reinterpret_cast<const char*>(made.tga.data()),
+                  static_cast<qint64>(made.tga.size()));
+  }
+  const Result checked = CheckFile(picture.toStdString());
+  QVERIFY(checked.Converted());
+  QString lines;
+  for (const std::string& line : ReaderReportLines(checked.readers)) {
+    lines += QString::fromStdString(line) + "\n";
+  }
+
+  isDispSetupDlg = false;
+  SaveSettings();
+  FakeDialogs dialogs;
+  TMainFrm mainFrm;
+  QString title, report;
+  bool remedy = true;
+  int sourceLod4Rows = 0;
+  dialogs.onModal = [&](QDialog* d) {
+    title = d->windowTitle();
+    report = Child<QLabel>(d, "ReportLabel")->text();
+    remedy = Child<QPushButton>(d, "RemedyBtn")->isVisible();
+    // Beside the reader's surface, the one its reads are held against.
+    Child<QComboBox>(d, "LodBox")->setCurrentIndex(0);
+    sourceLod4Rows = Child<ui::TLodView>(d, "SourceView")->Surface().Rows();
+    return int(QDialog::Accepted);
+  };
+  const QStringList files = QDir(home_.Path("")).entryList(QDir::Files);
+  dialogs.openFileAnswers.push_back(picture);
+  QAction* action = mainFrm.findChild<QAction*>(QStringLiteral("ActPreviewAsIs"));
+  QVERIFY(action != nullptr);
+  action->trigger();
+  QCOMPARE(dialogs.errors, QStringList());
+  QCOMPARE(dialogs.modalCount, 1);
+  QCOMPARE(title, "3-D Preview - " + QFileInfo(picture).fileName() + " (as it is)");
+  QCOMPARE(report, lines + "Verdict: " + QString::fromStdString(checked.verdict.words));
+  QVERIFY2(report.contains(" levels off the picture's own surface"), qPrintable(report));
+  QCOMPARE(checked.verdict.kind == VerdictKind::kFine, fine);
+  QVERIFY(!remedy);
+  QCOMPARE(sourceLod4Rows, 33);
+  QCOMPARE(QDir(home_.Path("")).entryList(QDir::Files), files);
+  if (picture != map_) QVERIFY(QFile::remove(picture));
+
+  // A file that is no picture is said, and no preview opens.
+  dialogs.openFileAnswers.push_back(home_.Path("nothing.tga"));
+  action->trigger();
+  QCOMPARE(dialogs.modalCount, 1);
+  QCOMPARE(dialogs.errors, QStringList({home_.Path("nothing.tga") + ": no such file"}));
 }
 
 ZOREL_GUI_TEST_MAIN(LodPreviewTest)

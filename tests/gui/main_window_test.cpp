@@ -154,12 +154,14 @@ void MainWindowTest::MakeUp() {
   QCOMPARE(menus[0]->text(), QString("&File"));
   QCOMPARE(menus[1]->text(), QString("&Help"));
   QCOMPARE(ActionTexts(menus[0]->menu()),
-           QStringList({"&Convert...", "3-D &Preview...", "-", "&Setup...", "-", "E&xit"}));
+           QStringList({"&Convert...", "3-D &Preview...", "3-D Preview &As It Is...", "-",
+                        "&Setup...", "-", "E&xit"}));
   QCOMPARE(ActionTexts(menus[1]->menu()), QStringList({"&About..."}));
   // The designed Ctrl+X first (the one the menu shows), the desktop's keys beside it.
   const QList<QPair<const char*, QList<QKeySequence>>> keys = {
       {"ActConvert", {QKeySequence(Qt::CTRL | Qt::Key_O)}},
       {"ActPreview", {}},
+      {"ActPreviewAsIs", {}},
       {"ActSetup", {}},
       {"ActExit", {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)}},
       {"ActAbout", {QKeySequence(Qt::Key_F1)}},

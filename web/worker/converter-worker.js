@@ -3,12 +3,15 @@
 // runs a few of them side by side.
 import { serveRequests } from './worker-loop.js';
 /** @typedef {import('./protocol.js').Bytes} Bytes */
+/** @typedef {import('./protocol.js').CheckAnswer} CheckAnswer */
+/** @typedef {import('./protocol.js').CheckRequest} CheckRequest */
 /** @typedef {import('./protocol.js').Choices} Choices */
 /** @typedef {import('./protocol.js').ConvertAnswer} ConvertAnswer */
 /** @typedef {import('./protocol.js').ConvertRequest} ConvertRequest */
 /** @typedef {import('./protocol.js').ConvertedAnswer} ConvertedAnswer */
 /** @typedef {import('./protocol.js').NotConvertedDocument} NotConvertedDocument */
 /** @typedef {import('./protocol.js').ResultDocument} ResultDocument */
+/** @typedef {import('./protocol.js').CheckedAnswer} CheckedAnswer */
 /**
  * @template A
  * @typedef {import('./protocol.js').Handled<A>} Handled
@@ -162,6 +165,36 @@ async function convert(request) {
   return { answer, transfer };
 }
 
+// A picture checked as it is: nothing is converted.
+/**
+ * @param {CheckRequest} request
+ * @returns {Promise<Handled<CheckAnswer>>}
+ */
+async function check(request) {
+  const instance = await loadCore();
+  if (inputSize(request.input) > instance.maxInputBytes()) {
+    return { answer: { reason: instance.tooLargeReason() } };
+  }
+  let bytes;
+  try {
+    bytes = await inputBytes(request.input);
+  } catch (error) {
+    return { answer: { reason: 'cannot read the file: ' + ((error && error.message) || error) } };
+  }
+  let result;
+  try {
+    result = instance.checkAsIs(request.name, bytes);
+  } catch (error) {
+    dropCore();
+    return { answer: { reason: engineFailure(error) } };
+  }
+  if (instance.HEAPU8.length > kRecycleHeapBytes) dropCore();
+  if (result.reason !== undefined) return { answer: { reason: result.reason } };
+  /** @type {CheckedAnswer} */
+  const checked = JSON.parse(result.json);
+  return { answer: checked };
+}
+
 // The engine's answer, or {reason} when it broke on it.
 /** @param {() => any} call */
 function lodCall(call) {
@@ -252,6 +285,7 @@ serveRequests('converter', {
     return { answer: { dropped } };
   },
   convert,
+  check,
   preview,
   surfaces,
 });

@@ -90,6 +90,14 @@
 /** @typedef {{dateError: string}} DateRefused a date the engine refuses, in its words */
 /** @typedef {ConvertedAnswer | DateRefused | Refusal} ConvertAnswer */
 
+/** @typedef {{name: string, input: Bytes}} CheckRequest a picture to check as it is */
+/**
+ * What every reader makes of the picture as it is, as zorel-cli --check-only
+ * --json writes it: a result with no product.
+ * @typedef {Omit<ResultDocument, 'product'>} CheckedAnswer
+ */
+/** @typedef {CheckedAnswer | Refusal} CheckAnswer */
+
 /** @typedef {{name: string, from: number, count: number}} NamesRequest */
 /** @typedef {{names: string[]}} NamesAnswer the names the engine tries in turn, from the from-th */
 
@@ -125,6 +133,7 @@
  *     hello: [HelloRequest, HelloAnswer],
  *     stamp: [StampRequest, StampAnswer],
  *     convert: [ConvertRequest, ConvertAnswer],
+ *     check: [CheckRequest, CheckAnswer],
  *     names: [NamesRequest, NamesAnswer],
  *     preview: [PreviewRequest, PreviewAnswer],
  *     surfaces: [SurfacesRequest, SurfacesAnswer],
@@ -184,6 +193,7 @@ export const ZorelRequests = Object.freeze({
     hello: 'the version, the options and their range, the remedies, the extensions pictures and stamps are picked by; loads the engine',
     stamp: '{stampId, name, bytes}: a stamp picture, named by its id afterwards',
     convert: '{name, input, choices, date?, lodCheck?, pictures?}: the product as zorel-cli --json writes it, unnumbered, with its bytes and names: the first names the engine numbers it by; dateError for a date it refuses; with pictures, kept: what the preview asks surfaces of',
+    check: '{name, input}: what every reader makes of the picture as it is, nothing converted, as zorel-cli --check-only --json writes it, or {reason}',
     names: '{name, from, count}: the names the engine tries in turn for a product of that name, from the from-th (0: the name itself)',
     preview: '{choices}: the setup dialog\'s preview',
     surfaces: '{name, input, product, kept?}: the surfaces each reader builds',

@@ -14,6 +14,9 @@
 //                                         --json writes it ({input, product,
 //                                         verdict, readers, notices, damage})
 //                                         with its bytes, or {reason}
+//   zorel.check(name, bytes)           -> Promise of the picture checked as it
+//                                         is, nothing converted, as zorel-cli
+//                                         --check-only --json writes it, or {reason}
 //   zorel.lodSurfaces(name, bytes, productBytes)
 //                                      -> Promise of the viewer's and the physics
 //                                         mesher's surfaces, or {error}
@@ -24,6 +27,7 @@
 //   zorel.workers                      -> how many converter workers run side by side
 import { converter, converters, leastHeld, onConverter, readInput, stopped } from './converter-pool.js';
 /** @typedef {import('../../worker/protocol.js').Bytes} Bytes */
+/** @typedef {import('../../worker/protocol.js').CheckAnswer} CheckAnswer */
 /** @typedef {import('../../worker/protocol.js').Choices} Choices */
 /** @typedef {import('../../worker/protocol.js').ConvertRequest} ConvertRequest */
 /** @typedef {import('../../worker/protocol.js').ConvertedAnswer} ConvertedAnswer */
@@ -318,6 +322,25 @@ const zorel = {
     });
     batch.naming = named.catch(() => {});
     return named;
+  },
+
+  // What every reader makes of the picture in `bytes` as it is, its map not
+  // at hand (a product, ours or another tool's, or any map); nothing is
+  // converted: the result as zorel-cli --check-only --json writes it, or
+  // {reason}.
+  /**
+   * @param {string} name
+   * @param {Bytes} bytes
+   * @returns {Promise<CheckAnswer>}
+   */
+  async check(name, bytes) {
+    checkBytes(bytes);
+    try {
+      await zorel.ready;
+      return await leastHeld().ask('check', { name: String(name), input: bytes });
+    } catch (error) {
+      return { reason: stopped(error) };
+    }
   },
 
   // The setup dialog's preview of the mask for these choices: 128 x 128 RGBA

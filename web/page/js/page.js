@@ -4,6 +4,7 @@
 import { zorel } from './api.js';
 import { Batch } from './batch.js';
 import { caption, quoted } from './captions.js';
+import { CheckList } from './check.js';
 import { Choices } from './choices.js';
 import * as DroppedFiles from './dropped-files.js';
 import { FolderSaver } from './folder-save.js';
@@ -55,6 +56,14 @@ const results = new Results({
   },
 });
 batch = new Batch(results, choices);
+// Pictures checked as they are, nothing converted.
+const checkList = new CheckList($('checked'));
+const checkInput = /** @type {HTMLInputElement} */ ($('check-maps'));
+checkInput.addEventListener('change', () => {
+  const files = Array.from(checkInput.files || []);
+  checkInput.value = '';
+  checkList.check(files).catch((error) => results.showStatus('Checking stopped: ' + error.message + '.'));
+});
 const preview = new Preview($('preview'), () => {});
 const stamp = new StampPicker({
   group: $('mask-group'), input: $('stamp-input'), builtinButton: $('stamp-builtin'),

@@ -3,6 +3,7 @@
 // a bad file's reason, the preview, the remembered choices, and no request
 // leaving the computer.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -260,13 +261,13 @@ test('the page is usable with the keyboard: Tab order, and the picker opened by 
   { skip }, async () => {
     const { page } = await openPage();
     const order = [];
-    for (let i = 0; i < 7; i++) {
+    for (let i = 0; i < 8; i++) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => document.activeElement.id));
     }
     // The Convert area first, then the setup.
-    assert.deepEqual(order, ['maps', 'only-failed', 'stamp-input', 'size', 'method', 'option-keepLod',
-      'folder-pick']);
+    assert.deepEqual(order, ['maps', 'check-maps', 'only-failed', 'stamp-input', 'size', 'method',
+      'option-keepLod', 'folder-pick']);
     await page.focus('#maps');
     const chooser = await chooserByKey(page, 'Space');
     assert.equal(chooser.isMultiple(), true);
@@ -613,6 +614,48 @@ test('window.zorel: keepLod and lodCheck give zorel-cli --keep-shape\'s product 
     assert.equal(got.physicsRows, 33);
     assert.deepEqual(got.types, ['sphere', 'torus', 'plane', 'cylinder']);
     assert.equal(got.points, 3 * got.rows * got.columns);
+    await page.browserContext().close();
+  });
+
+test('"Check..." says what zorel-cli --check-only says of each picture as it is, converting nothing',
+  { skip }, async (t) => {
+    const cli = findCli();
+    if (!cli) return t.skip('no zorel-cli built');
+    // Products of the sphere made without and with keeping the shape, the
+    // torus as it is, and a file that is no picture.
+    const given = [join(work, 'lost_Protected.tga'), join(work, 'kept_Protected.tga'), maps[1], maps[3]];
+    for (const [n, keepLod] of [false, true].entries()) {
+      const { outcome: made } = runCli(cli, [maps[0]], { size: '64', method: 'mesh', keepLod });
+      writeFileSync(given[n], made.get(maps[0]).bytes);
+    }
+    const home = mkdtempSync(join(tmpdir(), 'zorel-check-'));
+    const run = spawnSync(cli, ['--check-only', '--json', '--', ...given], { encoding: 'utf8',
+      env: { ...process.env, HOME: home, XDG_CONFIG_HOME: join(home, '.config') } });
+    assert.equal(run.status, 1, run.stderr);
+    const document = JSON.parse(run.stdout);
+    const expected = document.products.map((p) => ({ verdict: 'Verdict: ' + p.verdict.words,
+      lines: p.readers.map((r) => r.line).filter(Boolean).join('\n'),
+      warning: p.verdict.kind === 'shape-lost' }));
+    expected.push({ verdict: 'Not checked: ' + document.notConverted[0].reason, lines: null, warning: true });
+    assert.deepEqual(document.products.map((p) => p.verdict.kind), ['shape-lost', 'fine', 'fine']);
+
+    const { page, errors } = await openPage();
+    await (await page.$('#check-maps')).uploadFile(...given);
+    await page.waitForFunction((n) => {
+      const lines = document.querySelectorAll('#checked li');
+      return lines.length === n && Array.from(lines).every((li) => li.querySelector('p'));
+    }, { timeout: 60000 }, given.length);
+    const shown = await page.evaluate(() => Array.from(document.querySelectorAll('#checked li'), (li) => {
+      const verdict = li.querySelector('p');
+      const lines = li.querySelector('pre');
+      return { name: li.querySelector('strong').textContent, verdict: verdict.textContent,
+        lines: lines ? lines.textContent : null, warning: verdict.className === 'warning' };
+    }));
+    assert.deepEqual(shown.map((line) => line.name), given.map((file) => file.split('/').pop()));
+    assert.deepEqual(shown.map(({ verdict, lines, warning }) => ({ verdict, lines, warning })), expected);
+    // Nothing was converted.
+    assert.equal(await page.evaluate(() => document.querySelectorAll('#results li').length), 0);
+    assert.deepEqual(errors, []);
     await page.browserContext().close();
   });
 
