@@ -9,6 +9,7 @@
 
 #include "engine/product/renderers.h"
 #include "engine/product/sculpt_grid.h"
+#include "engine/readers/reader_list.h"
 #include "engine/readers/verdict.h"
 #include "engine/samples/physics_samples.h"
 #include "engine/samples/read_walk.h"
@@ -163,6 +164,22 @@ TEST(LegacyPhysicsFinding, OnlyThePixelsItReadsCount) {
     // Both meshers collide alike, and say so once.
     EXPECT_EQ(verdict.words, "in OpenSim it collides as a blob");
   }
+}
+
+// Listed after ubOde, and found for every product the others are.
+TEST(LegacyPhysicsFinding, EveryCheckHasItAfterUbOde) {
+  std::vector<std::string_view> listed;
+  for (const Reader* reader : AllReaders()) listed.push_back(reader->id);
+  const std::vector<std::string_view> ids = {
+      "lod1", "lod2", "lod3", "lod4", "physics-opensim", "physics-opensim-legacy", "upload"};
+  EXPECT_EQ(listed, ids);
+  const Raster map = SmoothMap(128, 128);
+  const ReaderCheck check = CheckReaders(map, map);
+  ASSERT_TRUE(check.Complete()) << check.error;
+  std::vector<std::string_view> found;
+  for (const ReaderFinding& finding : check.findings) found.push_back(finding.reader->id);
+  EXPECT_EQ(found, ids);
+  EXPECT_EQ(check.findings[5].line.rfind("Physics (OpenSim, legacy mesher): ", 0), 0u);
 }
 
 TEST(LegacyPhysicsFinding, AMapReadAsItselfIsNotTheProductsDoing) {
