@@ -36,9 +36,10 @@ std::vector<PhysicsClaim> PhysicsPixelClaims(int productWidth, int productHeight
 // ubOde reads takes the colour of its vertex; each pixel the viewer reads at
 // a lower LOD that ubOde does not hold takes the colour of its map pixel in
 // `source`; then each pixel the legacy mesher reads that neither holds takes
-// the colour of its vertex. A legacy pixel already held keeps what it holds,
-// so the legacy mesher's own check would find it off; no accepted size has
-// one. With an `alpha` plane ("Mesh transparent") these pixels also become
+// the colour of its vertex. A legacy pixel another reader already holds keeps
+// that reader's colour, and the legacy mesher's line says so where the two
+// differ; at no accepted size does one of its own pixels fall on another
+// reader's. With an `alpha` plane ("Mesh transparent") these pixels also become
 // fully transparent, as the vertex pixels are. Vertex pixels and all other
 // pixels stay as drawn.
 void KeepShapePixels(Raster& product, GrayRaster* alpha, const Raster& source);
