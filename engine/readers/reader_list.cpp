@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "engine/readers/legacy_physics.h"
 #include "engine/readers/surface_check.h"
 #include "engine/readers/upload.h"
 #include "engine/readers/vertex_surface.h"
@@ -16,6 +17,7 @@ std::vector<const Reader*> AllReaders() {
   std::vector<const Reader*> readers;
   for (const Reader& lod : kLodReaders) readers.push_back(&lod);
   readers.push_back(&kPhysicsReader);
+  readers.push_back(&kLegacyPhysicsReader);
   readers.push_back(&kUploadReader);
   return readers;
 }
@@ -27,6 +29,7 @@ ReaderCheck CheckReaders(const Raster& product, const Raster& source) {
     check.findings = LodFindings(*check.lod);
     check.physics = ComparePhysics(product, source);
     check.findings.push_back(PhysicsFinding(*check.physics));
+    check.findings.push_back(LegacyPhysicsFinding(product, source));
   } catch (const std::bad_alloc&) {
     check.error = "out of memory";
   } catch (const std::exception& e) {

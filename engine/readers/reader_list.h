@@ -11,8 +11,8 @@
 
 namespace zorel {
 
-// Every reader, in the report's order: the viewer's LODs, the physics
-// mesher, the upload.
+// Every reader, in the report's order: the viewer's LODs, OpenSim's physics
+// meshers, the upload.
 std::vector<const Reader*> AllReaders();
 
 // What every reader makes of a product against its map.

@@ -34,7 +34,7 @@ def load(name):
     return json.loads(raw.decode("utf-8"))  # strict: the document is UTF-8
 lost, kept = load("lost"), load("kept")
 assert lost_status == 1 and kept_status == 0, (lost_status, kept_status)
-ids = ["lod1", "lod2", "lod3", "lod4", "physics-opensim", "upload"]
+ids = ["lod1", "lod2", "lod3", "lod4", "physics-opensim", "physics-opensim-legacy", "upload"]
 
 names = [p["input"] for p in lost["products"]]
 assert names == [f"{d}/odd \"q\" \\ \u0001 \u00e9 \ufffd.tga", f"{d}/torus.png"], names
@@ -62,7 +62,8 @@ assert lost["notConverted"][0]["reason"], lost
 (fine,) = kept["products"]
 assert fine["verdict"] == {"kind": "fine", "words": "fine", "remedy": ""}, fine["verdict"]
 assert not any(r["tellsWhy"] for r in fine["readers"]), fine["readers"]
-assert fine["readers"][5]["line"] == "" and fine["readers"][5]["figures"]["lossy"] == 0
+upload = fine["readers"][ids.index("upload")]
+assert upload["line"] == "" and upload["figures"]["lossy"] == 0, upload
 assert kept["notConverted"] == []
 PY
 # Standard error still says what it says without --json.

@@ -411,11 +411,13 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
       // The engine's verdict and lines, as zorel-cli --check says them.
       assert.equal(check.verdict, 'Verdict: from far away it breaks up; in OpenSim it collides as a blob');
       assert.equal(check.warning, true);
-      assert.equal(check.lines.length, 5);
+      assert.equal(check.lines.length, 6);
       assert.match(check.lines[0],
         /^LOD 1: [1-9]\d* of \d+ points differ \(sphere \d+, .*\), largest difference \d+; [1-9]\d* read stamp pixels$/);
       assert.match(check.lines[4],
         /^Physics \(OpenSim\): [1-9]\d* of 1089 points differ from the map's vertices, largest difference \d+$/);
+      assert.match(check.lines[5],
+        /^Physics \(OpenSim, legacy mesher\): [1-9]\d* of 1089 points differ from the map's vertices, largest difference \d+$/);
     }
     assert.equal(await shown(page, '#remedy-button'), true);
     const offer = await page.$eval('#remedy', (r) => ({
@@ -440,9 +442,11 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
     assert.deepEqual(mended.map((m) => [m.verdict, m.warning]),
       [['Verdict: fine', false], ['Verdict: fine', false]]);
     for (const check of mended) {
-      assert.equal(check.lines.length, 5);
+      assert.equal(check.lines.length, 6);
       for (const line of check.lines.slice(0, 4)) assert.doesNotMatch(line, /stamp/);
       assert.equal(check.lines[4], 'Physics (OpenSim): 0 of 1089 points differ from the map\'s vertices');
+      assert.equal(check.lines[5],
+        'Physics (OpenSim, legacy mesher): 0 of 1089 points differ from the map\'s vertices');
     }
     assert.equal(await shown(page, '#remedy'), true);
     assert.equal(await shown(page, '#remedy-button'), false);
@@ -524,7 +528,7 @@ test('a product stored lossy says how to keep it exact; the 3-D preview draws ev
     const checks = await verdicts(page);
     assert.deepEqual([checks[1].verdict, checks[1].warning],
       ['Verdict: after upload its shape drifts a little', false]);
-    assert.match(checks[1].lines[5], /^Upload: 256x256 is over 128x128, so Second Life stores it lossy/);
+    assert.match(checks[1].lines[6], /^Upload: 256x256 is over 128x128, so Second Life stores it lossy/);
     assert.equal(await page.$eval('#remedy p', (p) => p.textContent),
       '1 product does not keep its shape for every reader.');
     const check = checks[0];
