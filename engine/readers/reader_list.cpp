@@ -2,7 +2,10 @@
 
 #include <exception>
 #include <new>
+#include <utility>
 
+#include "engine/readers/older_viewers.h"
+#include "engine/readers/prim_mesher.h"
 #include "engine/readers/upload.h"
 
 namespace zorel {
@@ -14,22 +17,42 @@ std::vector<const Reader*> AllReaders() {
   for (const Reader& lod : kLodReaders) readers.push_back(&lod);
   readers.push_back(&kPhysicsReader);
   readers.push_back(&kUploadReader);
+  readers.push_back(&kOlderViewersReader);
+  readers.push_back(&kPrimMesherReader);
   return readers;
 }
 
+namespace {
+
+// Runs `step`; the first thing thrown is said in `check.error`.
+template <class Step>
+void Guarded(ReaderCheck& check, Step&& step) {
+  try {
+    step();
+  } catch (const std::bad_alloc&) {
+    if (check.error.empty()) check.error = "out of memory";
+  } catch (const std::exception& e) {
+    if (check.error.empty()) check.error = e.what();
+  }
+}
+
+}  // namespace
+
 ReaderCheck CheckReaders(const Raster& product, const Raster& source) {
   ReaderCheck check;
-  try {
+  Guarded(check, [&] {
     check.lod = CompareLods(product, source);
     check.findings = LodFindings(*check.lod);
     check.physics = ComparePhysics(product, source);
     check.findings.push_back(PhysicsFinding(*check.physics));
-  } catch (const std::bad_alloc&) {
-    check.error = "out of memory";
-  } catch (const std::exception& e) {
-    check.error = e.what();
-  }
+  });
   check.findings.push_back(UploadFinding(product.Width(), product.Height()));
+  Guarded(check, [&] {
+    ReaderFinding older = OlderViewersFinding(product, source);
+    ReaderFinding primMesher = PrimMesherFinding(product, source);
+    check.findings.push_back(std::move(older));
+    check.findings.push_back(std::move(primMesher));
+  });
   return check;
 }
 

@@ -12,7 +12,7 @@ namespace zorel {
 enum class VerdictKind {
   kNotChecked,  // the readers were not asked, or could not be compared
   kFine,        // every reader builds the map's shape
-  kDrifts,      // only the upload moves it, which keeping the shape cannot hold
+  kDrifts,      // only readers keeping the shape cannot hold move it: the upload, a blended copy
   kShapeLost,   // a reader that keeping the shape holds builds another shape
 };
 

@@ -97,7 +97,7 @@ TEST(VerdictOf, KindsWordsAndRemedy) {
     EXPECT_EQ(verdict.remedy, c.remedy ? kKeepShapeRemedy : "");
     EXPECT_EQ(VerdictOf(c.findings, c.error, false).remedy, "");
   }
-  EXPECT_EQ(AllReaders().size(), 6u);
+  EXPECT_EQ(AllReaders().size(), 8u);
 }
 
 }  // namespace
