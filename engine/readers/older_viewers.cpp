@@ -115,9 +115,11 @@ ReaderFinding OlderViewersFinding(const Raster& product, const Raster& source) {
                  " copy blended from it)";
   if (asTheMap && moves.largest > 0) finding.line += ", as the map itself reads";
   if (finding.tellsWhy) finding.line += std::string("; ") + kEveryReaderAlike;
-  finding.figures = {{"points", moves.points},  {"largest", moves.largest},
-                     {"moved", moves.moved},    {"productOff", finding.tellsWhy ? 1 : 0},
-                     {"copyWidth", size.width}, {"copyHeight", size.height}};
+  finding.figures = {{"points", moves.points},
+                     {"largest", moves.largest},
+                     {"moved", moves.moved},
+                     {"copyWidth", size.width},
+                     {"copyHeight", size.height}};
   return finding;
 }
 

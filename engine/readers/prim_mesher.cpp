@@ -108,7 +108,6 @@ ReaderFinding PrimMesherFinding(const Raster& product, const Raster& source) {
   finding.figures = {{"points", moves.points},
                      {"largest", moves.largest},
                      {"moved", moves.moved},
-                     {"productOff", finding.tellsWhy ? 1 : 0},
                      {"blended", reads->blended ? 1 : 0}};
   return finding;
 }
