@@ -12,7 +12,7 @@
 namespace zorel {
 
 // Every reader, in the report's order: the viewer's LODs, OpenSim's physics
-// meshers, the upload.
+// meshers, the upload, viewers before 7.1.10, PrimMesher.
 std::vector<const Reader*> AllReaders();
 
 // What every reader makes of a product against its map.

@@ -12,8 +12,8 @@ namespace zorel {
 enum class VerdictKind {
   kNotChecked,  // the readers were not asked, or could not be compared
   kFine,        // every reader builds the map's shape
-  kDrifts,      // only the upload moves it, which no option can hold
-  kShapeLost,   // a reader that the product can be held for builds another shape
+  kDrifts,      // only readers keeping the shape cannot hold move it: the upload, a blended copy
+  kShapeLost,   // a reader that keeping the shape holds builds another shape
 };
 
 struct Verdict {

@@ -34,7 +34,8 @@ def load(name):
     return json.loads(raw.decode("utf-8"))  # strict: the document is UTF-8
 lost, kept = load("lost"), load("kept")
 assert lost_status == 1 and kept_status == 0, (lost_status, kept_status)
-ids = ["lod1", "lod2", "lod3", "lod4", "physics-opensim", "physics-opensim-legacy", "upload"]
+ids = ["lod1", "lod2", "lod3", "lod4", "physics-opensim", "physics-opensim-legacy", "upload",
+       "viewers-before-7.1.10", "primmesher"]
 
 names = [p["input"] for p in lost["products"]]
 assert names == [f"{d}/odd \"q\" \\ \u0001 \u00e9 \ufffd.tga", f"{d}/torus.png"], names

@@ -98,7 +98,9 @@ TEST(CliLod, CheckFailsWhereAReaderBuildsWhatTheMapDoesNotGive) {
       {{"--check", "--size", "128", "--method", "mesh"},
        1,
        nullptr,
-       "  Verdict: from far away it breaks up; in OpenSim it collides as a blob\n"},
+       "  Verdict: from far away it breaks up; in OpenSim it collides as a blob; where it is read "
+       "from a blended smaller copy (viewers before 7.1.10, LibreMetaverse) its shape moves; 64 "
+       "is the size every known reader reads alike\n"},
       {{"--check", "--size", "64", "--method", "alpha"}, 0, kExact, "  Verdict: fine\n"},
       {{"--check", "--size", "128", "--method", "alpha"}, 0, kExact, "  Verdict: fine\n"},
       {{"--check", "--size", "original"}, 0, nullptr, "  Verdict: fine\n"},
@@ -106,10 +108,12 @@ TEST(CliLod, CheckFailsWhereAReaderBuildsWhatTheMapDoesNotGive) {
        0,
        kExact,
        "  Verdict: fine\n"},
+      // Keeping the shape cannot hold PrimMesher's blend: a drift, not a failure.
       {{"--check", "--size", "128", "--method", "mesh", "--keep-shape"},
        0,
        kExact,
-       "  Verdict: fine\n"},
+       "  Verdict: where it is read from a blended smaller copy (viewers before 7.1.10, "
+       "LibreMetaverse) its shape moves; 64 is the size every known reader reads alike\n"},
   };
   int run = 0;
   for (const Case& c : cases) {

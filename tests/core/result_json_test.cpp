@@ -97,7 +97,7 @@ TEST(VerdictOf, KindsWordsAndRemedy) {
     EXPECT_EQ(verdict.remedy, c.remedy ? "Mend it" : "");
     EXPECT_EQ(VerdictOf(c.findings, c.error, "").remedy, "");
   }
-  EXPECT_EQ(AllReaders().size(), 7u);
+  EXPECT_EQ(AllReaders().size(), 9u);
 }
 
 }  // namespace

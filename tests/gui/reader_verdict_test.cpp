@@ -271,7 +271,15 @@ void ReaderVerdictTest::OnlyStoredLossyOrKept_data() {
       << QStringList({": after upload its shape drifts a little", upload});
   QTest::newRow("original size, 128") << 0 << 0 << false << "b.tga" << QStringList();
   QTest::newRow("64, mesh, kept") << 1 << 1 << true << "b.tga" << QStringList();
-  QTest::newRow("128, mesh, kept") << 2 << 1 << true << "a.tga" << QStringList();
+  // Figures from an independent restatement of PrimMesher's blend.
+  QTest::newRow("128, mesh, kept")
+      << 2 << 1 << true << "a.tga"
+      << QStringList({": where it is read from a blended smaller copy (viewers before 7.1.10, "
+                      "LibreMetaverse) its shape moves; 64 is the size every known reader reads "
+                      "alike",
+                      "    PrimMesher (LibreMetaverse): vertices move up to 247 levels, 1073 of "
+                      "1089 by more than 4 (an estimate; it reads a blended smaller copy); 64 is "
+                      "the size every known reader reads alike"});
 }
 
 void ReaderVerdictTest::OnlyStoredLossyOrKept() {

@@ -411,13 +411,16 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
       // The engine's verdict and lines, as zorel-cli --check says them.
       assert.equal(check.verdict, 'Verdict: from far away it breaks up; in OpenSim it collides as a blob');
       assert.equal(check.warning, true);
-      assert.equal(check.lines.length, 6);
+      assert.equal(check.lines.length, 7);
       assert.match(check.lines[0],
         /^LOD 1: [1-9]\d* of \d+ points differ \(sphere \d+, .*\), largest difference \d+; [1-9]\d* read stamp pixels$/);
       assert.match(check.lines[4],
         /^Physics \(OpenSim\): [1-9]\d* of 1089 points differ from the map's vertices, largest difference \d+$/);
       assert.match(check.lines[5],
         /^Physics \(OpenSim, legacy mesher\): [1-9]\d* of 1089 points differ from the map's vertices, largest difference \d+$/);
+      // At 64 PrimMesher reads the physics mesher's pixels, unblended.
+      assert.match(check.lines[6],
+        /^PrimMesher \(LibreMetaverse\): vertices move up to \d+ levels, [1-9]\d* of 1089 by more than 4$/);
     }
     assert.equal(await shown(page, '#remedy-button'), true);
     const offer = await page.$eval('#remedy', (r) => ({
@@ -442,11 +445,13 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
     assert.deepEqual(mended.map((m) => [m.verdict, m.warning]),
       [['Verdict: fine', false], ['Verdict: fine', false]]);
     for (const check of mended) {
-      assert.equal(check.lines.length, 6);
+      assert.equal(check.lines.length, 7);
       for (const line of check.lines.slice(0, 4)) assert.doesNotMatch(line, /stamp/);
       assert.equal(check.lines[4], 'Physics (OpenSim): 0 of 1089 points differ from the map\'s vertices');
       assert.equal(check.lines[5],
         'Physics (OpenSim, legacy mesher): 0 of 1089 points differ from the map\'s vertices');
+      assert.equal(check.lines[6],
+        'PrimMesher (LibreMetaverse): vertices move up to 0 levels, 0 of 1089 by more than 4');
     }
     assert.equal(await shown(page, '#remedy'), true);
     assert.equal(await shown(page, '#remedy-button'), false);
