@@ -158,9 +158,9 @@ TEST(LegacyPhysicsFinding, OnlyThePixelsItReadsCount) {
     EXPECT_EQ(legacy.line.rfind("Physics (OpenSim, legacy mesher): ", 0), 0u) << legacy.line;
 
     if (c.legacyOff + c.ubOdeOff == 0) continue;
-    const Verdict verdict = VerdictOf({ubOde, legacy}, "", true);
+    const Verdict verdict = VerdictOf({ubOde, legacy}, "", "Mend it");
     EXPECT_EQ(verdict.kind, VerdictKind::kShapeLost);
-    EXPECT_EQ(verdict.remedy, kKeepShapeRemedy);
+    EXPECT_EQ(verdict.remedy, "Mend it");
     // Both meshers collide alike, and say so once.
     EXPECT_EQ(verdict.words, "in OpenSim it collides as a blob");
   }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/check_as_is.h"
+#include "engine/convert.h"
 #include "engine/readers/reader_list.h"
 #include "engine/readers/surface_check.h"
 #include "engine/readers/vertex_surface.h"

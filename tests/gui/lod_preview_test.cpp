@@ -386,14 +386,13 @@ void LodPreviewTest::ShowsAnyPictureAsItIs() {
   if (keepLod >= 0) {
     test::StoreOption("method", method);
     test::StoreOption("keepLod", keepLod);
-    BuildMask();
     QFile map(map_);
     QVERIFY(map.open(QIODevice::ReadOnly));
     const QByteArray bytes = map.readAll();
     const Result made =
         Convert(Input(map_.toStdString(), {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                            static_cast<std::size_t>(bytes.size())}),
-                TakeBatchPlan().conversion);
+                test::PrefsPlan().conversion);
     QVERIFY(made.Converted());
     picture = home_.Path("made_Protected.tga");
     QFile product(picture);
@@ -408,8 +407,8 @@ void LodPreviewTest::ShowsAnyPictureAsItIs() {
     lines += QString::fromStdString(line) + "\n";
   }
 
-  isDispSetupDlg = false;
-  SaveSettings();
+  test::Prefs().isDispSetupDlg = false;
+  SaveSettings(test::Prefs());
   FakeDialogs dialogs;
   TMainFrm mainFrm;
   QString title, report;
