@@ -79,8 +79,8 @@ QString BatchOutcome::UploadAdvice() const {
   return losslessUpload > 0 ? QString::fromUtf8(kLosslessUploadAdvice) : QString();
 }
 
-bool BatchOutcome::OffersKeepShape() const {
-  return !convertedAgain && keepShapeMends && !shapeLost.empty();
+bool BatchOutcome::OffersRemedy() const {
+  return !convertedAgain && remedyHelps && !shapeLost.empty();
 }
 
 QStringList OutcomePanelLines(const BatchOutcome& outcome, const QString& shownFolder) {
@@ -146,14 +146,14 @@ std::optional<ui::BatchReportText> OutcomeReport(const BatchOutcome& outcome, bo
   if (outcome.convertedAgain) {
     report.summary =
         QStringLiteral("Converted again keeping the shape; \"%1\" is now on in the setup. ")
-            .arg(QString::fromStdString(ShapeKeptCaption())) +
+            .arg(QString::fromStdString(TheRemedy().caption)) +
         (failed == 0 ? QStringLiteral("Every file was converted.") : report.summary);
     report.readers = outcome.everyProduct;
     report.readersHeading =
         QStringLiteral("Where the products went, and what every reader makes of them:");
   }
   if (remedy) {
-    report.remedy = QString::fromLatin1(kKeepShapeRemedy);
+    report.remedy = QString::fromStdString(TheRemedy().action);
     report.remedyNote =
         QStringLiteral(
             "\"%1\" converts %2 again with \"%3\" on, and leaves it on in the setup. "
@@ -163,7 +163,7 @@ std::optional<ui::BatchReportText> OutcomeReport(const BatchOutcome& outcome, bo
                      ? QStringLiteral("the file whose product breaks up or collides as a blob")
                      : QStringLiteral("the %1 files whose products break up or collide as a blob")
                            .arg(outcome.shapeLost.size()),
-                 QString::fromStdString(ShapeKeptCaption()));
+                 QString::fromStdString(TheRemedy().caption));
   }
   return report;
 }

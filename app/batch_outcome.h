@@ -32,8 +32,8 @@ struct BatchOutcome {
   QStringList readers;
   // The files whose products some reader fails.
   std::vector<std::string> shapeLost;
-  // The batch did not keep the shape, and keeping it would mend them.
-  bool keepShapeMends = false;
+  // The verdicts' remedy would change the batch's products, so mend them.
+  bool remedyHelps = false;
   bool convertedAgain = false;  // the batch is the remedy's
   // Products the upload keeps exact with "Use lossless compression" ticked.
   std::size_t losslessUpload = 0;
@@ -54,8 +54,8 @@ struct BatchOutcome {
   // What the settings fell back on, which matters only where a product was
   // written.
   QStringList FallbackNotes() const;
-  // The report offers to convert again keeping the shape.
-  bool OffersKeepShape() const;
+  // The report offers the remedy: to convert those files again with it.
+  bool OffersRemedy() const;
   // The engine's line on uploading them, when some are within 128 x 128.
   QString UploadAdvice() const;
 };
@@ -65,7 +65,7 @@ struct BatchOutcome {
 QStringList OutcomePanelLines(const BatchOutcome& outcome, const QString& shownFolder);
 
 // The report after a batch, or nothing when it has nothing to tell; `remedy`
-// offers to convert again keeping the shape.
+// offers the verdicts' remedy.
 std::optional<ui::BatchReportText> OutcomeReport(const BatchOutcome& outcome, bool remedy);
 
 }  // namespace zorel

@@ -30,9 +30,17 @@ void WriteCommandLineReport(const BatchOutcome& outcome, bool remedy) {
   }
   if (remedy) {
     std::fprintf(stderr, "zorel: %s: the report's button, or \"%s\" in the setup\n",
-                 kKeepShapeRemedy, ShapeKeptCaption().c_str());
+                 TheRemedy().action.c_str(), TheRemedy().caption.c_str());
   }
   WriteLines("", outcome.NotConvertedLines());
+}
+
+void WriteCommandLineWarning(const std::string& text) {
+  std::fprintf(stderr, "zorel: warning: %s\n", text.c_str());
+}
+
+void WriteNothingConverted(const std::string& why) {
+  std::fprintf(stderr, "zorel: %s: nothing converted\n", why.c_str());
 }
 
 }  // namespace zorel

@@ -37,7 +37,6 @@ QStringList ToQt(const std::vector<std::string>& files) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // MaskImage already exists (empty): it is a static of settings/.
   // The command line is answered before any window exists, so that help and
   // usage errors work without a display.
   const zorel::DesktopCommandLine line =

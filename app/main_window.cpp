@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
-#include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -24,7 +24,6 @@
 #include "app/batch_thread.h"
 #include "app/command_line_report.h"
 #include "engine/convert.h"
-#include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "settings/settings_plan.h"
 #include "ui/about_box.h"
@@ -88,6 +87,8 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
   ActConvert = makeAction("ActConvert", "&Convert...", &TMainFrm::ActConvertExecute);
   ActConvert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   ActPreview = makeAction("ActPreview", "3-D &Preview...", &TMainFrm::ActPreviewExecute);
+  ActPreviewAsIs =
+      makeAction("ActPreviewAsIs", "3-D Preview &As It Is...", &TMainFrm::ActPreviewAsIsExecute);
   ActSetup = makeAction("ActSetup", "&Setup...", &TMainFrm::ActSetupExecute);
   ActExit = makeAction("ActExit", "E&xit", &TMainFrm::ActExitExecute);
   // The first is the one the menu shows.
@@ -99,6 +100,7 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
   fileMenu->setObjectName(QStringLiteral("File1"));
   fileMenu->addAction(ActConvert);
   fileMenu->addAction(ActPreview);
+  fileMenu->addAction(ActPreviewAsIs);
   fileMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
   fileMenu->addAction(ActSetup);
   fileMenu->addSeparator()->setObjectName(QStringLiteral("About2"));
@@ -143,18 +145,18 @@ void TMainFrm::MakeForms() {
 
 void TMainFrm::FormCreate() {
   try {
-    LoadSettings();
+    settings_.Load();
   } catch (...) {
     // The rest of the start-up still needs the list, the mask and isFirst;
     // they are made from the settings in force (clamped).
     ui::ShowCurrentException(this);
-    ClampSettings();
+    settings_.value.Clamp();
   }
   // A value brought into range or a settings file set aside is said once
   // the window is up.
   settingsNotes_ = TakeSettingsNotes();
   TgaFiles.clear();
-  BuildMask();
+  mask_ = MaskOf(settings_.value);
   isFirst = true;
 }
 
@@ -196,7 +198,7 @@ void TMainFrm::SaySettingsNotes(const std::vector<SettingsNote>& notes) {
   QStringList lines;
   for (const SettingsNote& note : notes) {
     lines.append(QString::fromStdString(note.text));
-    if (commandLineBatch_) std::fprintf(stderr, "zorel: warning: %s\n", note.text.c_str());
+    if (commandLineBatch_) WriteCommandLineWarning(note.text);
   }
   ui::CurrentDialogs().ShowWarning(
       this, QStringLiteral("The settings: ") + lines.join(QStringLiteral(";\n")) + u'.');
@@ -214,11 +216,9 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
 
 void TMainFrm::FormDestroy() {
   // Settings another program stored meanwhile stay.
-  SaveChangedSettings();
+  settings_.SaveChanged();
   // The window is gone: what the save met goes to standard error.
-  for (const SettingsNote& note : TakeSettingsNotes()) {
-    std::fprintf(stderr, "zorel: warning: %s\n", note.text.c_str());
-  }
+  for (const SettingsNote& note : TakeSettingsNotes()) WriteCommandLineWarning(note.text);
   TgaFiles.clear();
 }
 
@@ -242,38 +242,35 @@ void TMainFrm::Execute(bool ask) {
   std::vector<std::string> files;
   files.reserve(static_cast<std::size_t>(TgaFiles.size()));
   for (const QString& path : TgaFiles) files.push_back(path.toStdString());
-  const bool setupShown = isDispSetupDlg;
+  const bool setupShown = settings_.value.isDispSetupDlg;
   if (setupShown && !ShowSetupDialog()) {
-    if (commandLineBatch_)
-      std::fputs("zorel: the setup dialog was cancelled: nothing converted\n", stderr);
+    if (commandLineBatch_) WriteNothingConverted("the setup dialog was cancelled");
     return;
   }
   try {
     // The stamp as its file is now: one that went since the mask was made
     // gives the built-in stamp, and the batch says so.
-    BuildMask();
+    mask_ = MaskOf(settings_.value);
   } catch (...) {
-    if (commandLineBatch_) {
-      std::fprintf(stderr, "zorel: %s: nothing converted\n", CurrentExceptionText().c_str());
-    }
+    if (commandLineBatch_) WriteNothingConverted(CurrentExceptionText());
     ui::ShowCurrentException(this);
     return;
   }
   // Taken after the dialog: the batch keeps what it chose.
-  BatchPlan plan = TakeBatchPlan();
+  BatchPlan plan = PlanFromSettings(settings_.value, std::make_shared<const ProtectionMask>(mask_));
   plan.conversion.checks.lod = true;
-  const ui::Fallbacks fallbacks = ui::FallbacksNow();
+  const ui::Fallbacks fallbacks = ui::FallbacksNow(settings_.value);
   const QStringList fallbackLines = ui::FallbackLines(fallbacks, ui::Tense::kComing);
   if (commandLineBatch_) {
     for (const QString& line : fallbackLines) {
-      std::fprintf(stderr, "zorel: warning: %s\n", line.toLocal8Bit().constData());
+      WriteCommandLineWarning(line.toLocal8Bit().toStdString());
     }
   }
   // The setup dialog's OK is the person's word, with its notes in view.
   if (!setupShown && (ask || !fallbackLines.isEmpty())) {
     const QString question = BatchQuestion(TgaFiles, plan, fallbacks, fallbackLines, ask);
     if (!ui::CurrentDialogs().Confirm(this, question, QStringLiteral("Convert"))) {
-      if (commandLineBatch_) std::fputs("zorel: cancelled: nothing converted\n", stderr);
+      if (commandLineBatch_) WriteNothingConverted("cancelled");
       return;
     }
   }
@@ -281,8 +278,8 @@ void TMainFrm::Execute(bool ask) {
   opened_.clear();
   if (ShowOutcome()) {
     // As if chosen in the setup dialog: the batches to come keep it too.
-    GlobalSettings().options = ShapeKept(GlobalSettings().options);
-    plan.conversion.options = ShapeKept(plan.conversion.options);
+    settings_.value.options = Mended(settings_.value.options);
+    plan.conversion.options = Mended(plan.conversion.options);
     const std::vector<std::string> again = outcome_.shapeLost;
     RunBatch(again, std::move(plan), fallbacks, true);
     ShowOutcome();
@@ -297,7 +294,7 @@ void TMainFrm::RunBatch(const std::vector<std::string>& files, BatchPlan plan,
   outcome_.convertedAgain = again;
   outcome_.fallbacks = fallbacks;
   // The original size is never rebuilt, so there is no shape to keep.
-  outcome_.keepShapeMends = ShapeKeepingHelps(plan.conversion.options);
+  outcome_.remedyHelps = RemedyHelps(plan.conversion.options);
   BatchThread batch(files, std::move(plan), *this);
   QEventLoop loop;
   connect(&batch, &BatchThread::Finished, &loop, &QEventLoop::quit);
@@ -379,7 +376,7 @@ bool TMainFrm::ShowOutcome() {
       QDir::toNativeSeparators(lastFolder_), Qt::ElideMiddle, dropPanel->width() - 8);
   ShowPanel(OutcomePanelLines(outcome_, shownFolder));
   dropPanel->setToolTip(lastFolder_.isEmpty() ? QString() : QDir::toNativeSeparators(lastFolder_));
-  const bool remedy = outcome_.OffersKeepShape() && !closeAfterBatch_;
+  const bool remedy = outcome_.OffersRemedy() && !closeAfterBatch_;
   if (commandLineBatch_) {
     WriteCommandLineReport(outcome_, remedy);
     // A warning is no failure: its file was converted. Neither batch may fail.
@@ -410,7 +407,12 @@ void TMainFrm::PanelLinkActivated(const QString& link) {
 
 bool TMainFrm::ShowSetupDialog() {
   MakeForms();
-  return setupDlg_ == nullptr || setupDlg_->Execute();
+  if (setupDlg_ == nullptr) return true;
+  std::optional<ui::TSetupDlg::Choice> choice = setupDlg_->Execute(settings_.value, mask_);
+  if (!choice) return false;
+  settings_.value = std::move(choice->settings);
+  mask_ = std::move(choice->mask);
+  return true;
 }
 
 void TMainFrm::RenameWarning(const std::string& text) {
@@ -452,24 +454,42 @@ void TMainFrm::ActPreviewExecute() {
   const QString chosen =
       ui::CurrentDialogs().OpenFile(this, ui::QtNameFilters(QString::fromLatin1(kConvertFilter)));
   if (chosen.isEmpty()) return;
-  BuildMask();  // the stamp as its file is now, as a batch takes it
-  ui::ShowLodPreview(this, chosen, TakeBatchPlan().conversion);
+  mask_ = MaskOf(settings_.value);  // the stamp as its file is now, as a batch takes it
+  const BatchPlan plan =
+      PlanFromSettings(settings_.value, std::make_shared<const ProtectionMask>(mask_));
+  if (ui::ShowLodPreview(this, chosen, plan.conversion)) {
+    // As if chosen in the setup dialog: the batches to come keep it too.
+    settings_.value.options = Mended(settings_.value.options);
+  }
+}
+
+// Any picture as it is, a product of ours or another tool's among them:
+// what every reader makes of it, nothing converted.
+void TMainFrm::ActPreviewAsIsExecute() {
+  const QString chosen =
+      ui::CurrentDialogs().OpenFile(this, ui::QtNameFilters(QString::fromLatin1(kConvertFilter)));
+  if (chosen.isEmpty()) return;
+  ui::ShowAsIsPreview(this, chosen);
 }
 
 void TMainFrm::ActSetupExecute() {
-  MakeForms();
-  if (setupDlg_ != nullptr) setupDlg_->Execute();
+  ShowSetupDialog();
   // Only what was changed here is stored; the rest now follows the store,
   // which another program may have changed, the stamp included.
-  const Settings before = GlobalSettings();
-  SaveChangedSettings();
+  const Settings before = settings_.value;
+  settings_.SaveChanged();
   SaySettingsNotes(TakeSettingsNotes());
-  const Settings& now = GlobalSettings();
+  const Settings& now = settings_.value;
   // Only the stamp, the size and the method make the mask.
   if (now.AlphaImage != before.AlphaImage || now.options.size != before.options.size ||
       now.options.method != before.options.method) {
-    BuildMask();
+    mask_ = MaskOf(now);
   }
+}
+
+void TMainFrm::UseSettings(const Settings& settings) {
+  mask_ = MaskOf(settings);
+  settings_.value = settings;
 }
 
 void TMainFrm::ActAboutExecute() {

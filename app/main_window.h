@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "app/batch_outcome.h"
+#include "engine/product/mask.h"
 #include "files/job.h"
 #include "settings/settings.h"
 #include "ui/drop_dst.h"
@@ -74,6 +75,12 @@ class TMainFrm : public QMainWindow, public JobHost {
   // status in command-line mode.
   int ExitStatus() const { return exitStatus_; }
 
+  // The settings in force and the mask made from them.
+  const Settings& CurrentSettings() const { return settings_.value; }
+  const ProtectionMask& Mask() const { return mask_; }
+  // Takes `settings` as if chosen in the setup dialog, and their mask.
+  void UseSettings(const Settings& settings);
+
   bool isFirst = false;
   // The paths of the next batch, in order, duplicates kept.
   QStringList TgaFiles;
@@ -94,6 +101,7 @@ class TMainFrm : public QMainWindow, public JobHost {
   void FormDestroy();
   void ActConvertExecute();
   void ActPreviewExecute();
+  void ActPreviewAsIsExecute();
   void ActSetupExecute();
   void ActAboutExecute();
   void ActExitExecute();
@@ -121,10 +129,13 @@ class TMainFrm : public QMainWindow, public JobHost {
   ui::TDropDst* dropTarget;  // DropDst1
   QAction* ActConvert;
   QAction* ActPreview;
+  QAction* ActPreviewAsIs;
   QAction* ActSetup;
   QAction* ActExit;
   QAction* ActAbout;
 
+  HeldSettings settings_;
+  ProtectionMask mask_;  // MaskImage
   ui::TAboutBox* aboutBox_ = nullptr;
   ui::TSetupDlg* setupDlg_ = nullptr;
   std::function<void()> formsMaker_;

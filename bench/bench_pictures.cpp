@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "engine/formats/tga_writer.h"
+#include "support/tga_writing.h"
 
 namespace zorel::bench {
 

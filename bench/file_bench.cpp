@@ -7,9 +7,9 @@
 
 #include "bench/bench_pictures.h"
 #include "engine/formats/image_loader.h"
-#include "engine/formats/tga_writer.h"
 #include "files/file_loader.h"
 #include "files/output_file.h"
+#include "support/tga_writing.h"
 
 namespace zorel::bench {
 

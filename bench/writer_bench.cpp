@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "bench/bench_pictures.h"
-#include "engine/formats/tga_writer.h"
+#include "support/tga_writing.h"
 
 namespace zorel {
 namespace {

@@ -95,13 +95,22 @@ void CliHost::ReportLod(const std::string& input, const std::string& product,
     Line(stderr, "zorel-cli: " + input + ": the viewer reads stamp pixels of " + product +
                      " at LOD " + lods);
   }
-  if (result.physics->productOff > 0) {
+  // A product of ours as input is checked as it is: its readers are held
+  // against its own surface, not against a map.
+  if (!result.physics) {
+    for (const ReaderFinding& finding : result.readers) {
+      if (!finding.tellsWhy || !finding.reader->keepHolds) continue;
+      Line(stderr, "zorel-cli: " + input + ": " + std::string(finding.reader->name) +
+                       " reads points of " + product + " off its own surface");
+    }
+  } else if (result.physics->productOff > 0) {
     Line(stderr, "zorel-cli: " + input + ": OpenSim's physics mesher reads " +
                      std::to_string(result.physics->productOff) + " points of " + product +
                      " off their vertices");
   }
   if (!result.verdict.remedy.empty()) {
-    Line(stderr, "zorel-cli: " + input + ": " + result.verdict.remedy + ": add --keep-shape");
+    Line(stderr,
+         "zorel-cli: " + input + ": " + result.verdict.remedy + ": add " + TheRemedy().flag);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/options.h"
+#include "engine/readers/surface_check.h"
 #include "files/batch.h"
 #include "files/desktop_folder.h"
 #include "files/stamp_file.h"
@@ -139,6 +140,8 @@ const FlagRow kOptions[] = {
     // The first name of --check.
     {"--check-lod", false,
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::checkLod, true, o); }},
+    {"--check-only", false,
+     [](CliOptions& o, const std::string&) { return Flag(&CliOptions::checkOnly, true, o); }},
     {"--json", false,
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::json, true, o); }},
     {"--save-settings", false,
@@ -236,6 +239,21 @@ std::string CheckSettingsFile(const CliOptions& o) {
   return {};
 }
 
+// --check-only writes nothing: an option that shapes or places a product
+// would be ignored, so it is refused.
+std::string CheckOnlyClash(const CliOptions& o) {
+  if (!o.checkOnly) return {};
+  std::string given;
+  for (const OptionRow& row : OptionTable()) {
+    if (o.chosen.count(row.name) != 0 && !row.flags.empty()) given = row.flags.front();
+  }
+  if (!o.destinationOption.empty()) given = o.destinationOption;
+  if (o.stamp) given = "--stamp";
+  if (o.saveSettings) given = "--save-settings";
+  if (given.empty()) return {};
+  return "--check-only writes nothing: " + given + " cannot be given with it";
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -284,9 +302,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (!result.error.empty()) return result;
   }
   if (o.help || o.version) return result;
+  result.error = CheckOnlyClash(o);
+  if (!result.error.empty()) return result;
   result.error = CheckSettingsFile(o);
   if (!result.error.empty()) return result;
-  if (o.files.empty() && !o.saveSettings && !o.showSettings) {
+  if (o.files.empty() && o.checkOnly) {
+    result.error = "no files to check";
+  } else if (o.files.empty() && !o.saveSettings && !o.showSettings) {
     result.error = "no files to convert";
   }
   return result;
@@ -294,6 +316,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return "Usage: zorel-cli [options] FILE...\n"
+         "       zorel-cli --check-only [--json] FILE...\n"
          "Protects each sculpt map FILE (TGA, PNG, JPEG or BMP) and writes it as a new\n"
          "32-bit TGA named after it with \"_Protected\"; an existing file is never replaced.\n"
          "\n"
@@ -310,6 +333,14 @@ std::string UsageText() {
          "                          viewer at every LOD and stitch type, OpenSim's\n"
          "                          physics mesher, the upload (--check-lod is the\n"
          "                          same)\n"
+         "  --check-only            convert nothing and write nothing: say what every\n"
+         "                          reader makes of each picture as it is, its map not\n"
+         "                          at hand (a product, ours or another tool's, or any\n"
+         "                          map): a point it reads more than " +
+         std::to_string(kOffSurfaceLevels) +
+         " levels off\n"
+         "                          the surface of the picture's own up-close vertex\n"
+         "                          reads builds another shape\n"
          "  --json                  write one JSON document for the run on standard\n"
          "                          output instead of the product lines (see below)\n"
          "  --no-verify             do not read rebuilt products back to check them\n"
@@ -339,16 +370,20 @@ std::string UsageText() {
          "per reader: \"id\", \"name\", \"line\", \"tellsWhy\", \"figures\"), \"notices\"\n"
          "and \"damage\"; and \"notConverted\", one object per file with \"file\" and\n"
          "\"reason\". Bytes of a name that are not UTF-8 are written as U+FFFD.\n"
+         "With --check-only a product object has no \"product\".\n"
          "Standard error and the exit status stay as without it.\n"
          "\n"
          "Exit status: 0 when every file was converted cleanly; 1 when any was not\n"
          "converted, or was converted from a file that ends early (its product is\n"
          "written and the missing part of its shape is invented), or, with --check,\n"
          "when the viewer reads a stamp pixel of any product at any LOD or the\n"
-         "physics mesher reads a colour the product put off its vertex; 2 for a\n"
-         "usage error, before any file is touched: among them an option that cannot\n"
-         "work (a --stamp that is no picture, --out or --desktop without its folder,\n"
-         "two of --out, --desktop and --same-folder given together).\n";
+         "physics mesher reads a colour the product put off its vertex, or, with\n"
+         "--check-only, when a picture cannot be read or any reader reads a point\n"
+         "off the picture's own surface; 2 for a usage error, before any file is\n"
+         "touched: among them an option that cannot work (a --stamp that is no\n"
+         "picture, --out or --desktop without its folder, two of --out, --desktop\n"
+         "and --same-folder given together, with --check-only an option that\n"
+         "shapes or places a product).\n";
 }
 
 }  // namespace zorel::cli

@@ -18,9 +18,10 @@ struct CliOptions {
   std::optional<std::string> saveFolder;
   std::optional<std::string> stamp;
   std::optional<std::string> settingsFile;
-  bool checkLod = false;  // --check-lod
-  bool json = false;      // --json
-  int jobs = 0;           // --jobs; 0: one per core
+  bool checkLod = false;   // --check-lod
+  bool checkOnly = false;  // --check-only: nothing converted, nothing written
+  bool json = false;       // --json
+  int jobs = 0;            // --jobs; 0: one per core
   bool verify = true;
   bool sync = true;  // --no-sync clears it
   bool saveSettings = false;

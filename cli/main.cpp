@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "cli/check_only.h"
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "files/interruption.h"
@@ -155,6 +156,9 @@ void SaidSaved(const zorel::Settings& s) {
 }
 
 int Run(const CliOptions& o) {
+  // Settings shape and place products; a check of pictures as they are
+  // needs none.
+  if (o.checkOnly && !o.showSettings) return zorel::cli::CheckOnly(o.files, o.json);
   if (o.settingsFile) zorel::SetSettingsFilePath(*o.settingsFile);
   zorel::Settings settings = LoadStoredSettings(o.saveSettings);
   WarnSettingsNotes(o);
@@ -171,6 +175,7 @@ int Run(const CliOptions& o) {
     }
   }
   if (o.showSettings) ShowSettings(settings);
+  if (o.checkOnly) return zorel::cli::CheckOnly(o.files, o.json);
   if (o.files.empty()) return kAllConverted;
 
   std::shared_ptr<const zorel::ProtectionMask> stamp;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "engine/check_as_is.h"
 #include "engine/formats/image_format.h"
 #include "engine/formats/image_loader.h"
 #include "engine/product/product_mark.h"
@@ -58,8 +59,9 @@ void CheckReaders(const Raster& product, const GrayRaster& alpha, const Raster& 
   result.physics = std::move(check.physics);
   result.lodError = std::move(check.error);
   result.readers = std::move(check.findings);
-  // An original-size product is the map itself: there is no shape to keep.
-  result.verdict = VerdictOf(result.readers, result.lodError, ShapeKeepingHelps(options));
+  // The remedy is offered only where it would change the product.
+  result.verdict = VerdictOf(result.readers, result.lodError,
+                             RemedyHelps(options) ? TheRemedy().action : std::string());
 }
 
 // No product, and why; a write that failed keeps its own words.
@@ -94,7 +96,11 @@ Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
     const Checks& checks = conversion.checks;
     DrawnProduct drawn = DrawProduct(std::move(picture), conversion, checks.lod || checks.pictures);
     WriteProduct(drawn, conversion, stem, sink, date, result);
-    if (checks.lod) {
+    // A product of ours as input is its own map: held against itself it
+    // would always be fine, so its product is checked as it is.
+    if (checks.lod && result.isOwnProduct) {
+      CheckPictureAsIs(drawn.picture, result);
+    } else if (checks.lod) {
       CheckReaders(drawn.picture, drawn.alpha, drawn.Map(), conversion.options, result);
     }
     result.productWidth = drawn.picture.Width();
@@ -103,6 +109,8 @@ Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
       // An original-size product shares its colours with the map: one copy.
       result.mapPicture = drawn.grid ? std::move(drawn.map) : drawn.picture;
       result.productPicture = std::move(drawn.picture);
+      // Its transparency too, so that nobody reads the product's bytes back for it.
+      result.productPicture->AttachAlpha(std::move(drawn.alpha));
     }
     result.product = FileNameOf(stem) + kProductExtension;
     if (result.isOwnProduct) result.notices.emplace_back(kOwnProductNotice);

@@ -103,7 +103,8 @@ struct Result {
   // The product's size; an upload over 128 x 128 is always coded lossy.
   int productWidth = 0;
   int productHeight = 0;
-  // With Checks::pictures: the map as decoded, and the product's colours.
+  // With Checks::pictures: the map as decoded, and the product's colours
+  // with its alpha plane attached.
   std::optional<Raster> mapPicture;
   std::optional<Raster> productPicture;
 

@@ -76,6 +76,7 @@ std::vector<OptionRow> MakeTable() {
       "viewer at every level of detail and OpenSim's physics";
   // The original size is never rebuilt, so there is nothing to keep.
   keep.rule = OriginalSizeRule(std::nullopt, "");
+  keep.remedy = "Convert again keeping the shape";
   table.push_back(std::move(keep));
   return table;
 }
@@ -169,25 +170,32 @@ std::string_view WordOf(const Options& options, std::string_view name) {
              : std::string_view();
 }
 
-Options ShapeKept(Options options) {
-  options.keepLod = true;
-  return options;
-}
-
 namespace {
 
-const OptionRow& KeepRow() {
-  return *FindOption("keepLod");
+const OptionRow& RemedyRow() {
+  const std::vector<OptionRow>& table = OptionTable();
+  return *std::find_if(table.begin(), table.end(),
+                       [](const OptionRow& row) { return !row.remedy.empty(); });
 }
 
 }  // namespace
 
-bool ShapeKeepingHelps(const Options& options) {
-  return !options.keepLod && IsChoosable(KeepRow(), options);
+const Remedy& TheRemedy() {
+  static const Remedy remedy = [] {
+    const OptionRow& row = RemedyRow();
+    return Remedy{row.remedy, row.choices[1].caption, row.flags.front()};
+  }();
+  return remedy;
 }
 
-const std::string& ShapeKeptCaption() {
-  return KeepRow().choices[1].caption;
+Options Mended(Options options) {
+  RemedyRow().set(options, 1);
+  return options;
+}
+
+bool RemedyHelps(const Options& options) {
+  const OptionRow& row = RemedyRow();
+  return row.get(options) == 0 && IsChoosable(row, options);
 }
 
 }  // namespace zorel

@@ -92,6 +92,10 @@ struct OptionRow {
   std::string label;
   std::string toolTip;
   std::optional<OptionRule> rule;
+  // A switch that mends a product some reader gets wrong: the words of the
+  // action that turns it on ("Convert again keeping the shape"). One row has
+  // them; empty for the others.
+  std::string remedy;
 
   bool IsSwitch() const;
   std::int32_t Default() const { return get(Options{}); }
@@ -120,12 +124,17 @@ bool SetOption(Options& options, std::string_view name, std::string_view word, s
 // for a name that is no option.
 std::string_view WordOf(const Options& options, std::string_view name);
 
-// What to add to `options` so that the product keeps the shape for every
-// reader, and whether that changes anything (the original size is never
-// rebuilt, so there is nothing to keep).
-Options ShapeKept(Options options);
-bool ShapeKeepingHelps(const Options& options);
-// Its caption, as every window names it: "Keep the shape for every reader".
-const std::string& ShapeKeptCaption();
+// The remedy a verdict offers, as its row declares it. Front ends show these
+// words and apply it with Mended; none of them names the option.
+struct Remedy {
+  std::string action;   // the button: "Convert again keeping the shape"
+  std::string caption;  // the switch as the setup shows it when on
+  std::string flag;     // zorel-cli's flag that turns it on
+};
+const Remedy& TheRemedy();
+// `options` with the remedy applied, and whether that changes anything: not
+// when it is on already, nor while another option's choice takes it over.
+Options Mended(Options options);
+bool RemedyHelps(const Options& options);
 
 }  // namespace zorel

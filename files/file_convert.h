@@ -16,6 +16,11 @@ namespace zorel {
 Result ConvertFile(const std::string& path, const Conversion& conversion,
                    const std::string& productStem = {}, ByteSink* sink = nullptr);
 
+// Reads the file at `path` and checks the picture as it is with CheckAsIs:
+// nothing is converted or written. A file's reasons as ConvertFile gives
+// them. Never throws.
+Result CheckFile(const std::string& path, const Checks& checks = {});
+
 // The reason for a path where there is no file.
 inline constexpr char kNoSuchFile[] = "no such file";
 

@@ -17,10 +17,10 @@
 #include "core/bmp_fixture.h"
 #include "core/tga_fixture.h"
 #include "engine/formats/byte_sink.h"
-#include "engine/formats/tga_writer.h"
 #include "engine/pixels/color.h"
 #include "engine/pixels/raster.h"
 #include "settings/reg_file.h"
+#include "support/tga_writing.h"
 
 namespace {
 

@@ -8,29 +8,6 @@
 
 namespace zorel {
 
-namespace {
-
-Settings theSettings;
-// The global settings as last read from or written to the store, before any
-// clamping: what differs from them is what this program changed.
-Settings theLoaded;
-
-}  // namespace
-
-Settings& GlobalSettings() {
-  return theSettings;
-}
-
-std::int32_t& SaveType = theSettings.SaveType;
-std::string& SaveFolder = theSettings.SaveFolder;
-std::string& AlphaImage = theSettings.AlphaImage;
-bool& isDispSetupDlg = theSettings.isDispSetupDlg;
-
-void ResetSettings() {
-  theSettings = Settings{};
-  theLoaded = Settings{};
-}
-
 void Settings::Clamp() {
   SaveType = static_cast<std::int32_t>(DestinationInRange(SaveType));
   // The conversion's own range rule.
@@ -39,10 +16,6 @@ void Settings::Clamp() {
 
 Options Settings::ToOptions() const {
   return options.InRange();
-}
-
-void ClampSettings() {
-  theSettings.Clamp();
 }
 
 namespace {
@@ -251,50 +224,46 @@ void SaveSettings(Settings& settings) {
   SaveSettingsTo(*store, settings);
 }
 
-void LoadSettings() {
+void HeldSettings::Load() {
   const std::unique_ptr<KeyStore> store = OpenKeyStore(KeyStoreUse::kLoad);
   try {
-    ReadSettingsFrom(*store, theSettings);
+    ReadSettingsFrom(*store, value);
   } catch (...) {
-    theLoaded = theSettings;
+    loaded_ = value;
     throw;
   }
   // A value clamped now differs from the stored one, so it is written back.
-  theLoaded = theSettings;
-  ClampLoadedSettings(theSettings);
+  loaded_ = value;
+  ClampLoadedSettings(value);
 }
 
-void PeekSettings() {
-  PeekSettings(theSettings);
+void HeldSettings::Save() {
+  SaveSettings(value);
+  loaded_ = value;
 }
 
-void SaveSettings() {
-  SaveSettings(theSettings);
-  theLoaded = theSettings;
-}
-
-void SaveChangedSettings() {
-  Settings stored = theLoaded;
+void HeldSettings::SaveChanged() {
+  Settings stored = loaded_;
   try {
     const std::unique_ptr<KeyStore> store = OpenKeyStore(KeyStoreUse::kPeek);
     ReadSettingsFrom(*store, stored);
   } catch (const Error&) {
     // Nothing readable to keep: this program's values are all there is.
-    stored = theSettings;
+    stored = value;
   }
   const auto keepChanged = [&](auto Settings::*member) {
-    if (theSettings.*member != theLoaded.*member) stored.*member = theSettings.*member;
+    if (value.*member != loaded_.*member) stored.*member = value.*member;
   };
   keepChanged(&Settings::SaveType);
   keepChanged(&Settings::SaveFolder);
   keepChanged(&Settings::AlphaImage);
   keepChanged(&Settings::isDispSetupDlg);
   for (const OptionRow& row : OptionTable()) {
-    const std::int32_t number = row.get(theSettings.options);
-    if (number != row.get(theLoaded.options)) row.set(stored.options, number);
+    const std::int32_t number = row.get(value.options);
+    if (number != row.get(loaded_.options)) row.set(stored.options, number);
   }
-  theSettings = stored;
-  SaveSettings();
+  value = stored;
+  Save();
 }
 
 }  // namespace zorel

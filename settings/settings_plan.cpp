@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "files/desktop_folder.h"
-#include "settings/mask_image.h"
+#include "files/stamp_file.h"
 
 namespace zorel {
 
@@ -19,8 +19,8 @@ BatchPlan PlanFromSettings(const Settings& settings, std::shared_ptr<const Prote
   return MakeBatchPlan(std::move(conversion), destination, folder);
 }
 
-BatchPlan TakeBatchPlan() {
-  return PlanFromSettings(GlobalSettings(), std::make_shared<const ProtectionMask>(MaskImage));
+ProtectionMask MaskOf(const Settings& settings) {
+  return MakeMask(settings.ToOptions(), settings.AlphaImage);
 }
 
 }  // namespace zorel

@@ -12,8 +12,8 @@ namespace zorel {
 // folder is looked up here, once per batch.
 BatchPlan PlanFromSettings(const Settings& settings, std::shared_ptr<const ProtectionMask> stamp);
 
-// The plan of the global settings and MaskImage as they stand now, for the
-// desktop program: a batch keeps it while the setup dialog changes them.
-BatchPlan TakeBatchPlan();
+// The mask `settings` choose: their size, method and stamp picture (the
+// built-in stamp when it names no file). Throws as MakeMask does.
+ProtectionMask MaskOf(const Settings& settings);
 
 }  // namespace zorel

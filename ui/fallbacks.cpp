@@ -12,9 +12,8 @@
 
 namespace zorel::ui {
 
-Fallbacks FallbacksNow() {
+Fallbacks FallbacksNow(const Settings& s) {
   Fallbacks fallbacks;
-  const Settings& s = GlobalSettings();
   // The same tests as the stamp's and the batch's own.
   std::error_code ec;
   if (!s.AlphaImage.empty() && !std::filesystem::is_regular_file(s.AlphaImage, ec)) {

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace zorel {
+struct Settings;
+}
+
 namespace zorel::ui {
 
 // What the settings in force name but is not there, so that a batch falls
@@ -17,8 +21,8 @@ struct Fallbacks {
   bool Any() const { return !stamp.isEmpty() || folderMissing; }
 };
 
-// The global settings' fallbacks, as a batch started now would meet them.
-Fallbacks FallbacksNow();
+// The fallbacks of `settings`, as a batch started now would meet them.
+Fallbacks FallbacksNow(const Settings& settings);
 
 // One line for each, before the batch ("... will be used") or after it
 // ("... was used"). With a font, a path wider than `pathWidth` pixels in it

@@ -12,7 +12,6 @@
 #include "engine/convert.h"
 #include "engine/product/product_name.h"
 #include "files/file_convert.h"
-#include "settings/settings.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
 #include "ui/lod_view.h"
@@ -39,12 +38,28 @@ PreviewPictures MakePreview(const std::string& path, const Conversion& conversio
   PreviewPictures pictures;
   pictures.readerLines = ReaderReportLines(result.readers);
   pictures.verdict = result.verdict.words;
-  pictures.keepShapeMends = !result.verdict.remedy.empty();
+  pictures.remedyHelps = !result.verdict.remedy.empty();
   pictures.product = std::move(*result.productPicture);
   pictures.source = std::move(*result.mapPicture);
   pictures.lod = std::move(result.lod);
   pictures.lodError = std::move(result.lodError);
   pictures.notices = std::move(result.notices);
+  pictures.damage = std::move(result.damage);
+  return pictures;
+}
+
+PreviewPictures MakeAsIsPreview(const std::string& path) {
+  Checks checks;
+  checks.pictures = true;
+  Result result = CheckFile(path, checks);
+  if (!result.Converted()) throw Error(result.reason);
+  PreviewPictures pictures;
+  pictures.asIs = true;
+  pictures.readerLines = ReaderReportLines(result.readers);
+  pictures.verdict = result.verdict.words;
+  pictures.product = std::move(*result.productPicture);
+  pictures.source = std::move(*result.mapPicture);
+  pictures.lodError = std::move(result.lodError);
   pictures.damage = std::move(result.damage);
   return pictures;
 }
@@ -71,7 +86,8 @@ TLodPreview::TLodPreview(QWidget* parent) : QDialog(parent) {
   reportLabel = Named(new QLabel(this), "ReportLabel");
   reportLabel->setWordWrap(true);
   reportLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  remedyButton = Named(new QPushButton(QString::fromLatin1(kKeepShapeRemedy), this), "RemedyBtn");
+  remedyButton =
+      Named(new QPushButton(QString::fromStdString(TheRemedy().action), this), "RemedyBtn");
   remedyButton->setAutoDefault(false);
   remedyButton->hide();
   closeButton = Named(new QPushButton(QStringLiteral("Close"), this), "CloseBtn");
@@ -102,14 +118,20 @@ TLodPreview::TLodPreview(QWidget* parent) : QDialog(parent) {
   // Both surfaces turn together, whichever is dragged.
   connect(productView, &TLodView::Turned, sourceView, &TLodView::SetTurn);
   connect(sourceView, &TLodView::Turned, productView, &TLodView::SetTurn);
-  connect(remedyButton, &QPushButton::clicked, this, &TLodPreview::KeepShapeChosen);
+  connect(remedyButton, &QPushButton::clicked, this, &TLodPreview::RemedyChosen);
   connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
   MeshChange();
 }
 
 void TLodPreview::SetPictures(const QString& name, const PreviewPictures& pictures) {
   comparison_ = pictures.lod;
-  setWindowTitle(QStringLiteral("3-D Preview - ") + name);
+  asIs_ = pictures.asIs;
+  setWindowTitle(QStringLiteral("3-D Preview - ") + name +
+                 (asIs_ ? QStringLiteral(" (as it is)") : QString()));
+  // As it is, the picture beside itself up close: the surface it is held against.
+  productView->SetCaption(asIs_ ? QStringLiteral("As read") : QStringLiteral("Product"));
+  sourceView->SetCaption(asIs_ ? QStringLiteral("Up close") : QStringLiteral("Source"));
+  MeshChange();
   productView->SetPicture(pictures.product);
   sourceView->SetPicture(pictures.source);
   report_.clear();
@@ -123,11 +145,11 @@ void TLodPreview::SetPictures(const QString& name, const PreviewPictures& pictur
     report_ += QString::fromStdString(line) + u'\n';
   }
   report_ += QStringLiteral("Verdict: ") + QString::fromStdString(pictures.verdict);
-  if (pictures.keepShapeMends) {
+  if (pictures.remedyHelps) {
     report_ += QStringLiteral("\n\"%1\" in the setup prevents it.")
-                   .arg(QString::fromStdString(ShapeKeptCaption()));
+                   .arg(QString::fromStdString(TheRemedy().caption));
   }
-  remedyButton->setVisible(pictures.keepShapeMends);
+  remedyButton->setVisible(pictures.remedyHelps);
   remark_.clear();
   ShowReport();
 }
@@ -150,14 +172,29 @@ void TLodPreview::MeshChange() {
   // The physics mesher's points lie where they lie for every stitching.
   stitchTypeList->setEnabled(lod != TLodView::kPhysics);
   productView->SetMesh(type, lod);
-  sourceView->SetMesh(type, lod);
+  sourceView->SetMesh(type, asIs_ ? kLodCount : lod);
 }
 
 void TLodPreview::ShowReport() {
   reportLabel->setText(remark_.isEmpty() ? report_ : report_ + u'\n' + remark_);
 }
 
-void ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion) {
+void ShowAsIsPreview(QWidget* parent, const QString& path) {
+  const std::string file = path.toStdString();
+  PreviewPictures pictures;
+  try {
+    pictures = MakeAsIsPreview(file);
+  } catch (const Error& e) {
+    CurrentDialogs().ShowError(parent,
+                               path + QStringLiteral(": ") + QString::fromStdString(e.what()));
+    return;
+  }
+  TLodPreview preview(parent);
+  preview.SetPictures(QString::fromStdString(FileNameOf(file)), pictures);
+  CurrentDialogs().ShowModal(&preview);
+}
+
+bool ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion) {
   const std::string file = path.toStdString();
   PreviewPictures pictures;
   try {
@@ -165,24 +202,25 @@ void ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conv
   } catch (const Error& e) {
     CurrentDialogs().ShowError(parent,
                                path + QStringLiteral(": ") + QString::fromStdString(e.what()));
-    return;
+    return false;
   }
   TLodPreview preview(parent);
   const QString name = QString::fromStdString(FileNameOf(file));
   preview.SetPictures(name, pictures);
-  QObject::connect(&preview, &TLodPreview::KeepShapeChosen, &preview, [&] {
+  bool chosen = false;
+  QObject::connect(&preview, &TLodPreview::RemedyChosen, &preview, [&] {
     RunHandler(&preview, [&] {
-      // As if chosen in the setup dialog: the batches to come keep it too.
-      GlobalSettings().options = ShapeKept(GlobalSettings().options);
+      chosen = true;
       Conversion kept = conversion;
-      kept.options = ShapeKept(kept.options);
+      kept.options = Mended(kept.options);
       preview.SetPictures(name, MakePreview(file, kept));
       preview.SetRemark(QStringLiteral("Converted again keeping the shape; \"%1\" is now on in "
                                        "the setup.")
-                            .arg(QString::fromStdString(ShapeKeptCaption())));
+                            .arg(QString::fromStdString(TheRemedy().caption)));
     });
   });
   CurrentDialogs().ShowModal(&preview);
+  return chosen;
 }
 
 }  // namespace zorel::ui

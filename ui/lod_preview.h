@@ -33,14 +33,23 @@ struct PreviewPictures {
   // In the engine's words: ReaderReportLines and Result::verdict.
   std::vector<std::string> readerLines;
   std::string verdict;
-  // Some reader fails the product, and keeping the shape would mend it.
-  bool keepShapeMends = false;
+  // Some reader fails the product, and the verdict's remedy would mend it.
+  bool remedyHelps = false;
+  // The picture as it is, nothing converted: `product` and `source` are
+  // both the picture, held against its own up-close surface.
+  bool asIs = false;
 };
 
 // Converts the map at `path` in memory with `conversion`, every reader
 // checked, and keeps both pictures; nothing is written.
 // Throws zorel::Error with the reason when the map gives no product.
 PreviewPictures MakePreview(const std::string& path, const Conversion& conversion);
+
+// The picture at `path` as it is, its map not at hand (a product, ours or
+// another tool's, or any map), with what every reader makes of it; nothing
+// is converted or written. Throws zorel::Error with the reason when the
+// picture cannot be read.
+PreviewPictures MakeAsIsPreview(const std::string& path);
 
 // A product's surface as the viewer builds it at a chosen LOD and stitch
 // type, or as OpenSim's physics mesher builds it, the map it was made from
@@ -65,11 +74,13 @@ class TLodPreview : public QDialog {
 
  signals:
   // The remedy's button was pressed.
-  void KeepShapeChosen();
+  void RemedyChosen();
 
  private:
   void MeshChange();
   void ShowReport();
+
+  bool asIs_ = false;
 
   QString report_;  // the notices, the readers' lines and the verdict
   QString remark_;
@@ -83,10 +94,14 @@ class TLodPreview : public QDialog {
   QPushButton* closeButton;
 };
 
+// Shows the picture at `path` as it is (MakeAsIsPreview) in the preview; a
+// picture that cannot be read is reported in the error box.
+void ShowAsIsPreview(QWidget* parent, const QString& path);
+
 // Makes the product of the map at `path` with `conversion` (MakePreview) and
 // shows it in the preview; a map that gives no product is reported in the
-// error box. The remedy keeps the shape from then on, as the setup dialog would, and
-// shows the product made so.
-void ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion);
+// error box. The remedy shows the product made with it; true when it was
+// chosen, for the caller to keep it from then on, as the setup dialog would.
+bool ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion);
 
 }  // namespace zorel::ui

@@ -32,6 +32,11 @@ TLodView::TLodView(const QString& caption, QWidget* parent) : QWidget(parent), c
   setCursor(Qt::OpenHandCursor);
 }
 
+void TLodView::SetCaption(const QString& caption) {
+  caption_ = caption;
+  update();
+}
+
 void TLodView::SetPicture(const Raster& picture) {
   picture_ = picture;
   Rebuild();

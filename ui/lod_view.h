@@ -22,6 +22,7 @@ class TLodView : public QWidget {
 
   explicit TLodView(const QString& caption, QWidget* parent = nullptr);
 
+  void SetCaption(const QString& caption);
   void SetPicture(const Raster& picture);
   // `lod` 1 to 4, or kPhysics.
   void SetMesh(StitchType type, int lod);

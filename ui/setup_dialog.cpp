@@ -18,8 +18,8 @@
 #include "engine/options.h"
 #include "engine/vertex_marks.h"
 #include "files/batch.h"
-#include "settings/mask_image.h"
 #include "settings/settings.h"
+#include "settings/settings_plan.h"
 #include "ui/anchors.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
@@ -203,34 +203,28 @@ TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
   stampDropTarget->Loaded();
 }
 
-bool TSetupDlg::Execute() {
-  Settings& settings = GlobalSettings();
-  before_ = settings;
-
-  if (settings.SaveType == static_cast<int>(Destination::kBesideInput)) {
-    besideInputButton->setChecked(true);
-  }
-  if (settings.SaveType == static_cast<int>(Destination::kDesktop)) desktopButton->setChecked(true);
-  if (settings.SaveType == static_cast<int>(Destination::kChosenFolder)) {
+std::optional<TSetupDlg::Choice> TSetupDlg::Execute(const Settings& settings,
+                                                    const ProtectionMask& mask) {
+  chosen_ = {settings, mask};
+  const int saveType = chosen_.settings.SaveType;
+  if (saveType == static_cast<int>(Destination::kBesideInput)) besideInputButton->setChecked(true);
+  if (saveType == static_cast<int>(Destination::kDesktop)) desktopButton->setChecked(true);
+  if (saveType == static_cast<int>(Destination::kChosenFolder)) {
     chosenFolderButton->setChecked(true);
   }
   UpdateFolderControls();
   ShowOptions();
-  showSetupBox->setChecked(settings.isDispSetupDlg);
+  showSetupBox->setChecked(chosen_.settings.isDispSetupDlg);
   UpdatePreview();
   okButton->setFocus();
 
-  if (CurrentDialogs().ShowModal(this) == QDialog::Accepted) {
-    settings.isDispSetupDlg = showSetupBox->isChecked();
-    return true;
-  }
-  settings = before_;
-  BuildMask();
-  return false;
+  if (CurrentDialogs().ShowModal(this) != QDialog::Accepted) return std::nullopt;
+  chosen_.settings.isDispSetupDlg = showSetupBox->isChecked();
+  return chosen_;
 }
 
 void TSetupDlg::ShowOptions() {
-  const Options& options = GlobalSettings().options;
+  const Options& options = chosen_.settings.options;
   const std::vector<OptionRow>& table = OptionTable();
   for (std::size_t i = 0; i < table.size(); ++i) {
     const int value = table[i].get(options);
@@ -241,7 +235,7 @@ void TSetupDlg::ShowOptions() {
 }
 
 void TSetupDlg::OptionChosen(bool remask) {
-  Settings& settings = GlobalSettings();
+  Settings& settings = chosen_.settings;
   const std::vector<OptionRow>& table = OptionTable();
   for (std::size_t i = 0; i < table.size(); ++i) {
     if (auto* list = qobject_cast<QComboBox*>(optionControls[i])) {
@@ -255,36 +249,42 @@ void TSetupDlg::OptionChosen(bool remask) {
   settings.options = settings.options.InRange();
   ShowOptions();
   if (!remask) return;
-  BuildMask();
+  RebuildMask();
   UpdatePreview();
 }
 
+void TSetupDlg::RebuildMask() {
+  // Assigned only once the new mask is complete, so a failure keeps the old one.
+  chosen_.mask = MaskOf(chosen_.settings);
+}
+
 void TSetupDlg::DestinationChosen(QRadioButton* sender) {
-  GlobalSettings().SaveType = sender->property("tag").toInt();
+  chosen_.settings.SaveType = sender->property("tag").toInt();
   UpdateFolderControls();
 }
 
 void TSetupDlg::UpdateFolderControls() {
-  folderBrowseButton->setEnabled(SaveType == static_cast<int>(Destination::kChosenFolder));
-  folderEdit->setText(ToQt(SaveFolder));
+  const Settings& settings = chosen_.settings;
+  folderBrowseButton->setEnabled(settings.SaveType == static_cast<int>(Destination::kChosenFolder));
+  folderEdit->setText(ToQt(settings.SaveFolder));
   UpdateNotes();
 }
 
 void TSetupDlg::UpdateNotes() {
   // Each path on a line of its own at most, shortened in the middle.
-  const QStringList lines =
-      FallbackLines(FallbacksNow(), Tense::kComing, &notes->font(), kNotesPlace.width());
+  const QStringList lines = FallbackLines(FallbacksNow(chosen_.settings), Tense::kComing,
+                                          &notes->font(), kNotesPlace.width());
   notes->setText(lines.join(QStringLiteral("\n")));
   notes->setVisible(!lines.isEmpty());
 }
 
 void TSetupDlg::BrowseFolder() {
-  std::string& SaveFolder = GlobalSettings().SaveFolder;
-  if (!QFileInfo(ToQt(SaveFolder)).isDir()) SaveFolder.clear();
+  std::string& folder = chosen_.settings.SaveFolder;
+  if (!QFileInfo(ToQt(folder)).isDir()) folder.clear();
   const QString chosen =
-      CurrentDialogs().PickFolder(this, QStringLiteral("Select Folder"), ToQt(SaveFolder));
+      CurrentDialogs().PickFolder(this, QStringLiteral("Select Folder"), ToQt(folder));
   // The separator goes on even after a root "/", so the root gives "//".
-  if (!chosen.isEmpty()) SaveFolder = ToStd(chosen) + "/";
+  if (!chosen.isEmpty()) folder = ToStd(chosen) + "/";
   UpdateFolderControls();
 }
 
@@ -298,13 +298,13 @@ void TSetupDlg::BrowseStamp() {
 void TSetupDlg::UseStamp(const std::string& path) {
   // A stamp that cannot be read is not taken: the one before stays in use
   // (and stored), rather than fail every later conversion.
-  std::string& AlphaImage = GlobalSettings().AlphaImage;
-  const std::string before = AlphaImage;
-  AlphaImage = path;
+  std::string& stamp = chosen_.settings.AlphaImage;
+  const std::string before = stamp;
+  stamp = path;
   try {
-    BuildMask();
+    RebuildMask();
   } catch (...) {
-    AlphaImage = before;
+    stamp = before;
     UpdatePreview();
     throw;
   }
@@ -319,12 +319,11 @@ void TSetupDlg::StampDropped(TDropDst* sender, const QStringList& files, int x, 
   UseStamp(ToStd(files.front()));
 }
 
-// Which stamp file is in use, on the preview and its button.
-static QString StampInUse() {
-  const std::string& AlphaImage = GlobalSettings().AlphaImage;
-  if (AlphaImage.empty()) return QStringLiteral("Stamp picture: the built-in one");
-  const QString path = QDir::toNativeSeparators(ToQt(AlphaImage));
-  if (!QFileInfo(ToQt(AlphaImage)).isFile()) {
+QString TSetupDlg::StampInUse() const {
+  const std::string& stamp = chosen_.settings.AlphaImage;
+  if (stamp.empty()) return QStringLiteral("Stamp picture: the built-in one");
+  const QString path = QDir::toNativeSeparators(ToQt(stamp));
+  if (!QFileInfo(ToQt(stamp)).isFile()) {
     return QStringLiteral("Stamp picture: the built-in one (%1 does not exist)").arg(path);
   }
   return QStringLiteral("Stamp picture: ") + path;
@@ -338,12 +337,12 @@ void TSetupDlg::UpdatePreview() {
     w->setToolTip(ReadableToolTip(inUse));
   }
   stampPreview->setAccessibleDescription(inUse);
-  if (MaskImage.Empty()) {
+  if (chosen_.mask.Empty()) {
     stampPreview->clear();
     return;
   }
   stampPreview->setPixmap(QPixmap::fromImage(
-      ToQImage(StampPreview(MaskImage, GlobalSettings().ToOptions(), kPreviewSide))));
+      ToQImage(StampPreview(chosen_.mask, chosen_.settings.ToOptions(), kPreviewSide))));
 }
 
 }  // namespace zorel::ui

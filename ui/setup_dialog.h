@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QDialog>
 
+#include "engine/product/mask.h"
 #include "settings/settings.h"
 #include "ui/drop_dst.h"
 
@@ -21,16 +23,27 @@ namespace zorel::ui {
 
 // Chooses output size, protection method, output folder and stamp picture,
 // with a live 128 x 128 preview of the mask and a note of a stamp picture or
-// output folder that is not there. Every choice changes the settings
-// in memory at once; anything but OK puts them all back.
+// output folder that is not there. It edits a copy of the settings it is
+// given; OK hands the copy back, anything else drops it.
 class TSetupDlg : public QDialog {
   Q_OBJECT
 
  public:
   explicit TSetupDlg(QWidget* parent = nullptr);
 
-  // Shows the dialog modally; true when it was closed with OK.
-  bool Execute();
+  // What OK hands back: the settings as chosen and the mask made from them.
+  struct Choice {
+    Settings settings;
+    ProtectionMask mask;
+  };
+
+  // Shows the dialog modally with `settings` and `mask`, the mask made from
+  // them; the choice when it was closed with OK.
+  std::optional<Choice> Execute(const Settings& settings, const ProtectionMask& mask);
+
+  // While it is open: the settings and the mask as chosen so far.
+  const Settings& Chosen() const { return chosen_.settings; }
+  const ProtectionMask& Mask() const { return chosen_.mask; }
 
  private:
   // A choice of an option's list (which makes the mask again) or check box.
@@ -45,14 +58,19 @@ class TSetupDlg : public QDialog {
   // Takes `path` as the stamp picture and rebuilds the mask; when it cannot
   // be read, the stamp before stays and the error goes on.
   void UseStamp(const std::string& path);
+  // The mask of the settings chosen so far; on an error the mask before
+  // stays and the error goes on.
+  void RebuildMask();
+  // Which stamp file is in use, on the preview and its button.
+  QString StampInUse() const;
   void UpdatePreview();
   void UpdateFolderControls();
   // Says what a batch started now would fall back on, instead of the stamp
   // picture or the output folder chosen.
   void UpdateNotes();
 
-  // The settings as they were when the dialog opened.
-  Settings before_;
+  // The copy being edited.
+  Choice chosen_;
 
   QGroupBox* stampBox;             // GroupBox2
   QLabel* stampPreview;            // Image1

@@ -22,12 +22,12 @@
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWindow>
 
-#include "settings/mask_image.h"
-#include "settings/settings.h"
+#include "ui/dialogs.h"
 #include "ui/setup_dialog.h"
 #include "ui/ui_font.h"
 
@@ -55,6 +55,17 @@ const Case kCases[] = {
     {"method, 128x128, 512x512 PNG stamp", 2, "ComboBox2", 0, 1, 512},
     {"method, 64x64, 512x512 PNG stamp", 1, "ComboBox2", 0, 1, 512},
     {"method, 128x128, 1024x1024 PNG stamp", 2, "ComboBox2", 0, 1, 1024},
+};
+
+// Answers the stamp picker with `stamp`, as a person choosing it would.
+class StampAnswer : public zorel::ui::QtDialogs {
+ public:
+  QString OpenFile(QWidget* parent, const QStringList& filters) override {
+    (void)parent;
+    (void)filters;
+    return stamp;
+  }
+  QString stamp;
 };
 
 double Ms(qint64 ns) {
@@ -125,8 +136,8 @@ int main(int argc, char** argv) {
   // The settings stay in memory; nothing of the user's is read or written.
   zorel::SetSettingsFilePath(dir.filePath(QStringLiteral("settings.reg")).toStdString());
 
-  zorel::ResetSettings();
-  zorel::BuildMask();
+  StampAnswer answers;
+  zorel::ui::SetCurrentDialogs(&answers);
   zorel::ui::TSetupDlg dialog;
   dialog.show();
   if (!WaitExposed(&dialog)) {
@@ -147,7 +158,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot write the stamp picture\n");
       return 1;
     }
-    zorel::AlphaImage = stamp.toStdString();
+    if (!stamp.isEmpty()) {
+      answers.stamp = stamp;
+      dialog.findChild<QPushButton*>(QStringLiteral("BitBtn4"))->click();
+    }
     Choose(sizeBox, c.tgaSize);
     if (c.tgaSize != 0) Choose(methodBox, 1);
     auto* box = dialog.findChild<QComboBox*>(QString::fromLatin1(c.combo));

@@ -1,11 +1,12 @@
 // Times the core as WebAssembly in node, in process: bytes in memory to a
-// product in memory, as the page's worker runs it.
+// product in memory and the result's document parsed, as the page's worker
+// runs it.
 //   node bench/web/bench_core.mjs INPUTS RUNS
 //     -> JSON lines {case, ms_per_file, cpu_ms_per_file} (medians)
 import { readFileSync } from 'node:fs';
 import { basename } from 'node:path';
 import { performance } from 'node:perf_hooks';
-import { loadCore } from '../../web/tests/core-module.mjs';
+import { converted, loadCore } from '../../web/tests/core-module.mjs';
 import { benchCases, median } from './cases.mjs';
 
 const [inputs, runsText] = process.argv.slice(2);
@@ -20,7 +21,8 @@ for (const c of benchCases(inputs)) {
     const start = performance.now();
     const startCpu = process.cpuUsage();
     for (const file of files) {
-      const result = made.setup.convert(file.name, file.bytes, null);
+      // Parsed as the page's worker parses it.
+      const result = converted(made.setup, file.name, file.bytes, null);
       if (result.reason !== undefined) throw new Error(`${file.name}: ${result.reason}`);
     }
     const used = process.cpuUsage(startCpu);

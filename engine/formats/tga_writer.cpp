@@ -125,43 +125,6 @@ void WriteExtensionAndFooter(CountingSink& out, const TgaParams& params) {
   out.Write(footer.data(), footer.size());
 }
 
-void AppendBgr(std::vector<std::uint8_t>& out, const std::uint8_t* rgb) {
-  out.push_back(rgb[2]);
-  out.push_back(rgb[1]);
-  out.push_back(rgb[0]);
-}
-
-// One row as type-10 packets; no packet crosses a row end. A raw packet stops
-// where a pixel equals the next one or at 127 pixels, but always takes in the
-// row's last pixel when it gets there, so it may hold 128.
-void EncodeRow(const std::uint8_t* rgb, int width, std::vector<std::uint8_t>& out) {
-  const auto at = [rgb](int i) { return rgb + std::size_t(i) * Raster::kBytesPerPixel; };
-  const auto same = [&](int a, int b) { return std::memcmp(at(a), at(b), 3) == 0; };
-  int i = 0;
-  while (i < width) {
-    int run = 1;
-    while (i + run < width && run < 128 && same(i, i + run)) ++run;
-    if (run >= 2) {
-      out.push_back(static_cast<std::uint8_t>(128 + run - 1));
-      AppendBgr(out, at(i));
-      i += run;
-      continue;
-    }
-    int count = 0;
-    for (int k = i;; ++k) {
-      if (k == width - 1) {
-        ++count;
-        break;
-      }
-      if (count == 127 || same(k, k + 1)) break;
-      ++count;
-    }
-    out.push_back(static_cast<std::uint8_t>(count - 1));
-    for (int k = i; k < i + count; ++k) AppendBgr(out, at(k));
-    i += count;
-  }
-}
-
 }  // namespace
 
 void WriteTga32(ByteSink& sink, int width, int height, const TgaRowSource& rows,
@@ -175,47 +138,6 @@ void WriteTga32(ByteSink& sink, int width, int height, const TgaRowSource& rows,
   std::vector<std::uint8_t> row(std::size_t(width) * 4);
   for (int y = 0; y < height; ++y) {
     rows(y, row.data());
-    out.Write(row.data(), row.size());
-  }
-  WriteExtensionAndFooter(out, params);
-}
-
-void WriteTga(ByteSink& sink, const Raster& picture, const GrayRaster& alpha, TgaParams& params) {
-  if (alpha.Width() != picture.Width() || alpha.Height() != picture.Height()) {
-    throw std::invalid_argument("alpha plane and picture differ in size");
-  }
-  const auto width = static_cast<std::size_t>(picture.Width());
-  WriteTga32(
-      sink, picture.Width(), picture.Height(),
-      [&](int y, std::uint8_t* bgra) {
-        const std::uint8_t* rgb = picture.Row(y);
-        const std::uint8_t* a = alpha.Row(y);
-        for (std::size_t x = 0; x < width; ++x, rgb += 3, bgra += 4) {
-          bgra[0] = rgb[2];
-          bgra[1] = rgb[1];
-          bgra[2] = rgb[0];
-          bgra[3] = a[x];
-        }
-      },
-      params);
-}
-
-void WriteTga24(ByteSink& sink, const Raster& picture, TgaParams& params) {
-  const int width = picture.Width();
-  CheckSize(width, picture.Height());
-  CountingSink out(sink);
-  // 0x20: no alpha bits, first row at the top.
-  WriteHeaderAndId(out, params, width, picture.Height(), params.compressed ? 10 : 2, 24, 0x20);
-  std::vector<std::uint8_t> row;
-  row.reserve(std::size_t(width) * 4);
-  for (int y = 0; y < picture.Height(); ++y) {
-    row.clear();
-    const std::uint8_t* rgb = picture.Row(y);
-    if (params.compressed) {
-      EncodeRow(rgb, width, row);
-    } else {
-      for (int x = 0; x < width; ++x) AppendBgr(row, rgb + std::size_t(x) * 3);
-    }
     out.Write(row.data(), row.size());
   }
   WriteExtensionAndFooter(out, params);

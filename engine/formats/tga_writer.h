@@ -6,7 +6,6 @@
 
 #include "engine/formats/byte_sink.h"
 #include "engine/pixels/color.h"
-#include "engine/pixels/raster.h"
 
 namespace zorel {
 
@@ -40,13 +39,6 @@ using TgaRowSource = std::function<void(int y, std::uint8_t* bgra)>;
 // std::length_error when the file would outgrow the footer's 32-bit offset);
 // errors of the sink pass through.
 void WriteTga32(ByteSink& sink, int width, int height, const TgaRowSource& rows, TgaParams& params);
-
-// `picture` with `alpha` (same size, else std::invalid_argument) as a 32-bit TGA.
-void WriteTga(ByteSink& sink, const Raster& picture, const GrayRaster& alpha, TgaParams& params);
-
-// `picture` without alpha: 24-bit, type 10 run-length encoded when
-// params.compressed, else type 2.
-void WriteTga24(ByteSink& sink, const Raster& picture, TgaParams& params);
 
 // UTF-8 to Windows-1252; each character it lacks, and each byte that is not
 // UTF-8, becomes "?".

@@ -22,11 +22,11 @@ int RequireStep(int width, int height) {
 
 }  // namespace
 
-std::vector<PhysicsClaim> PhysicsPixelClaims(int productWidth, int productHeight) {
+std::vector<PhysicsClaim> PhysicsPixelClaims(int productWidth, int productHeight, ReadMesh mesh) {
   const int step = RequireStep(productWidth, productHeight);
   const int columns = SculptColumns(productWidth, productHeight);
   std::vector<PhysicsClaim> claims;
-  WalkReads(PhysicsReadMesh(), productWidth, productHeight, [&](const ReadPoint& point) {
+  WalkReads(mesh, productWidth, productHeight, [&](const ReadPoint& point) {
     if (IsVertexPixel(point.product, step, productWidth)) return;
     claims.push_back(
         {point.product,
@@ -62,24 +62,32 @@ void KeepShapePixels(Raster& product, GrayRaster* alpha, const Raster& source) {
       (alpha->Width() != product.Width() || alpha->Height() != product.Height()))
     throw Error("The transparency does not match the picture");
   const int width = product.Width();
-  std::vector<bool> physics(static_cast<std::size_t>(width) *
-                            static_cast<std::size_t>(product.Height()));
+  const std::size_t pixels =
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(product.Height());
+  std::vector<bool> physics(pixels);
+  std::vector<bool> held(pixels);
   const auto index = [width](PixelPos p) {
     return static_cast<std::size_t>(p.y) * static_cast<std::size_t>(width) +
            static_cast<std::size_t>(p.x);
   };
+  const auto take = [&](PixelPos p, Color colour) {
+    product.SetPixel(p.x, p.y, colour);
+    if (alpha != nullptr) alpha->SetPixel(p.x, p.y, 0);
+    held[index(p)] = true;
+  };
   for (const PhysicsClaim& claim : PhysicsPixelClaims(width, product.Height())) {
-    product.SetPixel(claim.product.x, claim.product.y,
-                     product.Pixel(claim.vertex.x, claim.vertex.y));
-    if (alpha != nullptr) alpha->SetPixel(claim.product.x, claim.product.y, 0);
+    take(claim.product, product.Pixel(claim.vertex.x, claim.vertex.y));
     physics[index(claim.product)] = true;
   }
   for (const LodClaim& claim :
        LodPixelClaims(width, product.Height(), source.Width(), source.Height())) {
     if (physics[index(claim.product)]) continue;
-    product.SetPixel(claim.product.x, claim.product.y,
-                     source.Pixel(claim.source.x, claim.source.y));
-    if (alpha != nullptr) alpha->SetPixel(claim.product.x, claim.product.y, 0);
+    take(claim.product, source.Pixel(claim.source.x, claim.source.y));
+  }
+  for (const PhysicsClaim& claim :
+       PhysicsPixelClaims(width, product.Height(), LegacyPhysicsReadMesh())) {
+    if (held[index(claim.product)]) continue;
+    take(claim.product, product.Pixel(claim.vertex.x, claim.vertex.y));
   }
 }
 

@@ -9,16 +9,16 @@
 
 namespace zorel {
 
-PhysicsPointsOff ComparePhysics(const Raster& product, const Raster& source) {
+PhysicsPointsOff ComparePhysics(const Raster& product, const Raster& source, ReadMesh mesh) {
   if (product.Empty() || source.Empty()) throw Error("An empty picture has no mesh to compare");
-  const PhysicsMesh sourceMesh = PhysicsMeshFor(source.Width(), source.Height());
+  const PhysicsMesh sourceMesh = PhysicsMeshOf(mesh, source.Width(), source.Height());
   const auto grid = std::make_unique<SculptGrid>();
   const bool hasGrid = ReadSculptGrid(source, *grid) == 0;
   if (hasGrid && (grid->columns != sourceMesh.Columns() || grid->rows != sourceMesh.Rows()))
     throw Error("The map's vertex grid is not the physics grid");
 
   PhysicsPointsOff off;
-  WalkReads(kPhysicsReader.mesh, product.Width(), product.Height(), source.Width(), source.Height(),
+  WalkReads(mesh, product.Width(), product.Height(), source.Width(), source.Height(),
             [&](const ReadPoint& point) {
               const Color read = product.Pixel(point.product.x, point.product.y);
               const Color fromMap = source.Pixel(point.source.x, point.source.y);
@@ -34,8 +34,8 @@ PhysicsPointsOff ComparePhysics(const Raster& product, const Raster& source) {
   return off;
 }
 
-std::string PhysicsReportLine(const PhysicsPointsOff& physics) {
-  std::string line = "Physics (OpenSim): " + std::to_string(physics.differing) + " of " +
+std::string PhysicsReportLine(const PhysicsPointsOff& physics, std::string_view name) {
+  std::string line = std::string(name) + ": " + std::to_string(physics.differing) + " of " +
                      std::to_string(physics.points) + " points differ from the map's vertices";
   if (physics.differing == 0) return line;
   line += ", largest difference " + std::to_string(physics.largest);
@@ -43,10 +43,10 @@ std::string PhysicsReportLine(const PhysicsPointsOff& physics) {
   return line;
 }
 
-ReaderFinding PhysicsFinding(const PhysicsPointsOff& physics) {
+ReaderFinding PhysicsFinding(const PhysicsPointsOff& physics, const Reader& reader) {
   ReaderFinding finding;
-  finding.reader = &kPhysicsReader;
-  finding.line = PhysicsReportLine(physics);
+  finding.reader = &reader;
+  finding.line = PhysicsReportLine(physics, reader.name);
   finding.tellsWhy = physics.productOff > 0;
   finding.figures = {{"points", physics.points},
                      {"differing", physics.differing},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/pixels/raster.h"
 #include "engine/readers/reader.h"
@@ -18,21 +19,25 @@ struct PhysicsPointsOff {
   int productOff = 0;
 };
 
-// Compares the mesher's reads of `product` with the vertex grid of its map
-// `source`. A map of no accepted sculpt-map size has no vertex grid; the
-// mesher's own reads of it stand in for one.
-PhysicsPointsOff ComparePhysics(const Raster& product, const Raster& source);
-
-// E.g. "Physics (OpenSim): 660 of 1089 points differ from the map's
-// vertices, largest difference 255".
-std::string PhysicsReportLine(const PhysicsPointsOff& physics);
-
-// OpenSim's physics mesher. A product it finds off by the product's doing
+// OpenSim's default physics mesher, ubOde. A product it finds off by the product's doing
 // collides as a blob there.
 inline constexpr Reader kPhysicsReader = {"physics-opensim", "Physics (OpenSim)", PhysicsReadMesh(),
                                           true, "in OpenSim it collides as a blob"};
 
-// Its finding, with its PhysicsReportLine.
-ReaderFinding PhysicsFinding(const PhysicsPointsOff& physics);
+// Compares the reads of `product` by the physics mesh `mesh` (ubOde's unless
+// told) with the vertex grid of its map `source`. A map of no accepted
+// sculpt-map size has no vertex grid; the mesher's own reads of it stand in
+// for one.
+PhysicsPointsOff ComparePhysics(const Raster& product, const Raster& source,
+                                ReadMesh mesh = PhysicsReadMesh());
+
+// E.g. "Physics (OpenSim): 660 of 1089 points differ from the map's
+// vertices, largest difference 255", under the name of the mesher's reader.
+std::string PhysicsReportLine(const PhysicsPointsOff& physics,
+                              std::string_view name = kPhysicsReader.name);
+
+// The finding of `reader`, a physics mesher, with its PhysicsReportLine.
+ReaderFinding PhysicsFinding(const PhysicsPointsOff& physics,
+                             const Reader& reader = kPhysicsReader);
 
 }  // namespace zorel

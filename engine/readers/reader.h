@@ -21,7 +21,8 @@ struct Reader {
   bool keepHolds = false;
   // What goes wrong when it finds the product off, in the verdict's words.
   std::string_view fault;
-  // What mends it when keeping the shape cannot.
+  // What mends it when keeping the shape cannot. A reader with a remedy of
+  // its own fails the product it finds off; one with none only warns.
   std::string_view remedy = {};
 };
 

@@ -11,8 +11,8 @@
 
 namespace zorel {
 
-// Every reader, in the report's order: the viewer's LODs, the physics
-// mesher, the upload.
+// Every reader, in the report's order: the viewer's LODs, OpenSim's physics
+// meshers, the upload, viewers before 7.1.10, PrimMesher.
 std::vector<const Reader*> AllReaders();
 
 // What every reader makes of a product against its map.
@@ -29,5 +29,10 @@ struct ReaderCheck {
 // Never throws: a comparison that cannot be made is said in `error`.
 // `alpha` is the product's alpha plane, which the upload codes with it.
 ReaderCheck CheckReaders(const Raster& product, const GrayRaster& alpha, const Raster& source);
+
+// What every reader makes of a picture as it is, its map not at hand: each
+// reader's reads against the picture's own up-close surface (see
+// surface_check.h); `lod` and `physics` stay empty. Never throws.
+ReaderCheck CheckReadersAsIs(const Raster& picture);
 
 }  // namespace zorel

@@ -67,7 +67,8 @@ J2kCoding UploadCoding(int width, int height, int components, bool lossless) {
 
 J2kPicture UploadPicture(const Raster& picture, const GrayRaster& alpha) {
   if (picture.Empty()) throw Error("An empty picture cannot be uploaded");
-  if (alpha.Width() != picture.Width() || alpha.Height() != picture.Height()) {
+  // No alpha plane: a picture read as it is, whose alpha the loader drops.
+  if (!alpha.Empty() && (alpha.Width() != picture.Width() || alpha.Height() != picture.Height())) {
     throw Error("The product's alpha plane is not its size");
   }
   const bool opaque = std::all_of(alpha.Data().begin(), alpha.Data().end(),

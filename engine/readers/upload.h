@@ -38,7 +38,7 @@ inline constexpr Reader kUploadReader = {
 J2kCoding UploadCoding(int width, int height, int components, bool lossless);
 
 // The product as the viewer loads its 32-bit TGA: RGBA, or RGB when every
-// alpha is 255.
+// alpha is 255 or there is no alpha plane.
 J2kPicture UploadPicture(const Raster& picture, const GrayRaster& alpha);
 
 // How far the upload moves the vertices the viewer reads up close (LOD 4,

@@ -12,6 +12,7 @@ namespace zorel {
 enum class VerdictKind {
   kNotChecked,   // the readers were not asked, or could not be compared
   kFine,         // every reader builds the map's shape
+  kDrifts,       // only readers that nothing holds move it a little: a blended copy
   kUploadMoves,  // a lossy upload over 128 x 128 moves its vertices: no box can help
   kShapeLost,    // a reader that keeping the shape holds builds another shape
 };
@@ -21,19 +22,19 @@ struct Verdict {
   // For a person: "fine", "not checked: <why>", or what goes wrong and
   // where ("from far away it breaks up; in OpenSim it collides as a blob").
   std::string words = "not checked";
-  // The one action that mends it (kKeepShapeRemedy, or the upload's), or empty.
+  // The words of the one action that mends it, or empty.
   std::string remedy;
 };
 
-// The one action that mends what keeping the shape mends.
-inline constexpr char kKeepShapeRemedy[] = "Convert again keeping the shape";
-
-// The verdict of `findings`; `error` says why they are incomplete.
-// `keepCanMend`: the product was rebuilt without keeping the shape.
+// The verdict of `findings`; `error` says why they are incomplete. `remedy`:
+// the words of the action that mends what a reader the product is held for
+// gets wrong, or empty when that action would change nothing. Otherwise the
+// remedy is that of the first reader that tells and has one (the upload's).
 Verdict VerdictOf(const std::vector<ReaderFinding>& findings, const std::string& error,
-                  bool keepCanMend);
+                  const std::string& remedy);
 
-// The "kind" a script reads: "not-checked", "fine", "upload-moves", "shape-lost".
+// The "kind" a script reads: "not-checked", "fine", "drifts", "upload-moves",
+// "shape-lost".
 const char* VerdictKindId(VerdictKind kind);
 
 }  // namespace zorel

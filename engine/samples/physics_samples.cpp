@@ -19,6 +19,19 @@ std::vector<int> NearestPick(int source, int destination) {
   return picks;
 }
 
+// The legacy mesher's: a whole-pixel step, and the last pick wherever the
+// steps end.
+std::vector<int> WholeStepPick(int source, int destination) {
+  std::vector<int> picks(static_cast<std::size_t>(destination));
+  const float step = static_cast<float>(source / destination);
+  float s = 0.5f;
+  for (int i = 0; i < destination; ++i) {
+    picks[static_cast<std::size_t>(i)] = static_cast<int>(s);
+    s += step;
+  }
+  return picks;
+}
+
 // Grid positions 0..cells along one axis, as indices of the scaled picture.
 std::vector<int> GridReads(int cells, bool halved) {
   std::vector<int> reads(static_cast<std::size_t>(cells) + 1);
@@ -32,12 +45,11 @@ std::vector<int> GridReads(int cells, bool halved) {
   return reads;
 }
 
-}  // namespace
-
-PhysicsMesh PhysicsMeshFor(int width, int height, int lod) {
+PhysicsMesh MeshFor(int width, int height, int lod, bool legacy) {
   PhysicsMesh mesh;
   if (width <= 0 || height <= 0 || lod <= 0) return mesh;
   const std::int64_t points = static_cast<std::int64_t>(lod) * lod;
+  const bool smallPicture = static_cast<std::int64_t>(width) * height <= points;
   int w = width;
   int h = height;
   while (static_cast<std::int64_t>(w) * h > 4 * points) {
@@ -46,9 +58,13 @@ PhysicsMesh PhysicsMeshFor(int width, int height, int lod) {
   }
   if (w == 0 || h == 0) return mesh;
   const bool scaled = w != width || h != height;
-  const std::vector<int> pickX = scaled ? NearestPick(width, w) : std::vector<int>{};
-  const std::vector<int> pickY = scaled ? NearestPick(height, h) : std::vector<int>{};
+  const auto pick = legacy ? WholeStepPick : NearestPick;
+  const std::vector<int> pickX = scaled ? pick(width, w) : std::vector<int>{};
+  const std::vector<int> pickY = scaled ? pick(height, h) : std::vector<int>{};
   const bool halved = static_cast<std::int64_t>(w) * h > points;
+  // The legacy mesher doubles its step by the picture's own area; where the
+  // shrunk picture is too small for that, it reads outside it.
+  if (legacy && !smallPicture && !halved) return mesh;
   if (halved) {
     w >>= 1;
     h >>= 1;
@@ -62,6 +78,16 @@ PhysicsMesh PhysicsMeshFor(int width, int height, int lod) {
     for (int& y : mesh.ys) y = pickY[static_cast<std::size_t>(y)];
   }
   return mesh;
+}
+
+}  // namespace
+
+PhysicsMesh PhysicsMeshFor(int width, int height, int lod) {
+  return MeshFor(width, height, lod, false);
+}
+
+PhysicsMesh LegacyPhysicsMeshFor(int width, int height, int lod) {
+  return MeshFor(width, height, lod, true);
 }
 
 }  // namespace zorel

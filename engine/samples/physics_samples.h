@@ -22,4 +22,13 @@ struct PhysicsMesh {
 };
 PhysicsMesh PhysicsMeshFor(int width, int height, int lod = kPhysicsLod);
 
+// The same grid as OpenSim's legacy mesher (Meshmerizer) reads it. Its
+// shrink steps by a whole number of pixels (width / scaled width) from the
+// middle of the first pixel and leaves the last source pixel to where the
+// steps end, so a scaled picture's last column and row are read short of the
+// edge (x = 126 of a 128-wide product). It chooses the doubled step by the
+// picture's own area, not the scaled one; where the two disagree it would
+// read outside the picture and builds nothing.
+PhysicsMesh LegacyPhysicsMeshFor(int width, int height, int lod = kPhysicsLod);
+
 }  // namespace zorel

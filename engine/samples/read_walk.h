@@ -9,10 +9,10 @@
 namespace zorel {
 
 // The pixels a reader reads of a map: the viewer's mesh at one LOD over the
-// four stitch types, OpenSim's physics mesh, or none (a reader that takes the
-// picture as a whole, as the upload does).
+// four stitch types, OpenSim's physics mesh (ubOde's or the legacy mesher's),
+// or none (a reader that takes the picture as a whole, as the upload does).
 struct ReadMesh {
-  enum class Kind { kNone, kViewerLod, kPhysics };
+  enum class Kind { kNone, kViewerLod, kPhysics, kLegacyPhysics };
   Kind kind = Kind::kNone;
   int lod = 0;  // kViewerLod: 1 to 4
 };
@@ -22,6 +22,18 @@ constexpr ReadMesh ViewerLodMesh(int lod) {
 }
 constexpr ReadMesh PhysicsReadMesh() {
   return {ReadMesh::Kind::kPhysics, kPhysicsLod};
+}
+constexpr ReadMesh LegacyPhysicsReadMesh() {
+  return {ReadMesh::Kind::kLegacyPhysics, kPhysicsLod};
+}
+
+// The grid a physics mesh reads of a width x height picture; empty for the
+// other kinds.
+inline PhysicsMesh PhysicsMeshOf(ReadMesh mesh, int width, int height) {
+  if (mesh.kind == ReadMesh::Kind::kPhysics) return PhysicsMeshFor(width, height, mesh.lod);
+  if (mesh.kind == ReadMesh::Kind::kLegacyPhysics)
+    return LegacyPhysicsMeshFor(width, height, mesh.lod);
+  return {};
 }
 
 // One mesh point a reader builds, and the pixel it reads for it in a product
@@ -60,10 +72,10 @@ void WalkReads(ReadMesh mesh, int productWidth, int productHeight, int sourceWid
         }
       }
     }
-  } else if (mesh.kind == ReadMesh::Kind::kPhysics) {
-    const PhysicsMesh productMesh = PhysicsMeshFor(productWidth, productHeight, mesh.lod);
+  } else if (mesh.kind == ReadMesh::Kind::kPhysics || mesh.kind == ReadMesh::Kind::kLegacyPhysics) {
+    const PhysicsMesh productMesh = PhysicsMeshOf(mesh, productWidth, productHeight);
     const PhysicsMesh sourceMesh =
-        sameSize ? PhysicsMesh{} : PhysicsMeshFor(sourceWidth, sourceHeight, mesh.lod);
+        sameSize ? PhysicsMesh{} : PhysicsMeshOf(mesh, sourceWidth, sourceHeight);
     const PhysicsMesh& sourceReads = sameSize ? productMesh : sourceMesh;
     if (productMesh.Columns() != sourceReads.Columns() || productMesh.Rows() != sourceReads.Rows())
       throw Error("The product and its map have different physics shapes");

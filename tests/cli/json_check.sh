@@ -45,7 +45,8 @@ def load(name):
     return json.loads(raw.decode("utf-8"))  # strict: the document is UTF-8
 lost, kept, big = load("lost"), load("kept"), load("big")
 assert lost_status == 1 and kept_status == 0, (lost_status, kept_status)
-ids = ["lod1", "lod2", "lod3", "lod4", "physics-opensim", "upload"]
+ids = ["lod1", "lod2", "lod3", "lod4", "physics-opensim", "physics-opensim-legacy", "upload",
+       "viewers-before-7.1.10", "primmesher"]
 
 names = [p["input"] for p in lost["products"]]
 assert names == [f"{d}/odd \"q\" \\ \u0001 \u00e9 \ufffd.tga", f"{d}/torus.png"], names
@@ -73,7 +74,7 @@ assert lost["notConverted"][0]["reason"], lost
 (fine,) = kept["products"]
 assert fine["verdict"] == {"kind": "fine", "words": "fine", "remedy": ""}, fine["verdict"]
 assert not any(r["tellsWhy"] for r in fine["readers"]), fine["readers"]
-upload = fine["readers"][5]
+upload = fine["readers"][ids.index("upload")]
 assert upload["line"].startswith('Upload: exact with "Use lossless compression" ticked'), upload
 figures = upload["figures"]
 assert figures["lossless"] == 1 and figures["vertices"] == 1089, figures
@@ -86,7 +87,7 @@ assert kept["notConverted"] == []
 assert big_status == 1, big_status
 assert noisy["verdict"]["kind"] == "upload-moves", noisy["verdict"]
 assert noisy["verdict"]["remedy"].startswith("Convert at 64 or 128"), noisy["verdict"]
-upload = noisy["readers"][5]
+upload = noisy["readers"][ids.index("upload")]
 assert upload["tellsWhy"] and upload["line"].startswith("Upload, lossy"), upload
 figures = upload["figures"]
 assert figures["lossless"] == 0 and figures["moved"] > 0 and figures["largest"] > 4, figures

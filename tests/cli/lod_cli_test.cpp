@@ -88,7 +88,9 @@ TEST(CliLod, CheckFailsWhereAReaderBuildsWhatTheMapDoesNotGive) {
     const char* physics;
     const char* verdict;
   };
-  const char* kExact = "  Physics (OpenSim): 0 of 1089 points differ from the map's vertices\n";
+  const char* kExact =
+      "  Physics (OpenSim): 0 of 1089 points differ from the map's vertices\n"
+      "  Physics (OpenSim, legacy mesher): 0 of 1089 points differ from the map's vertices\n";
   const Case cases[] = {
       {{"--check-lod", "--size", "64", "--method", "mesh"},
        1,
@@ -97,7 +99,9 @@ TEST(CliLod, CheckFailsWhereAReaderBuildsWhatTheMapDoesNotGive) {
       {{"--check", "--size", "128", "--method", "mesh"},
        1,
        nullptr,
-       "  Verdict: from far away it breaks up; in OpenSim it collides as a blob\n"},
+       "  Verdict: from far away it breaks up; in OpenSim it collides as a blob; where it is read "
+       "from a blended smaller copy (viewers before 7.1.10, LibreMetaverse) its shape moves; 64 "
+       "is the size every known reader reads alike\n"},
       {{"--check", "--size", "64", "--method", "alpha"}, 0, kExact, "  Verdict: fine\n"},
       {{"--check", "--size", "128", "--method", "alpha"}, 0, kExact, "  Verdict: fine\n"},
       {{"--check", "--size", "original"}, 0, nullptr, "  Verdict: fine\n"},
@@ -105,10 +109,12 @@ TEST(CliLod, CheckFailsWhereAReaderBuildsWhatTheMapDoesNotGive) {
        0,
        kExact,
        "  Verdict: fine\n"},
+      // Keeping the shape cannot hold PrimMesher's blend: a drift, not a failure.
       {{"--check", "--size", "128", "--method", "mesh", "--keep-shape"},
        0,
        kExact,
-       "  Verdict: fine\n"},
+       "  Verdict: where it is read from a blended smaller copy (viewers before 7.1.10, "
+       "LibreMetaverse) its shape moves; 64 is the size every known reader reads alike\n"},
   };
   int run = 0;
   for (const Case& c : cases) {
@@ -124,6 +130,7 @@ TEST(CliLod, CheckFailsWhereAReaderBuildsWhatTheMapDoesNotGive) {
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(CountLines(r.out, "  LOD "), 4) << r.out;
     EXPECT_EQ(CountLines(r.out, "  Physics (OpenSim): "), 1) << r.out;
+    EXPECT_EQ(CountLines(r.out, "  Physics (OpenSim, legacy mesher): "), 1) << r.out;
     if (c.physics != nullptr) {
       EXPECT_EQ(Lines(r.out, "  Physics"), c.physics);
     }
@@ -140,7 +147,7 @@ TEST(CliLod, CheckFailsWhereAReaderBuildsWhatTheMapDoesNotGive) {
       continue;
     }
     const std::string product = out + "sphere_64x64_Protected.tga";
-    const std::string physics = Lines(r.out, "  Physics");
+    const std::string physics = Lines(r.out, "  Physics (OpenSim): ");
     EXPECT_NE(physics.find("largest difference"), std::string::npos) << physics;
     EXPECT_EQ(physics.find("as the map itself reads"), std::string::npos) << physics;
     const std::size_t off = r.err.find("OpenSim's physics mesher reads ");
@@ -255,6 +262,12 @@ TEST(CliLod, KeepLodChangesOnlyThePixelsReadBetweenTheVertices) {
              LodPixelClaims(design.width, design.height, source.Width(), source.Height()))
           claimed.emplace(std::make_pair(c.product.x, c.product.y),
                           source.Pixel(c.source.x, c.source.y));
+        // Then the legacy mesher's, where still free, their vertex's.
+        for (const PhysicsClaim& c :
+             PhysicsPixelClaims(design.width, design.height, LegacyPhysicsReadMesh())) {
+          const std::uint8_t* v = design.At(c.vertex.x, c.vertex.y);
+          claimed.emplace(std::make_pair(c.product.x, c.product.y), MakeColor(v[2], v[1], v[0]));
+        }
         ASSERT_FALSE(claimed.empty());
         for (int y = 0; y < design.height; ++y) {
           for (int x = 0; x < design.width; ++x) {

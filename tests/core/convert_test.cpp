@@ -126,6 +126,21 @@ TEST(Convert, GivesTheFileBatchsBytesForTheRealMaps) {
   EXPECT_GT(seen, 0);
 }
 
+namespace {
+
+// The alpha bytes of a product, an uncompressed 32-bit TGA with its rows
+// from the top, in the order of its pixels.
+PixelBytes AlphaOfProduct(const std::vector<std::uint8_t>& tga) {
+  const std::size_t start = 18 + tga[0];
+  const std::size_t pixels = static_cast<std::size_t>(tga[12] | (tga[13] << 8)) *
+                             static_cast<std::size_t>(tga[14] | (tga[15] << 8));
+  PixelBytes alpha(pixels);
+  for (std::size_t i = 0; i < pixels; ++i) alpha[i] = tga[start + 4 * i + 3];
+  return alpha;
+}
+
+}  // namespace
+
 // The checks and the pictures come from the conversion's own pictures, not
 // from copies of them: the same product bytes with and without them, the
 // map as decoded, the product's colours as its bytes give them, and the
@@ -165,6 +180,8 @@ TEST(Convert, ChecksAndPicturesAreThoseOfTheProduct) {
         if (checks.pictures) {
           EXPECT_TRUE(got.mapPicture->SamePixels(map));
           EXPECT_TRUE(got.productPicture->SamePixels(product));
+          ASSERT_TRUE(got.productPicture->HasAlpha());
+          EXPECT_EQ(got.productPicture->Alpha()->Data(), AlphaOfProduct(plain.tga));
         }
       }
     }

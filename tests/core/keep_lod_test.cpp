@@ -13,6 +13,7 @@
 #include "engine/product/sculpt_grid.h"
 #include "engine/readers/lod_compare.h"
 #include "engine/readers/physics_compare.h"
+#include "engine/samples/read_walk.h"
 #include "support/masks.h"
 #include "support/plain_tga.h"
 #include "support/plans.h"
@@ -71,9 +72,10 @@ TEST(LodPixelClaims, EveryPixelHasOneMapPixel) {
   }
 }
 
-// Physics pixels take their vertex's colour first, then the LOD pixels
-// still free take their map pixel's; nothing else changes, and afterwards
-// no reader builds anything the map does not give.
+// ubOde's pixels take their vertex's colour first, then the LOD pixels
+// still free take their map pixel's, then the legacy mesher's still free
+// their vertex's; nothing else changes, and afterwards no reader builds
+// anything the map does not give.
 TEST(KeepShape, OnlyTheClaimedPixelsChange) {
   const Color stamp = MakeColor(10, 200, 30);  // no colour of the map
   for (const int columns : {33, 65, 9}) {
@@ -117,6 +119,11 @@ TEST(KeepShape, OnlyTheClaimedPixelsChange) {
         for (const LodClaim& c : LodPixelClaims(pw, ph, map.Width(), map.Height()))
           claimed.emplace(std::make_pair(c.product.x, c.product.y),
                           map.Pixel(c.source.x, c.source.y));
+        for (const PhysicsClaim& c : PhysicsPixelClaims(pw, ph, LegacyPhysicsReadMesh()))
+          claimed.emplace(std::make_pair(c.product.x, c.product.y),
+                          drawn.Pixel(c.vertex.x, c.vertex.y));
+        const PhysicsPointsOff legacyBefore = ComparePhysics(drawn, map, LegacyPhysicsReadMesh());
+        EXPECT_EQ(legacyBefore.productOff > 0, method == 1);
         for (int y = 0; y < ph; ++y) {
           for (int x = 0; x < pw; ++x) {
             const auto it = claimed.find({x, y});
@@ -140,9 +147,51 @@ TEST(KeepShape, OnlyTheClaimedPixelsChange) {
         const PhysicsPointsOff physicsAfter = ComparePhysics(kept, map);
         EXPECT_EQ(physicsAfter.differing, 0);
         EXPECT_EQ(physicsAfter.points, columns * rows);
+        const PhysicsPointsOff legacyAfter = ComparePhysics(kept, map, LegacyPhysicsReadMesh());
+        EXPECT_EQ(legacyAfter.differing, 0);
+        EXPECT_EQ(legacyAfter.points, columns * rows);
         auto back = std::make_unique<SculptGrid>();
         ASSERT_EQ(ReadSculptGrid(kept, *back), 0);
         EXPECT_TRUE(SameGrid(*back, *grid));
+      }
+    }
+  }
+}
+
+// At every accepted size the legacy mesher reads ubOde's pixels as the same
+// vertices, and beyond them (at four pixels per step) only pixels no other
+// reader holds: keeping the shape holds them all, and no pixel is wanted in
+// two colours.
+TEST(LegacyPhysicsClaims, NoAcceptedSizeClashes) {
+  for (const int columns : kShapeColumns) {
+    const int rows = RowsOf(columns);
+    for (const int productStep : {2, 4}) {
+      const int pw = (columns - 1) * productStep;
+      const int ph = (rows - 1) * productStep;
+      std::map<std::pair<int, int>, PixelPos> ubOde;
+      for (const PhysicsClaim& c : PhysicsPixelClaims(pw, ph))
+        ubOde[{c.product.x, c.product.y}] = c.vertex;
+      const std::vector<PhysicsClaim> legacy = PhysicsPixelClaims(pw, ph, LegacyPhysicsReadMesh());
+      for (const int sourceStep : {2, 4, 8, 16}) {
+        SCOPED_TRACE(std::to_string(pw) + "x" + std::to_string(ph) + " from step " +
+                     std::to_string(sourceStep));
+        std::map<std::pair<int, int>, bool> lod;
+        for (const LodClaim& c :
+             LodPixelClaims(pw, ph, (columns - 1) * sourceStep, (rows - 1) * sourceStep))
+          lod[{c.product.x, c.product.y}] = true;
+        int own = 0;
+        for (const PhysicsClaim& c : legacy) {
+          const std::pair<int, int> at = {c.product.x, c.product.y};
+          const auto it = ubOde.find(at);
+          if (it == ubOde.end()) {
+            ++own;
+            EXPECT_EQ(lod.count(at), 0u) << at.first << "," << at.second;
+          } else {
+            EXPECT_EQ(it->second, c.vertex) << at.first << "," << at.second;
+          }
+        }
+        // Its last column and row, one pixel short of the edge.
+        EXPECT_EQ(own, productStep == 4 ? columns + rows - 1 : 0);
       }
     }
   }

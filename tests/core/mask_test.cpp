@@ -1,5 +1,5 @@
 #include "engine/product/mask.h"
-#include "settings/mask_image.h"
+#include "settings/settings_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -85,14 +85,8 @@ class MaskTest : public ::testing::Test {
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    ResetSettings();
-    MaskImage = ProtectionMask{};
   }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    ResetSettings();
-    MaskImage = ProtectionMask{};
-  }
+  void TearDown() override { fs::remove_all(dir_); }
   std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const fs::path path = dir_ / name;
     std::ofstream out(path, std::ios::binary);
@@ -158,11 +152,13 @@ TEST_F(MaskTest, UnreadableStampIsAnErrorAndKeepsTheMask) {
   };
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
-    MaskImage.grey = GrayRaster(3, 2, 42);
-    const ProtectionMask before = MaskImage;
-    AlphaImage = path;
+    ProtectionMask mask;
+    mask.grey = GrayRaster(3, 2, 42);
+    const ProtectionMask before = mask;
+    Settings settings;
+    settings.AlphaImage = path;
     try {
-      BuildMask();
+      mask = MaskOf(settings);
       ADD_FAILURE() << "no error";
     } catch (const Error& e) {
       // Said as the stamp's fault, with the loader's reason.
@@ -170,8 +166,8 @@ TEST_F(MaskTest, UnreadableStampIsAnErrorAndKeepsTheMask) {
       EXPECT_EQ(std::string(e.what()).rfind(said, 0), 0u) << e.what();
       EXPECT_GT(std::string(e.what()).size(), said.size()) << e.what();
     }
-    EXPECT_EQ(MaskImage.grey, before.grey);
-    EXPECT_FALSE(MaskImage.colour);
+    EXPECT_EQ(mask.grey, before.grey);
+    EXPECT_FALSE(mask.colour);
   }
 }
 

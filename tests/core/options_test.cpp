@@ -75,7 +75,44 @@ TEST(Options, InRangeAppliesTheRules) {
         for (const OptionRow& row : OptionTable()) {
           EXPECT_EQ(IsChoosable(row, options), row.name == "size" || wantSize != 0) << row.name;
         }
-        EXPECT_EQ(ShapeKeepingHelps(options), !keep && wantSize != 0);
+        EXPECT_EQ(RemedyHelps(options), !keep && wantSize != 0);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zorel
+
+namespace zorel {
+namespace {
+
+// The remedy is declared by one row, a switch; applying it turns that switch
+// on and changes nothing else, after which it has nothing left to mend.
+TEST(Options, TheRemedyIsItsRowsSwitch) {
+  const OptionRow* declared = nullptr;
+  for (const OptionRow& row : OptionTable()) {
+    if (row.remedy.empty()) continue;
+    EXPECT_EQ(declared, nullptr) << "a second remedy: " << row.name;
+    declared = &row;
+  }
+  ASSERT_NE(declared, nullptr);
+  EXPECT_TRUE(declared->IsSwitch());
+  // The words the report, the setup and zorel-cli show.
+  EXPECT_EQ(TheRemedy().action, "Convert again keeping the shape");
+  EXPECT_EQ(TheRemedy().caption, "Keep the shape for every reader");
+  EXPECT_EQ(TheRemedy().flag, "--keep-shape");
+  for (std::int32_t size = 0; size <= 2; ++size) {
+    for (std::int32_t method = 0; method <= 1; ++method) {
+      for (const bool on : {false, true}) {
+        const Options options = Options::Make(size, method, on);
+        SCOPED_TRACE(std::to_string(size) + "/" + std::to_string(method) + "/" +
+                     std::to_string(on));
+        const Options mended = Mended(options);
+        for (const OptionRow& row : OptionTable()) {
+          EXPECT_EQ(row.get(mended), &row == declared ? 1 : row.get(options)) << row.name;
+        }
+        EXPECT_FALSE(RemedyHelps(mended));
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/readers/prim_mesher.h"
 #include "engine/readers/reader_list.h"
 #include "engine/readers/upload.h"
 #include "engine/readers/verdict.h"
@@ -40,7 +41,7 @@ TEST(ResultJson, HoldsTheVerdictAndEveryReader) {
   result.product = "m_Protected.tga";
   result.notices = {"n"};
   result.readers.push_back({&kUploadReader, "u", true, {{"largest", 9}, {"moved", 2}}});
-  result.verdict = VerdictOf(result.readers, {}, true);
+  result.verdict = VerdictOf(result.readers, {}, "Mend it");
   EXPECT_EQ(ResultJson(result, "m.tga"),
             "{\"input\":\"m.tga\",\"product\":\"m_Protected.tga\",\"verdict\":{\"kind\":"
             "\"upload-moves\",\"words\":\"" +
@@ -62,12 +63,13 @@ TEST(VerdictOf, KindsWordsAndRemedy) {
   ReaderFinding physics{&kPhysicsReader, "p", true, {}};
   ReaderFinding upload{&kUploadReader, "u", true, {}};
   ReaderFinding quiet{&kPhysicsReader, "q", false, {}};
+  ReaderFinding blended{&kPrimMesherReader, "b", true, {}};
   struct Case {
     const char* name;
     std::vector<ReaderFinding> findings;
     std::string error;
     VerdictKind kind;
-    const char* words;
+    std::string words;
     // The remedy when keeping the shape could mend it, and when it could not.
     std::string_view remedy;
     std::string_view remedyWithoutKeep;
@@ -78,7 +80,7 @@ TEST(VerdictOf, KindsWordsAndRemedy) {
        "",
        VerdictKind::kShapeLost,
        "from far away it breaks up; in OpenSim it collides as a blob",
-       kKeepShapeRemedy,
+       "Mend it",
        ""},
       {"only the upload",
        {quiet, upload},
@@ -93,7 +95,21 @@ TEST(VerdictOf, KindsWordsAndRemedy) {
        VerdictKind::kShapeLost,
        "in OpenSim it collides as a blob; uploaded, it is coded lossy and its vertices move by "
        "more than 4 levels",
-       kKeepShapeRemedy,
+       "Mend it",
+       kUploadReader.remedy},
+      {"only a blended copy",
+       {quiet, blended},
+       "",
+       VerdictKind::kDrifts,
+       kPrimMesherReader.fault.data(),
+       "",
+       ""},
+      {"a blended copy and the upload",
+       {blended, upload},
+       "",
+       VerdictKind::kUploadMoves,
+       std::string(kPrimMesherReader.fault) + "; " + std::string(kUploadReader.fault),
+       kUploadReader.remedy,
        kUploadReader.remedy},
       {"not compared",
        {upload},
@@ -105,13 +121,13 @@ TEST(VerdictOf, KindsWordsAndRemedy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Verdict verdict = VerdictOf(c.findings, c.error, true);
+    const Verdict verdict = VerdictOf(c.findings, c.error, "Mend it");
     EXPECT_EQ(verdict.kind, c.kind);
     EXPECT_EQ(verdict.words, c.words);
     EXPECT_EQ(verdict.remedy, c.remedy);
-    EXPECT_EQ(VerdictOf(c.findings, c.error, false).remedy, c.remedyWithoutKeep);
+    EXPECT_EQ(VerdictOf(c.findings, c.error, "").remedy, c.remedyWithoutKeep);
   }
-  EXPECT_EQ(AllReaders().size(), 6u);
+  EXPECT_EQ(AllReaders().size(), 9u);
 }
 
 }  // namespace

@@ -20,8 +20,26 @@
 namespace zorel {
 namespace {
 
+using testing::Held;
 using testing::SettingsDir;
 using testing::Utf16File;
+
+// The settings under test and what the desktop program does with them.
+Settings& Now() {
+  return Held().value;
+}
+void LoadSettings() {
+  Held().Load();
+}
+void SaveSettings() {
+  Held().Save();
+}
+void SaveChangedSettings() {
+  Held().SaveChanged();
+}
+void ResetSettings() {
+  Held() = HeldSettings{};
+}
 
 struct Six {
   std::int32_t saveType = 0;
@@ -34,30 +52,25 @@ struct Six {
 };
 
 // The stored number of option `name` in `s`, read and set through its row.
-std::int32_t Stored(const char* name, const Settings& s = GlobalSettings()) {
+std::int32_t Stored(const char* name, const Settings& s = Now()) {
   return FindOption(name)->get(s.options);
 }
-void Store(const char* name, std::int32_t value, Settings& s = GlobalSettings()) {
+void Store(const char* name, std::int32_t value, Settings& s = Now()) {
   FindOption(name)->set(s.options, value);
 }
 
 Six Current() {
-  return {SaveType,
-          SaveFolder,
-          AlphaImage,
-          Stored("size"),
-          Stored("method"),
-          isDispSetupDlg,
-          Stored("keepLod") != 0};
+  return {Now().SaveType,   Now().SaveFolder,     Now().AlphaImage,      Stored("size"),
+          Stored("method"), Now().isDispSetupDlg, Stored("keepLod") != 0};
 }
 
 void ExpectSettings(const Six& want) {
-  EXPECT_EQ(SaveType, want.saveType);
-  EXPECT_EQ(SaveFolder, want.saveFolder);
-  EXPECT_EQ(AlphaImage, want.alphaImage);
+  EXPECT_EQ(Now().SaveType, want.saveType);
+  EXPECT_EQ(Now().SaveFolder, want.saveFolder);
+  EXPECT_EQ(Now().AlphaImage, want.alphaImage);
   EXPECT_EQ(Stored("size"), want.tgaSize);
   EXPECT_EQ(Stored("method"), want.protectMethod);
-  EXPECT_EQ(isDispSetupDlg, want.dispSetupDlg);
+  EXPECT_EQ(Now().isDispSetupDlg, want.dispSetupDlg);
   EXPECT_EQ(Stored("keepLod") != 0, want.keepLod);
 }
 
@@ -217,12 +230,12 @@ TEST(SettingsStore, ReadsUtf16AndOlderFiles) {
 
 TEST(SettingsStore, SaveThenLoadGivesTheSameSettings) {
   SettingsDir dir;
-  SaveType = 2;
-  SaveFolder = "/home/ann/Sculpts \"new\"/ü\\/";
-  AlphaImage = "/home/ann/stamp.png";
+  Now().SaveType = 2;
+  Now().SaveFolder = "/home/ann/Sculpts \"new\"/ü\\/";
+  Now().AlphaImage = "/home/ann/stamp.png";
   Store("size", 2);
   Store("method", 1);
-  isDispSetupDlg = false;
+  Now().isDispSetupDlg = false;
   Store("keepLod", true);
   const Six saved = Current();
   SaveSettings();
@@ -262,10 +275,10 @@ TEST(SettingsStore, SaveChangedKeepsWhatAnotherProgramStored) {
   EXPECT_EQ(now.SaveType, 2);
   EXPECT_EQ(now.SaveFolder, "/home/ann/out/");
   // The running program now holds what is stored.
-  EXPECT_EQ(AlphaImage, "/home/ann/stamp.png");
+  EXPECT_EQ(Now().AlphaImage, "/home/ann/stamp.png");
 
   // A value changed here and there: the one who saves last wins.
-  SaveType = 0;
+  Now().SaveType = 0;
   Settings other;
   PeekSettings(other);
   other.SaveType = 1;
@@ -295,12 +308,12 @@ TEST(SettingsStore, SaveWritesWhatTheRegistryEditorExports) {
       "\"Other\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,17,"
       "18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27,28,29,2a,2b,2c,2d,2e,2f,30,31\n"
       "\"TgaSize\"=\"0\"\n"));
-  SaveType = 2;
-  SaveFolder = "/home/ann/Sculpts/";
-  AlphaImage = "/home/ann/\"stamp\" \\ 1.png";
+  Now().SaveType = 2;
+  Now().SaveFolder = "/home/ann/Sculpts/";
+  Now().AlphaImage = "/home/ann/\"stamp\" \\ 1.png";
   Store("size", 1);
   Store("method", 1);
-  isDispSetupDlg = false;
+  Now().isDispSetupDlg = false;
   SaveSettings();
   // By the editor's rules: the product key before its subkey, each key after a
   // blank line; names and text quoted with \\ and \" escapes; numbers as eight
@@ -455,7 +468,7 @@ TEST(SettingsStore, ConcurrentSavesNeverLeaveATornFile) {
     if (pid == 0) {
       int failures = 0;
       for (int i = 0; i < 30; ++i) {
-        AlphaImage = std::string(100 * (1 + i % 3), static_cast<char>('a' + child));
+        Now().AlphaImage = std::string(100 * (1 + i % 3), static_cast<char>('a' + child));
         try {
           SaveSettings();
         } catch (const Error&) {
@@ -485,8 +498,8 @@ TEST(SettingsStore, ConcurrentSavesNeverLeaveATornFile) {
   EXPECT_GT(loads, 0);
   ResetSettings();
   LoadSettings();
-  EXPECT_TRUE(AlphaImage.size() % 100 == 0 && !AlphaImage.empty() &&
-              AlphaImage.find_first_not_of(AlphaImage[0]) == std::string::npos);
+  EXPECT_TRUE(Now().AlphaImage.size() % 100 == 0 && !Now().AlphaImage.empty() &&
+              Now().AlphaImage.find_first_not_of(Now().AlphaImage[0]) == std::string::npos);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"settings.reg"});
 }
 
@@ -516,7 +529,7 @@ TEST(SettingsStore, SaveStopsAtTheValueThatFails) {
   FakeStore store;
   store.refuseValue = "TgaSize";
   try {
-    SaveSettingsTo(store);
+    SaveSettingsTo(store, Now());
     ADD_FAILURE() << "saved";
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "Failed to set data for 'TgaSize'");
@@ -530,7 +543,7 @@ TEST(SettingsStore, SaveStopsAtTheValueThatFails) {
   FakeStore noSection;
   noSection.refuseSection = true;
   try {
-    SaveSettingsTo(noSection);
+    SaveSettingsTo(noSection, Now());
     ADD_FAILURE() << "saved";
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "Failed to create key Setup");
@@ -543,11 +556,11 @@ TEST(SettingsStore, WrongTypesAreReplacedByTheNextSave) {
   FakeStore store;
   store.values["SaveType"] = {kRegBinary, {2, 0, 0, 0}};
   store.values["AlphaImage"] = {kRegMultiSz, {0x61, 0, 0, 0, 0, 0}};
-  EXPECT_THROW(LoadSettingsFrom(store), Error);
-  SaveSettingsTo(store);
+  EXPECT_THROW(LoadSettingsFrom(store, Now()), Error);
+  SaveSettingsTo(store, Now());
   EXPECT_EQ(store.values["SaveType"].type, kRegDword);
   EXPECT_EQ(store.values["AlphaImage"].type, kRegSz);
-  EXPECT_NO_THROW(LoadSettingsFrom(store));
+  EXPECT_NO_THROW(LoadSettingsFrom(store, Now()));
 }
 
 TEST(SettingsStore, IntegerText) {

@@ -13,6 +13,13 @@
 
 namespace zorel::testing {
 
+// The settings under test, held as the desktop program holds them; a
+// SettingsDir puts them back to the defaults.
+inline HeldSettings& Held() {
+  static HeldSettings held;
+  return held;
+}
+
 // A fresh folder that holds the settings file of one test; the real user's
 // settings are never touched.
 class SettingsDir {
@@ -22,11 +29,11 @@ class SettingsDir {
         (std::filesystem::temp_directory_path() / "zorel-settings-XXXXXX").string();
     dir_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
     SetSettingsFilePath(File());
-    ResetSettings();
+    Held() = HeldSettings{};
   }
   ~SettingsDir() {
     SetSettingsFilePath("");
-    ResetSettings();
+    Held() = HeldSettings{};
     std::error_code ignored;
     std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/formats/readers.h"
+#include "support/tga_writing.h"
 
 namespace zorel {
 namespace {

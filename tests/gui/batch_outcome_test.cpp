@@ -22,7 +22,6 @@
 #include "engine/product/sculpt_grid.h"
 #include "files/stamp_file.h"
 #include "gui_test_support.h"
-#include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "ui/about_box.h"
 #include "ui/batch_report.h"
@@ -90,8 +89,8 @@ void BatchOutcomeTest::initTestCase() {
 
 void BatchOutcomeTest::init() {
   test::ResetAll();
-  isDispSetupDlg = false;
-  SaveSettings();
+  test::Prefs().isDispSetupDlg = false;
+  SaveSettings(test::Prefs());
   for (const QString& name : QDir(home_.Path("maps")).entryList({"*_Protected*"})) {
     QFile::remove(Map(name));
   }
@@ -220,11 +219,14 @@ void BatchOutcomeTest::ProductsAndTheirFolderInTheWindow() {
   QCOMPARE(dialogs.urlsOpened, QList<QUrl>({QUrl::fromLocalFile(home_.Path("maps"))}));
 
   // Products in two folders: the window says so and opens the last one's.
-  SaveType = 2;
-  SaveFolder = home_.Path("Desktop/").toStdString();
+  Settings settings = mainFrm.CurrentSettings();
+  settings.SaveType = 2;
+  settings.SaveFolder = home_.Path("Desktop/").toStdString();
+  mainFrm.UseSettings(settings);
   mainFrm.TgaFiles = {Map("a.tga")};
   mainFrm.Execute();
-  SaveType = 0;
+  settings.SaveType = 0;
+  mainFrm.UseSettings(settings);
   mainFrm.TgaFiles = {Map("a.tga"), Map("a.tga")};
   mainFrm.Execute();
   QVERIFY(test::PanelText(mainFrm).contains("2 products written to\n"));
@@ -307,8 +309,8 @@ void BatchOutcomeTest::CommandLineExitStatus() {
   QFETCH(bool, setupOk);
   QFETCH(int, status);
   QFETCH(int, reports);
-  isDispSetupDlg = true;
-  SaveSettings();
+  test::Prefs().isDispSetupDlg = true;
+  SaveSettings(test::Prefs());
   FakeDialogs dialogs;
   dialogs.onModal = [setupOk](QDialog*) {
     return int(setupOk ? QDialog::Accepted : QDialog::Rejected);
@@ -388,13 +390,13 @@ void BatchOutcomeTest::FallbacksAreSaidBeforeAndAfter() {
   const QString stamp = home_.Path("going.tga");
   QFile::remove(stamp);
   QVERIFY(QFile::copy(home_.Path("stamp.tga"), stamp));
-  AlphaImage = stamp.toStdString();
+  test::Prefs().AlphaImage = stamp.toStdString();
   const QString folder = home_.Path("out/");
   QVERIFY(QDir().mkpath(folder));
-  SaveType = 2;
-  SaveFolder = folder.toStdString();
-  isDispSetupDlg = setupShown;
-  SaveSettings();
+  test::Prefs().SaveType = 2;
+  test::Prefs().SaveFolder = folder.toStdString();
+  test::Prefs().isDispSetupDlg = setupShown;
+  SaveSettings(test::Prefs());
   FakeDialogs dialogs;
   TMainFrm mainFrm;  // makes the mask from the stamp
   mainFrm.show();
@@ -432,8 +434,8 @@ void BatchOutcomeTest::FallbacksAreSaidBeforeAndAfter() {
            ok && !done.isEmpty() ? QList<QStringList>({done}) : QList<QStringList>());
   // The stamp used is the built-in one indeed, not the one made before it went.
   if (ok) {
-    const ProtectionMask builtIn = MakeMask(GlobalSettings().options, "");
-    QCOMPARE(MaskImage.grey == builtIn.grey, stampGone);
+    const ProtectionMask builtIn = MakeMask(test::Prefs().options, "");
+    QCOMPARE(mainFrm.Mask().grey == builtIn.grey, stampGone);
   }
   QVERIFY(dialogs.errors.isEmpty());
   QFile::remove(product);
@@ -485,8 +487,8 @@ void BatchOutcomeTest::OpenedFilesWaitForTheOk_data() {
 void BatchOutcomeTest::OpenedFilesWaitForTheOk() {
   QFETCH(bool, setupShown);
   QFETCH(bool, ok);
-  isDispSetupDlg = setupShown;
-  SaveSettings();
+  test::Prefs().isDispSetupDlg = setupShown;
+  SaveSettings(test::Prefs());
   FakeDialogs dialogs;
   dialogs.confirmAnswers = {ok};
   bool shownWhenAsked = false;

@@ -1,6 +1,7 @@
 #include "gui_test_support.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QApplication>
 #include <QDialog>
@@ -15,8 +16,8 @@
 
 #include "app/main_window.h"
 #include "engine/product/mask.h"
-#include "settings/mask_image.h"
 #include "settings/settings.h"
+#include "settings/settings_plan.h"
 #include "ui/ui_font.h"
 
 namespace zorel::test {
@@ -132,9 +133,17 @@ TestHome::TestHome() {
   ResetAll();
 }
 
+Settings& Prefs() {
+  static Settings prefs;
+  return prefs;
+}
+
+BatchPlan PrefsPlan() {
+  return PlanFromSettings(Prefs(), std::make_shared<const ProtectionMask>(MaskOf(Prefs())));
+}
+
 void ResetAll() {
-  ResetSettings();
-  MaskImage = ProtectionMask{};
+  Prefs() = Settings{};
 }
 
 bool DropFiles(QWidget* widget, const QStringList& paths, QPoint at) {

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "engine/options.h"
+#include "files/batch.h"
 #include "settings/settings.h"
 #include "ui/dialogs.h"
 
@@ -23,13 +24,19 @@ class TMainFrm;
 
 namespace zorel::test {
 
-// The desktop settings' stored number of option `name` ("size", "method",
-// "keepLod"), read and set through its row.
-inline std::int32_t StoredOption(const char* name) {
-  return FindOption(name)->get(GlobalSettings().options);
+// The settings a test gives the windows: stored (SaveSettings) for a main
+// window to load, or handed to a dialog. ResetAll puts back the defaults.
+Settings& Prefs();
+// The plan a batch started with Prefs() would take, its mask made now.
+BatchPlan PrefsPlan();
+
+// The stored number of option `name` ("size", "method", "keepLod") in
+// `settings`, read and set through its row.
+inline std::int32_t StoredOption(const char* name, const Settings& settings = Prefs()) {
+  return FindOption(name)->get(settings.options);
 }
-inline void StoreOption(const char* name, std::int32_t value) {
-  FindOption(name)->set(GlobalSettings().options, value);
+inline void StoreOption(const char* name, std::int32_t value, Settings& settings = Prefs()) {
+  FindOption(name)->set(settings.options, value);
 }
 
 // Answers every box and picker from queues and records what was asked.
@@ -105,7 +112,7 @@ class TestHome {
   QTemporaryDir dir_;
 };
 
-// Puts the settings back to their defaults and empties MaskImage.
+// Puts Prefs() back to the defaults.
 void ResetAll();
 
 // A drag over `widget` followed by a drop of `paths` at `at` (client

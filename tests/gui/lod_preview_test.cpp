@@ -1,7 +1,7 @@
 // The 3-D preview: what it reports for a product, the LOD and stitch type
 // chosen, the two surfaces turned together, the painting itself, the product
 // it shows against the one a batch writes, and the main window's "3-D
-// Preview..." command.
+// Preview..." command, and any picture shown as it is.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -18,9 +19,9 @@
 #include "engine/convert.h"
 #include "engine/product/sculpt_grid.h"
 #include "engine/readers/lod_surface.h"
+#include "files/file_convert.h"
 #include "files/file_loader.h"
 #include "gui_test_support.h"
-#include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "settings/settings_plan.h"
 #include "ui/lod_preview.h"
@@ -56,6 +57,8 @@ class LodPreviewTest : public QObject {
   void TellsOfADamagedMap();
   void MainWindowCommand();
   void RemedyRemakesTheProductKeepingTheShape();
+  void ShowsAnyPictureAsItIs_data();
+  void ShowsAnyPictureAsItIs();
 
  private:
   Raster Source() const;
@@ -78,8 +81,7 @@ void LodPreviewTest::init() {
   test::ResetAll();
   test::StoreOption("size", 1);
   test::StoreOption("method", 1);
-  AlphaImage = stamp_.toStdString();
-  BuildMask();
+  test::Prefs().AlphaImage = stamp_.toStdString();
 }
 
 Raster LodPreviewTest::Source() const {
@@ -90,7 +92,7 @@ Raster LodPreviewTest::Source() const {
 
 ui::PreviewPictures LodPreviewTest::Pictures(bool keepLod) const {
   test::StoreOption("keepLod", keepLod);
-  return ui::MakePreview(map_.toStdString(), TakeBatchPlan().conversion);
+  return ui::MakePreview(map_.toStdString(), test::PrefsPlan().conversion);
 }
 
 void LodPreviewTest::ReportsEveryReader() {
@@ -110,7 +112,7 @@ void LodPreviewTest::ReportsEveryReader() {
   QVERIFY(designed.contains("read stamp pixels"));
   QVERIFY(designed.contains("\nPhysics (OpenSim): "));
   QVERIFY(designed.contains("Verdict: from far away it breaks up"));
-  QVERIFY(designedPictures.keepShapeMends);
+  QVERIFY(designedPictures.remedyHelps);
   auto* remedy = Child<QPushButton>(&preview, "RemedyBtn");
   QVERIFY(remedy->isVisibleTo(&preview));
   QCOMPARE(remedy->text(), QString("Convert again keeping the shape"));
@@ -229,8 +231,8 @@ void LodPreviewTest::ShowsTheProductABatchWrites() {
   test::StoreOption("size", size);
   test::StoreOption("method", method);
   test::StoreOption("keepLod", keepLod);
-  isDispSetupDlg = false;
-  SaveSettings();  // the window loads them
+  test::Prefs().isDispSetupDlg = false;
+  SaveSettings(test::Prefs());  // the window loads them
   FakeDialogs dialogs;
   TMainFrm mainFrm;
   mainFrm.TgaFiles = {map_};
@@ -241,7 +243,8 @@ void LodPreviewTest::ShowsTheProductABatchWrites() {
   QVERIFY(QFile::remove(written));
   QCOMPARE(dialogs.errors, QStringList());
 
-  const ui::PreviewPictures shown = ui::MakePreview(map_.toStdString(), TakeBatchPlan().conversion);
+  const ui::PreviewPictures shown =
+      ui::MakePreview(map_.toStdString(), test::PrefsPlan().conversion);
   QVERIFY(shown.product.SamePixels(batch));
   QVERIFY(shown.source.SamePixels(Source()));
   QVERIFY(shown.lod.has_value());
@@ -257,7 +260,7 @@ void LodPreviewTest::TellsOfAnInputThatIsAProduct() {
   input.name = map_.toStdString();
   input.bytes = {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                  static_cast<std::size_t>(bytes.size())};
-  const Conversion conversion = TakeBatchPlan().conversion;
+  const Conversion conversion = test::PrefsPlan().conversion;
   const Result made = Convert(input, conversion);
   QVERIFY(made.Converted());
   QFile product(home_.Path("again.tga"));
@@ -280,7 +283,7 @@ void LodPreviewTest::TellsOfADamagedMap() {
   const QString cut = test::WriteTga(home_.Path("cut.tga"), test::SculptImage(128), 100);
   QVERIFY(!cut.isEmpty());
   ui::TLodPreview preview;
-  preview.SetPictures("cut.tga", ui::MakePreview(cut.toStdString(), TakeBatchPlan().conversion));
+  preview.SetPictures("cut.tga", ui::MakePreview(cut.toStdString(), test::PrefsPlan().conversion));
   const QString text = Child<QLabel>(&preview, "ReportLabel")->text();
   QVERIFY2(text.startsWith("cut.tga: the picture ends early (rows 100 of 128 decoded); its shape "
                            "below is invented\nLOD 1: "),
@@ -289,8 +292,8 @@ void LodPreviewTest::TellsOfADamagedMap() {
 }
 
 void LodPreviewTest::MainWindowCommand() {
-  isDispSetupDlg = false;
-  SaveSettings();  // the window loads them
+  test::Prefs().isDispSetupDlg = false;
+  SaveSettings(test::Prefs());  // the window loads them
   FakeDialogs dialogs;
   TMainFrm mainFrm;
   QAction* action = mainFrm.findChild<QAction*>(QStringLiteral("ActPreview"));
@@ -311,7 +314,9 @@ void LodPreviewTest::MainWindowCommand() {
   QCOMPARE(dialogs.errors, QStringList());
 
   // The product is made with the options a batch would take now.
-  test::StoreOption("keepLod", true);
+  Settings kept = mainFrm.CurrentSettings();
+  test::StoreOption("keepLod", true, kept);
+  mainFrm.UseSettings(kept);
   dialogs.openFileAnswers.push_back(map_);
   action->trigger();
   QVERIFY2(report.endsWith("\nVerdict: fine"), qPrintable(report));
@@ -333,8 +338,8 @@ void LodPreviewTest::MainWindowCommand() {
 void LodPreviewTest::RemedyRemakesTheProductKeepingTheShape() {
   // The button turns the setting on as the setup would and shows the product
   // made so; nothing is written.
-  isDispSetupDlg = false;
-  SaveSettings();
+  test::Prefs().isDispSetupDlg = false;
+  SaveSettings(test::Prefs());
   FakeDialogs dialogs;
   TMainFrm mainFrm;
   QString before, after;
@@ -351,12 +356,94 @@ void LodPreviewTest::RemedyRemakesTheProductKeepingTheShape() {
   mainFrm.findChild<QAction*>(QStringLiteral("ActPreview"))->trigger();
   QCOMPARE(dialogs.errors, QStringList());
   QVERIFY2(before.contains("Verdict: from far away it breaks up"), qPrintable(before));
-  QVERIFY(test::StoredOption("keepLod") != 0);
+  QVERIFY(test::StoredOption("keepLod", mainFrm.CurrentSettings()) != 0);
   QVERIFY2(after.endsWith("\nVerdict: fine\nConverted again keeping the shape; \"Keep the shape "
                           "for every reader\" is now on in the setup."),
            qPrintable(after));
   QVERIFY(!remedyAfter);
   QCOMPARE(QDir(home_.Path("")).entryList(QDir::Files), files);
+}
+
+// Any picture through the main window's "3-D Preview As It Is...": a
+// product of ours made with or without keeping the shape, or a plain map.
+// The report says what the engine's check of the file says, line for line;
+// nothing is converted or written, and no remedy is offered.
+void LodPreviewTest::ShowsAnyPictureAsItIs_data() {
+  QTest::addColumn<int>("method");
+  QTest::addColumn<int>("keepLod");  // -1: the map itself, no product
+  QTest::addColumn<bool>("fine");
+  QTest::newRow("64, mesh transparent") << 1 << 0 << false;
+  QTest::newRow("64, mesh transparent, shape kept") << 1 << 1 << true;
+  QTest::newRow("64, alpha blend") << 0 << 0 << true;
+  QTest::newRow("the map itself") << 0 << -1 << true;
+}
+
+void LodPreviewTest::ShowsAnyPictureAsItIs() {
+  QFETCH(int, method);
+  QFETCH(int, keepLod);
+  QFETCH(bool, fine);
+  QString picture = map_;
+  if (keepLod >= 0) {
+    test::StoreOption("method", method);
+    test::StoreOption("keepLod", keepLod);
+    QFile map(map_);
+    QVERIFY(map.open(QIODevice::ReadOnly));
+    const QByteArray bytes = map.readAll();
+    const Result made =
+        Convert(Input(map_.toStdString(), {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                           static_cast<std::size_t>(bytes.size())}),
+                test::PrefsPlan().conversion);
+    QVERIFY(made.Converted());
+    picture = home_.Path("made_Protected.tga");
+    QFile product(picture);
+    QVERIFY(product.open(QIODevice::WriteOnly));
+    product.write(reinterpret_cast<const char*>(made.tga.data()),
+                  static_cast<qint64>(made.tga.size()));
+  }
+  const Result checked = CheckFile(picture.toStdString());
+  QVERIFY(checked.Converted());
+  QString lines;
+  for (const std::string& line : ReaderReportLines(checked.readers)) {
+    lines += QString::fromStdString(line) + "\n";
+  }
+
+  test::Prefs().isDispSetupDlg = false;
+  SaveSettings(test::Prefs());
+  FakeDialogs dialogs;
+  TMainFrm mainFrm;
+  QString title, report;
+  bool remedy = true;
+  int sourceLod4Rows = 0;
+  dialogs.onModal = [&](QDialog* d) {
+    title = d->windowTitle();
+    report = Child<QLabel>(d, "ReportLabel")->text();
+    remedy = Child<QPushButton>(d, "RemedyBtn")->isVisible();
+    // Beside the reader's surface, the one its reads are held against.
+    Child<QComboBox>(d, "LodBox")->setCurrentIndex(0);
+    sourceLod4Rows = Child<ui::TLodView>(d, "SourceView")->Surface().Rows();
+    return int(QDialog::Accepted);
+  };
+  const QStringList files = QDir(home_.Path("")).entryList(QDir::Files);
+  dialogs.openFileAnswers.push_back(picture);
+  QAction* action = mainFrm.findChild<QAction*>(QStringLiteral("ActPreviewAsIs"));
+  QVERIFY(action != nullptr);
+  action->trigger();
+  QCOMPARE(dialogs.errors, QStringList());
+  QCOMPARE(dialogs.modalCount, 1);
+  QCOMPARE(title, "3-D Preview - " + QFileInfo(picture).fileName() + " (as it is)");
+  QCOMPARE(report, lines + "Verdict: " + QString::fromStdString(checked.verdict.words));
+  QVERIFY2(report.contains(" levels off the picture's own surface"), qPrintable(report));
+  QCOMPARE(checked.verdict.kind == VerdictKind::kFine, fine);
+  QVERIFY(!remedy);
+  QCOMPARE(sourceLod4Rows, 33);
+  QCOMPARE(QDir(home_.Path("")).entryList(QDir::Files), files);
+  if (picture != map_) QVERIFY(QFile::remove(picture));
+
+  // A file that is no picture is said, and no preview opens.
+  dialogs.openFileAnswers.push_back(home_.Path("nothing.tga"));
+  action->trigger();
+  QCOMPARE(dialogs.modalCount, 1);
+  QCOMPARE(dialogs.errors, QStringList({home_.Path("nothing.tga") + ": no such file"}));
 }
 
 ZOREL_GUI_TEST_MAIN(LodPreviewTest)

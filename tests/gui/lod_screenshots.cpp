@@ -10,9 +10,9 @@
 #include <QElapsedTimer>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 
-#include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "settings/settings_plan.h"
 #include "ui/lod_preview.h"
@@ -45,10 +45,9 @@ int main(int argc, char** argv) {
     if (stitch == zorel::StitchTypeName(t)) type = t;
   }
 
-  zorel::ResetSettings();
-  zorel::GlobalSettings().options.size = zorel::OutputSize::kTwoPerStep;
-  zorel::GlobalSettings().options.method = zorel::Protection::kMeshTransparent;
-  zorel::BuildMask();
+  zorel::Settings settings;
+  settings.options.size = zorel::OutputSize::kTwoPerStep;
+  settings.options.method = zorel::Protection::kMeshTransparent;
   struct Shot {
     bool keep;
     int lod;
@@ -59,10 +58,12 @@ int main(int argc, char** argv) {
                         {false, zorel::ui::TLodView::kPhysics, "lod-preview-physics.png"}};
   bool ok = true;
   for (const Shot& shot : shots) {
-    zorel::GlobalSettings().options.keepLod = shot.keep;
+    settings.options.keepLod = shot.keep;
     zorel::ui::PreviewPictures pictures;
     try {
-      pictures = zorel::ui::MakePreview(map, zorel::TakeBatchPlan().conversion);
+      const zorel::BatchPlan plan = zorel::PlanFromSettings(
+          settings, std::make_shared<const zorel::ProtectionMask>(zorel::MaskOf(settings)));
+      pictures = zorel::ui::MakePreview(map, plan.conversion);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s: %s\n", map.c_str(), e.what());
       return 1;

@@ -90,7 +90,7 @@ class MainWindowTest : public QObject {
   void SameFileTwiceWarnsOfTheNewName();
   void SetupSavesWhicheverButton_data();
   void SetupSavesWhicheverButton();
-  void FailedRebuildOnCancelStopsSetup();
+  void CancelKeepsTheMaskOfAStampGoneBad();
   void ExitWritesTheSettings();
   void CommandLine_data();
   void CommandLine();
@@ -125,8 +125,8 @@ void MainWindowTest::init() {
   test::ResetAll();
   QFile::remove(home_.SettingsFile());
   RemoveProducts();
-  isDispSetupDlg = false;
-  SaveSettings();  // every window loads these
+  test::Prefs().isDispSetupDlg = false;
+  SaveSettings(test::Prefs());  // every window loads these
 }
 
 void MainWindowTest::RemoveProducts() {
@@ -154,12 +154,14 @@ void MainWindowTest::MakeUp() {
   QCOMPARE(menus[0]->text(), QString("&File"));
   QCOMPARE(menus[1]->text(), QString("&Help"));
   QCOMPARE(ActionTexts(menus[0]->menu()),
-           QStringList({"&Convert...", "3-D &Preview...", "-", "&Setup...", "-", "E&xit"}));
+           QStringList({"&Convert...", "3-D &Preview...", "3-D Preview &As It Is...", "-",
+                        "&Setup...", "-", "E&xit"}));
   QCOMPARE(ActionTexts(menus[1]->menu()), QStringList({"&About..."}));
   // The designed Ctrl+X first (the one the menu shows), the desktop's keys beside it.
   const QList<QPair<const char*, QList<QKeySequence>>> keys = {
       {"ActConvert", {QKeySequence(Qt::CTRL | Qt::Key_O)}},
       {"ActPreview", {}},
+      {"ActPreviewAsIs", {}},
       {"ActSetup", {}},
       {"ActExit", {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)}},
       {"ActAbout", {QKeySequence(Qt::Key_F1)}},
@@ -289,29 +291,37 @@ void MainWindowTest::SetupSavesWhicheverButton() {
   program.Action("ActSetup")->trigger();
   QCOMPARE(dialogs.modalCount, 1);
   QVERIFY(QFile::exists(home_.SettingsFile()));
-  ResetSettings();
-  LoadSettings();
+  test::ResetAll();
+  LoadSettings(test::Prefs());
   QCOMPARE(test::StoredOption("size"), ok ? 2 : 1);
 }
 
-void MainWindowTest::FailedRebuildOnCancelStopsSetup() {
+void MainWindowTest::CancelKeepsTheMaskOfAStampGoneBad() {
   const QString stamp = test::WriteTga(home_.Path("maps/stamp.tga"), test::SculptImage(32));
-  AlphaImage = stamp.toStdString();
-  SaveSettings();
+  test::Prefs().AlphaImage = stamp.toStdString();
+  SaveSettings(test::Prefs());
   FakeDialogs dialogs;
   Program program;
   QVERIFY(dialogs.errors.isEmpty());
+  const ProtectionMask before = program.mainFrm.Mask();
+  QVERIFY(!before.Empty());
   QFile::remove(home_.SettingsFile());
   dialogs.onModal = [&](QDialog*) {
-    // The stamp goes bad while the dialog is open: the rebuild on Cancel fails.
+    // The stamp goes bad while the dialog is open: Cancel reads nothing.
     QFile file(stamp);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write("broken");
     return int(QDialog::Rejected);
   };
   program.Action("ActSetup")->trigger();
+  QVERIFY(dialogs.errors.isEmpty());
+  QVERIFY(QFile::exists(home_.SettingsFile()));
+  QCOMPARE(QString::fromStdString(program.mainFrm.CurrentSettings().AlphaImage), stamp);
+  QVERIFY(program.mainFrm.Mask().grey == before.grey);
+  // The next batch reads the stamp again, and says it cannot.
+  QVERIFY(test::DropFiles(program.Panel(), {Map("a.tga")}));
   QCOMPARE(dialogs.errors.size(), 1);
-  QVERIFY(!QFile::exists(home_.SettingsFile()));
-  QCOMPARE(QString::fromStdString(AlphaImage), stamp);
+  QVERIFY2(dialogs.errors[0].contains(stamp), qPrintable(dialogs.errors[0]));
+  QVERIFY(program.converted.isEmpty());
 }
 
 void MainWindowTest::ExitWritesTheSettings() {
@@ -321,13 +331,15 @@ void MainWindowTest::ExitWritesTheSettings() {
     program.mainFrm.show();
     program.mainFrm.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&program.mainFrm));
-    test::StoreOption("size", 0);
-    test::StoreOption("method", 1);  // out of rule: the save clamps it
+    Settings changed = program.mainFrm.CurrentSettings();
+    test::StoreOption("size", 0, changed);
+    test::StoreOption("method", 1, changed);  // out of rule: the save clamps it
+    program.mainFrm.UseSettings(changed);
     QTest::keyClick(&program.mainFrm, Qt::Key_X, Qt::ControlModifier);
     QVERIFY(!program.mainFrm.isVisible());
   }
-  ResetSettings();
-  LoadSettings();
+  test::ResetAll();
+  LoadSettings(test::Prefs());
   QCOMPARE(test::StoredOption("size"), 0);
   QCOMPARE(test::StoredOption("method"), 0);
   QVERIFY(dialogs.errors.isEmpty());
@@ -341,8 +353,8 @@ void MainWindowTest::CommandLine_data() {
 
 void MainWindowTest::CommandLine() {
   QFETCH(bool, ok);
-  isDispSetupDlg = true;
-  SaveSettings();
+  test::Prefs().isDispSetupDlg = true;
+  SaveSettings(test::Prefs());
   FakeDialogs dialogs;
   dialogs.onModal = [ok](QDialog*) { return int(ok ? QDialog::Accepted : QDialog::Rejected); };
   Program program;
@@ -399,8 +411,8 @@ void MainWindowTest::UnreadableStampAtStart() {
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write("no picture here");
   file.close();
-  AlphaImage = bad.toStdString();
-  SaveSettings();
+  test::Prefs().AlphaImage = bad.toStdString();
+  SaveSettings(test::Prefs());
   test::ResetAll();
 
   FakeDialogs dialogs;
@@ -448,8 +460,8 @@ void MainWindowTest::FormsMadeAtFirstNeed_data() {
 void MainWindowTest::FormsMadeAtFirstNeed() {
   QFETCH(QString, need);
   QFETCH(QString, shown);
-  isDispSetupDlg = true;
-  SaveSettings();
+  test::Prefs().isDispSetupDlg = true;
+  SaveSettings(test::Prefs());
   FakeDialogs dialogs;
   QStringList modals;
   dialogs.onModal = [&](QDialog* d) {

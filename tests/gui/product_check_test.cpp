@@ -36,7 +36,7 @@ void ProductCheckTest::initTestCase() {
 void ProductCheckTest::init() {
   test::ResetAll();
   QFile::remove(home_.SettingsFile());
-  isDispSetupDlg = false;
+  test::Prefs().isDispSetupDlg = false;
 }
 
 void ProductCheckTest::RebuiltProductIsRefusedAndNotWritten() {
@@ -44,7 +44,7 @@ void ProductCheckTest::RebuiltProductIsRefusedAndNotWritten() {
     for (int method : {0, 1}) {
       test::StoreOption("size", size);
       test::StoreOption("method", method);
-      SaveSettings();
+      SaveSettings(test::Prefs());
       FakeDialogs dialogs;
       TMainFrm mainFrm;
       QSignalSpy converted(&mainFrm, &TMainFrm::FileConverted);
@@ -64,7 +64,7 @@ void ProductCheckTest::RebuiltProductIsRefusedAndNotWritten() {
 
 void ProductCheckTest::KeptSizeIsNotChecked() {
   test::StoreOption("size", 0);
-  SaveSettings();
+  SaveSettings(test::Prefs());
   FakeDialogs dialogs;
   TMainFrm mainFrm;
   QSignalSpy converted(&mainFrm, &TMainFrm::FileConverted);

@@ -2,8 +2,8 @@
 // verdicts of zorel-cli --check on the same maps, in the batch report and in
 // the 3-D preview; the report's one action that converts the files again
 // keeping the shape; the products over 128 x 128 that a lossy upload moves,
-// whose remedy is a size of 64 or 128; and the line on uploading products
-// within 128 x 128.
+// whose remedy is a size of 64 or 128; the products read from a blended
+// copy; and the line on uploading products within 128 x 128.
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,6 @@
 #include "engine/convert.h"
 #include "engine/readers/upload.h"
 #include "gui_test_support.h"
-#include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "settings/settings_plan.h"
 #include "ui/lod_preview.h"
@@ -112,8 +111,8 @@ void ReaderVerdictTest::initTestCase() {
 
 void ReaderVerdictTest::init() {
   test::ResetAll();
-  isDispSetupDlg = false;
-  SaveSettings();
+  test::Prefs().isDispSetupDlg = false;
+  SaveSettings(test::Prefs());
   QDir maps(home_.Path("maps"));
   for (const QString& name : maps.entryList({"*_Protected*"})) QVERIFY(maps.remove(name));
 }
@@ -169,10 +168,9 @@ void ReaderVerdictTest::VerdictsEqualTheCli() {
   test::StoreOption("size", 1);
   test::StoreOption("method", 1);
   test::StoreOption("keepLod", keep);
-  SaveType = 2;
-  SaveFolder = out.filePath("desktop/").toStdString();
-  BuildMask();
-  SaveSettings();  // the window loads them
+  test::Prefs().SaveType = 2;
+  test::Prefs().SaveFolder = out.filePath("desktop/").toStdString();
+  SaveSettings(test::Prefs());  // the window loads them
   FakeDialogs dialogs;
   TMainFrm mainFrm;
   mainFrm.TgaFiles = maps;
@@ -193,14 +191,14 @@ void ReaderVerdictTest::VerdictsEqualTheCli() {
     const CliVerdict& said = cli[map];
     QVERIFY2(!said.verdict.isEmpty(), qPrintable(map));
     const ui::PreviewPictures preview =
-        ui::MakePreview(map.toStdString(), TakeBatchPlan().conversion);
+        ui::MakePreview(map.toStdString(), test::PrefsPlan().conversion);
     QCOMPARE(QString::fromStdString(preview.verdict), said.verdict);
     QStringList previewLines;
     for (const std::string& line : preview.readerLines)
       previewLines.append(QString::fromStdString(line));
     QCOMPARE(previewLines, said.lines);
-    QCOMPARE(preview.keepShapeMends,
-             err.contains(map + ": " + QString::fromLatin1(kKeepShapeRemedy)));
+    QCOMPARE(preview.remedyHelps,
+             err.contains(map + ": " + QString::fromStdString(TheRemedy().action)));
 
     if (said.verdict == "fine") {
       QVERIFY2(!shown.contains(map), qPrintable(map));
@@ -215,7 +213,7 @@ void ReaderVerdictTest::VerdictsEqualTheCli() {
   }
   QCOMPARE(shown.size(), notFine);
   // The one action where zorel-cli names it.
-  const bool remedy = err.contains(QString::fromLatin1(kKeepShapeRemedy));
+  const bool remedy = err.contains(QString::fromStdString(TheRemedy().action));
   QCOMPARE(dialogs.reports.size(), notFine > 0 ? 1 : 0);
   if (notFine > 0) QCOMPARE(dialogs.reportRemedies[0].isEmpty(), !remedy);
   QCOMPARE(remedy, !keep);
@@ -224,8 +222,7 @@ void ReaderVerdictTest::VerdictsEqualTheCli() {
 void ReaderVerdictTest::ConvertAgainKeepingTheShape() {
   test::StoreOption("size", 1);
   test::StoreOption("method", 1);
-  BuildMask();
-  SaveSettings();
+  SaveSettings(test::Prefs());
   FakeDialogs dialogs;
   dialogs.remedyAnswers = {true};
   TMainFrm mainFrm;
@@ -246,7 +243,7 @@ void ReaderVerdictTest::ConvertAgainKeepingTheShape() {
   // The first report: the file not converted, the two verdicts, the action.
   QCOMPARE(dialogs.reports[0],
            QStringList({"1 of 3 files were not converted:", Map("nosuch.png") + ": no such file"}));
-  QCOMPARE(dialogs.reportRemedies[0], QString(kKeepShapeRemedy));
+  QCOMPARE(dialogs.reportRemedies[0], QString::fromStdString(TheRemedy().action));
   // Its products are 64 x 64: upload them with the box ticked.
   QCOMPARE(dialogs.reportUploads[0], QString::fromUtf8(kLosslessUploadAdvice));
   QCOMPARE(dialogs.reportReaders[0].size(), 2);
@@ -258,12 +255,12 @@ void ReaderVerdictTest::ConvertAgainKeepingTheShape() {
   QCOMPARE(dialogs.reports[1][0],
            QString("Converted again keeping the shape; \"%1\" is now on in the setup. Every file "
                    "was converted.")
-               .arg(QString::fromStdString(ShapeKeptCaption())));
+               .arg(QString::fromStdString(TheRemedy().caption)));
   QCOMPARE(dialogs.reportRemedies[1], QString());
   QCOMPARE(dialogs.reportReaders[1],
            QStringList({Map("a.tga") + " -> " + Map("a_Protected_001.tga") + ": fine",
                         Map("b.tga") + " -> " + Map("b_Protected_001.tga") + ": fine"}));
-  QVERIFY(test::StoredOption("keepLod") != 0);
+  QVERIFY(test::StoredOption("keepLod", mainFrm.CurrentSettings()) != 0);
   QCOMPARE(QDir(home_.Path("maps")).entryList({"*_Protected*"}),
            QStringList({"a_Protected.tga", "a_Protected_001.tga", "b_Protected.tga",
                         "b_Protected_001.tga"}));
@@ -280,15 +277,23 @@ void ReaderVerdictTest::UploadMovesOrKept_data() {
   QTest::addColumn<int>("method");
   QTest::addColumn<bool>("keep");
   QTest::addColumn<QString>("map");
-  QTest::addColumn<bool>("moves");   // a report lists it, with the upload's remedy
-  QTest::addColumn<bool>("within");  // within 128 x 128: a report says to tick the box
+  QTest::addColumn<bool>("moves");         // a report lists it, with the upload's remedy
+  QTest::addColumn<QStringList>("drifts");  // else the report's one entry, if any
   QTest::newRow("original size, over 128, noise")
-      << 0 << 0 << false << "noisy.tga" << true << false;
+      << 0 << 0 << false << "noisy.tga" << true << QStringList();
   QTest::newRow("original size, over 128, smooth")
-      << 0 << 0 << false << "big.tga" << false << false;
-  QTest::newRow("original size, 128") << 0 << 0 << false << "b.tga" << false << true;
-  QTest::newRow("64, mesh, kept") << 1 << 1 << true << "b.tga" << false << true;
-  QTest::newRow("128, mesh, kept") << 2 << 1 << true << "a.tga" << false << true;
+      << 0 << 0 << false << "big.tga" << false << QStringList();
+  QTest::newRow("original size, 128") << 0 << 0 << false << "b.tga" << false << QStringList();
+  QTest::newRow("64, mesh, kept") << 1 << 1 << true << "b.tga" << false << QStringList();
+  // Figures from an independent restatement of PrimMesher's blend.
+  QTest::newRow("128, mesh, kept")
+      << 2 << 1 << true << "a.tga" << false
+      << QStringList({": where it is read from a blended smaller copy (viewers before 7.1.10, "
+                      "LibreMetaverse) its shape moves; 64 is the size every known reader reads "
+                      "alike",
+                      "    PrimMesher (LibreMetaverse): vertices move up to 247 levels, 1073 of "
+                      "1089 by more than 4 (an estimate; it reads a blended smaller copy); 64 is "
+                      "the size every known reader reads alike"});
 }
 
 void ReaderVerdictTest::UploadMovesOrKept() {
@@ -297,33 +302,40 @@ void ReaderVerdictTest::UploadMovesOrKept() {
   QFETCH(bool, keep);
   QFETCH(QString, map);
   QFETCH(bool, moves);
-  QFETCH(bool, within);
+  QFETCH(QStringList, drifts);
   test::StoreOption("size", size);
   test::StoreOption("method", method);
   test::StoreOption("keepLod", keep);
-  BuildMask();
-  SaveSettings();
+  SaveSettings(test::Prefs());
   FakeDialogs dialogs;
   dialogs.remedyAnswers = {true};
   TMainFrm mainFrm;
   mainFrm.TgaFiles = {Map(map)};
   mainFrm.Execute();
   QCOMPARE(dialogs.errors, QStringList());
-  QCOMPARE(test::StoredOption("keepLod") != 0, keep);
-  if (!moves) {
+  QCOMPARE(test::StoredOption("keepLod", mainFrm.CurrentSettings()) != 0, keep);
+  if (!moves && drifts.isEmpty()) {
     QCOMPARE(dialogs.reports.size(), 0);
     return;
   }
-  // Listed with its remedy as words: the report's button keeps the shape,
-  // which cannot help here.
+  // Listed, with no button: keeping the shape cannot help here.
   QCOMPARE(dialogs.reports.size(), 1);
   QCOMPARE(dialogs.reports[0], QStringList({"Every file was converted."}));
   QCOMPARE(dialogs.reportRemedies[0], QString());
-  QCOMPARE(dialogs.reportUploads[0], within ? QString::fromUtf8(kLosslessUploadAdvice) : QString());
+  const QString product = Map(map) + " -> " + Map(QFileInfo(map).baseName() + "_Protected.tga");
+  if (!moves) {
+    // A 128 product: the box keeps the upload exact.
+    QCOMPARE(dialogs.reportUploads[0], QString::fromUtf8(kLosslessUploadAdvice));
+    drifts[0].prepend(product);
+    QCOMPARE(dialogs.reportReaders[0], QStringList({drifts.join(u'\n')}));
+    return;
+  }
+  // Over 128 x 128 no box helps: the upload's own remedy, in words.
+  QCOMPARE(dialogs.reportUploads[0], QString());
   QCOMPARE(dialogs.reportReaders[0].size(), 1);
   const QStringList entry = dialogs.reportReaders[0][0].split(u'\n');
   QCOMPARE(entry.size(), 3);
-  QCOMPARE(entry[0], Map(map) + " -> " + Map(QFileInfo(map).baseName() + "_Protected.tga") + ": " +
+  QCOMPARE(entry[0], product + ": " +
                          QString::fromUtf8(kUploadReader.fault.data(),
                                            static_cast<qsizetype>(kUploadReader.fault.size())));
   QVERIFY2(entry[1].startsWith("    Upload, lossy (OpenJPEG at the viewer's 8:1): vertices move "),

@@ -19,7 +19,6 @@
 
 #include "app/main_window.h"
 #include "gui_test_support.h"
-#include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "ui/about_box.h"
 #include "ui/batch_report.h"
@@ -107,7 +106,7 @@ int main(int argc, char** argv) {
   QTemporaryDir home;
   zorel::SetSettingsFilePath(home.filePath(QStringLiteral("settings.ini")).toStdString());
   // The preview with its vertex marks says more than the default grey stamp.
-  zorel::SaveSettings();
+  zorel::SaveSettings(zorel::test::Prefs());
   ShotDialogs dialogs(folder);
   zorel::ui::SetCurrentDialogs(&dialogs);
 
@@ -118,9 +117,10 @@ int main(int argc, char** argv) {
   mainFrm.show();
   dialogs.ok = Save(&mainFrm, QDir(folder).filePath(QStringLiteral("main-window.png")));
 
-  zorel::test::StoreOption("size", 2);
-  zorel::test::StoreOption("method", 1);
-  zorel::BuildMask();
+  zorel::Settings shown = mainFrm.CurrentSettings();
+  zorel::test::StoreOption("size", 2, shown);
+  zorel::test::StoreOption("method", 1, shown);
+  mainFrm.UseSettings(shown);
   mainFrm.findChild<QAction*>(QStringLiteral("ActSetup"))->trigger();
   mainFrm.findChild<QAction*>(QStringLiteral("ActAbout"))->trigger();
 
@@ -139,7 +139,9 @@ int main(int argc, char** argv) {
   photo.save(maps.filePath(QStringLiteral("first_login_image.png")), "PNG");
   photo.save(maps.filePath(QStringLiteral("snapshot.jpg")), "PNG");
   SaveCutTga(map.mirrored(false, true), 40, maps.filePath(QStringLiteral("crate.tga")));
-  zorel::isDispSetupDlg = false;
+  shown = mainFrm.CurrentSettings();
+  shown.isDispSetupDlg = false;
+  mainFrm.UseSettings(shown);
   mainFrm.TgaFiles = {maps.filePath(QStringLiteral("dome.png")),
                       maps.filePath(QStringLiteral("first_login_image.png")),
                       maps.filePath(QStringLiteral("nosuch.png")),

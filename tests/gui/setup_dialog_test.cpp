@@ -2,6 +2,8 @@
 // settings and the mask, what OK keeps and Cancel puts back, and the preview.
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <QAction>
@@ -28,8 +30,8 @@
 #include "engine/vertex_marks.h"
 #include "files/stamp_file.h"
 #include "gui_test_support.h"
-#include "settings/mask_image.h"
 #include "settings/settings.h"
+#include "settings/settings_plan.h"
 #include "ui/setup_dialog.h"
 #include "ui/tool_tips.h"
 #include "ui/ui_font.h"
@@ -55,12 +57,12 @@ struct Values {
 };
 
 void Apply(const Values& v) {
-  SaveType = v.saveType;
-  SaveFolder = v.saveFolder.toStdString();
-  AlphaImage = v.alphaImage.toStdString();
+  test::Prefs().SaveType = v.saveType;
+  test::Prefs().SaveFolder = v.saveFolder.toStdString();
+  test::Prefs().AlphaImage = v.alphaImage.toStdString();
   test::StoreOption("size", v.tgaSize);
   test::StoreOption("method", v.protectMethod);
-  isDispSetupDlg = v.dispSetupDlg;
+  test::Prefs().isDispSetupDlg = v.dispSetupDlg;
   test::StoreOption("keepLod", v.keepLod);
 }
 
@@ -81,6 +83,16 @@ void Choose(QWidget* dialog, const char* combo, int index) {
 
 void Click(QWidget* dialog, const char* button) {
   QTest::mouseClick(Child<QAbstractButton>(dialog, button), Qt::LeftButton);
+}
+
+// What the main window does with the dialog: opens it on its settings and
+// mask, here test::Prefs() and `mask`, and takes the choice on OK.
+bool RunDialog(ui::TSetupDlg& dialog, ProtectionMask& mask) {
+  std::optional<ui::TSetupDlg::Choice> choice = dialog.Execute(test::Prefs(), mask);
+  if (!choice) return false;
+  test::Prefs() = std::move(choice->settings);
+  mask = std::move(choice->mask);
+  return true;
 }
 
 bool SameMask(const ProtectionMask& a, const ProtectionMask& b) {
@@ -272,7 +284,7 @@ std::vector<Row> SetupDialogTest::Rows() const {
        [](QDialog* d, FakeDialogs&) {
          QVERIFY(Child<QCheckBox>(d, "CheckBox3")->isChecked());
          Click(d, "CheckBox3");
-         QVERIFY(test::StoredOption("keepLod") == 0);
+         QVERIFY(test::StoredOption("keepLod", static_cast<ui::TSetupDlg*>(d)->Chosen()) == 0);
        },
        false, with(start, [](Values& v) { v.keepLod = true; })},
       {"the original size has no shape to keep", with(start, [](Values& v) { v.keepLod = true; }),
@@ -311,8 +323,8 @@ void SetupDialogTest::Table() {
   FakeDialogs dialogs;
   ui::TSetupDlg dialog;
   Apply(r.before);
-  BuildMask();
-  const ProtectionMask maskBefore = MaskImage;
+  ProtectionMask mask = MaskOf(test::Prefs());
+  const ProtectionMask maskBefore = mask;
 
   bool acted = false;
   dialogs.onModal = [&](QDialog* d) {
@@ -321,21 +333,21 @@ void SetupDialogTest::Table() {
     Click(d, r.ok ? "BitBtn2" : "BitBtn3");
     return d->result();
   };
-  QCOMPARE(dialog.Execute(), r.ok);
+  QCOMPARE(RunDialog(dialog, mask), r.ok);
   QVERIFY(acted);  // a failed check inside the dialog leaves `acted` false
 
-  QCOMPARE(SaveType, r.after.saveType);
-  QCOMPARE(QString::fromStdString(SaveFolder), r.after.saveFolder);
-  QCOMPARE(QString::fromStdString(AlphaImage), r.after.alphaImage);
+  QCOMPARE(test::Prefs().SaveType, r.after.saveType);
+  QCOMPARE(QString::fromStdString(test::Prefs().SaveFolder), r.after.saveFolder);
+  QCOMPARE(QString::fromStdString(test::Prefs().AlphaImage), r.after.alphaImage);
   QCOMPARE(test::StoredOption("size"), r.after.tgaSize);
   QCOMPARE(test::StoredOption("method"), r.after.protectMethod);
-  QCOMPARE(isDispSetupDlg, r.after.dispSetupDlg);
+  QCOMPARE(test::Prefs().isDispSetupDlg, r.after.dispSetupDlg);
   QCOMPARE(test::StoredOption("keepLod") != 0, r.after.keepLod);
   QVERIFY2(dialogs.errors.size() == r.errors, qPrintable(dialogs.errors.join(" | ")));
   if (r.errors == 0) {
-    QVERIFY(SameMask(MaskImage, MakeMask(GlobalSettings().options, AlphaImage)));
+    QVERIFY(SameMask(mask, MakeMask(test::Prefs().options, test::Prefs().AlphaImage)));
   } else {
-    QVERIFY(SameMask(MaskImage, maskBefore));  // a failed rebuild leaves the mask alone
+    QVERIFY(SameMask(mask, maskBefore));  // a failed rebuild leaves the mask alone
   }
 }
 
@@ -547,7 +559,7 @@ void SetupDialogTest::StampInUseAndItsErrors() {
   FakeDialogs dialogs;
   ui::TSetupDlg dialog;
   Apply({});
-  BuildMask();
+  ProtectionMask mask = MaskOf(test::Prefs());
   QString builtIn, chosen, afterBad;
   dialogs.openFileAnswers = {stamp_, badStamp_};
   dialogs.onModal = [&](QDialog* d) {
@@ -558,7 +570,7 @@ void SetupDialogTest::StampInUseAndItsErrors() {
     afterBad = Unwrapped(Child<QLabel>(d, "Image1")->toolTip());
     return int(QDialog::Accepted);
   };
-  QVERIFY(dialog.Execute());
+  QVERIFY(RunDialog(dialog, mask));
   QCOMPARE(builtIn, QString("Stamp picture: the built-in one"));
   QCOMPARE(chosen, "Stamp picture: " + stamp_);
   QCOMPARE(afterBad, chosen);
@@ -566,12 +578,12 @@ void SetupDialogTest::StampInUseAndItsErrors() {
   QVERIFY2(dialogs.errors[0].startsWith("Cannot read the stamp picture \"" + badStamp_ + "\": "),
            qPrintable(dialogs.errors[0]));
 
-  AlphaImage = home_.Path("gone.png").toStdString();
+  test::Prefs().AlphaImage = home_.Path("gone.png").toStdString();
   dialogs.onModal = [&](QDialog* d) {
     builtIn = Unwrapped(Child<QLabel>(d, "Image1")->toolTip());
     return int(QDialog::Rejected);
   };
-  dialog.Execute();
+  RunDialog(dialog, mask);
   QCOMPARE(builtIn,
            "Stamp picture: the built-in one (" + home_.Path("gone.png") + " does not exist)");
 }
@@ -580,20 +592,20 @@ void SetupDialogTest::SizeAndMethodInterplay() {
   FakeDialogs dialogs;
   ui::TSetupDlg dialog;
   Apply({});
-  BuildMask();
+  ProtectionMask mask = MaskOf(test::Prefs());
   dialogs.onModal = [&](QDialog* d) {
     Choose(d, "ComboBox1", 2);
     Choose(d, "ComboBox2", 1);
     [&] {
-      QCOMPARE(MaskImage.Width(), 128);
-      QVERIFY(MaskImage.colour);
+      QCOMPARE(dialog.Mask().Width(), 128);
+      QVERIFY(dialog.Mask().colour);
     }();
     Choose(d, "ComboBox1", 0);
     [&] {
-      QCOMPARE(test::StoredOption("method"), 0);
-      QCOMPARE(test::StoredOption("size"), 0);
-      QCOMPARE(MaskImage.Width(), 64);
-      QVERIFY(!MaskImage.colour);
+      QCOMPARE(test::StoredOption("method", dialog.Chosen()), 0);
+      QCOMPARE(test::StoredOption("size", dialog.Chosen()), 0);
+      QCOMPARE(dialog.Mask().Width(), 64);
+      QVERIFY(!dialog.Mask().colour);
       // The grey 64 x 64 mask enlarged, without marks: grey everywhere.
       const QImage preview = Preview(d);
       QCOMPARE(preview.size(), QSize(128, 128));
@@ -606,11 +618,11 @@ void SetupDialogTest::SizeAndMethodInterplay() {
     }();
     return int(QDialog::Rejected);
   };
-  QVERIFY(!dialog.Execute());
+  QVERIFY(!RunDialog(dialog, mask));
   QCOMPARE(test::StoredOption("size"), 1);
   QCOMPARE(test::StoredOption("method"), 0);
-  QCOMPARE(MaskImage.Width(), 64);
-  QVERIFY(!MaskImage.colour);
+  QCOMPARE(mask.Width(), 64);
+  QVERIFY(!mask.colour);
 }
 
 void SetupDialogTest::PreviewMarks() {
@@ -619,14 +631,14 @@ void SetupDialogTest::PreviewMarks() {
   Apply({});
   test::StoreOption("size", 2);
   test::StoreOption("method", 1);
-  BuildMask();
-  const ProtectionMask mask = MaskImage;
+  ProtectionMask mask = MaskOf(test::Prefs());
+  const ProtectionMask before = mask;
   QImage preview;
   dialogs.onModal = [&](QDialog* d) {
     preview = Preview(d);
     return int(QDialog::Accepted);
   };
-  QVERIFY(dialog.Execute());
+  QVERIFY(RunDialog(dialog, mask));
   QCOMPARE(preview.size(), QSize(128, 128));
   // At 128 x 128 the marks are 4 pixels apart, counted from the bottom-left,
   // plus the last column and the top row; everything else is the mask.
@@ -638,13 +650,13 @@ void SetupDialogTest::PreviewMarks() {
   for (int y = 0; y < 128; ++y) {
     for (int x = 0; x < 128; ++x) {
       const QRgb p = preview.pixel(x, y);
-      const Color m = mask.picture.Pixel(x, y);
+      const Color m = before.picture.Pixel(x, y);
       const bool marked = xs.contains(x) && ys.contains(y);
       const QRgb expected = marked ? qRgb(127, 127, 127) : qRgb(RedOf(m), GreenOf(m), BlueOf(m));
       if (p != expected) QFAIL(qPrintable(QString("preview pixel %1,%2").arg(x).arg(y)));
     }
   }
-  QVERIFY(SameMask(MaskImage, mask));  // the marks never reach the mask
+  QVERIFY(SameMask(mask, before));  // the marks never reach the mask
 }
 
 void SetupDialogTest::DrawVertexMarks_data() {

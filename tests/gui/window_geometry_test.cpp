@@ -17,7 +17,6 @@
 #include "app/main_window.h"
 #include "engine/convert.h"
 #include "gui_test_support.h"
-#include "settings/mask_image.h"
 #include "settings/settings.h"
 #include "settings/settings_plan.h"
 #include "ui/about_box.h"
@@ -149,8 +148,8 @@ void WindowGeometryTest::init() {
     QDir dir(home_.Path(name));
     for (const QString& product : dir.entryList({"*_Protected*"})) dir.remove(product);
   }
-  isDispSetupDlg = false;
-  SaveSettings();
+  test::Prefs().isDispSetupDlg = false;
+  SaveSettings(test::Prefs());
 }
 
 void WindowGeometryTest::cleanupTestCase() {
@@ -193,8 +192,9 @@ QStringList WindowGeometryTest::MainWindowFaults() {
     // Products in two folders, a file not converted, a damaged map, a
     // product given again (a warning), and all of them not fine for every
     // reader.
-    test::StoreOption("method", 1);
-    BuildMask();
+    Settings mesh = mainFrm.CurrentSettings();
+    test::StoreOption("method", 1, mesh);
+    mainFrm.UseSettings(mesh);
     mainFrm.TgaFiles = {Map("a.tga"), Map("other folder/b.tga"), Map("nosuch.png"), Map("cut.tga"),
                         Map("a_Protected.tga")};
     mainFrm.Execute();
@@ -221,16 +221,16 @@ QStringList WindowGeometryTest::DialogFaults() {
   QStringList faults;
   FakeDialogs dialogs;
   // The setup dialog with both of its notes: the stamp and the folder gone.
-  AlphaImage = Map("a stamp picture that was moved away.png").toStdString();
-  SaveType = 2;
-  SaveFolder = home_.Path("a folder that was deleted since it was chosen/").toStdString();
-  BuildMask();
+  test::Prefs().AlphaImage = Map("a stamp picture that was moved away.png").toStdString();
+  test::Prefs().SaveType = 2;
+  test::Prefs().SaveFolder =
+      home_.Path("a folder that was deleted since it was chosen/").toStdString();
   ui::TSetupDlg setupDlg;
   dialogs.onModal = [&](QDialog* d) {
     faults += LabelFaults(d, "setup");
     return int(QDialog::Rejected);
   };
-  setupDlg.Execute();
+  setupDlg.Execute(test::Prefs(), MaskOf(test::Prefs()));
   ui::TAboutBox aboutBox;
   faults += FaultsWhenShown(&aboutBox, "about");
   // The maker and the program share one line, as designed.
@@ -248,7 +248,7 @@ QStringList WindowGeometryTest::DialogFaults() {
   ui::BatchReportText text;
   text.summary = "2 of 6 files were not converted:";
   text.lines = {Map("nosuch.png") + ": no such file"};
-  text.notes = {"Stamp: " + QString::fromStdString(AlphaImage) +
+  text.notes = {"Stamp: " + QString::fromStdString(test::Prefs().AlphaImage) +
                 " not found, the built-in ZOREL stamp was used"};
   text.damaged = {Map("cut.tga") +
                   ": the picture ends early (rows 40 of 64 decoded); its shape below is invented"};
@@ -257,16 +257,15 @@ QStringList WindowGeometryTest::DialogFaults() {
   text.readersHeading = "Not fine for every reader:";
   text.readers = {Map("a.tga") + " -> " + Map("a_Protected.tga") +
                   ": from far away it breaks up\n    LOD 1: 12 of 40 points read the stamp"};
-  text.remedy = kKeepShapeRemedy;
+  text.remedy = QString::fromStdString(TheRemedy().action);
   text.remedyNote = "It converts the file again with the shape kept.";
   ui::TBatchReport report(text);
   faults += FaultsWhenShown(&report, "report");
 
   test::StoreOption("method", 1);
-  BuildMask();
   ui::TLodPreview preview;
   preview.SetPictures("a.tga",
-                      ui::MakePreview(Map("cut.tga").toStdString(), TakeBatchPlan().conversion));
+                      ui::MakePreview(Map("cut.tga").toStdString(), test::PrefsPlan().conversion));
   faults += FaultsWhenShown(&preview, "3-D preview");
   return faults;
 }

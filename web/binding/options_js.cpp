@@ -3,15 +3,28 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/options.h"
+
 namespace zorel::web {
 
 using emscripten::val;
 
 namespace {
 
-// An option whose words are "0" and "1" is a switch: true or false in JavaScript.
-bool IsSwitch(const OptionInfo& info) {
-  return info.choices.size() == 2 && info.choices[0].word == "0" && info.choices[1].word == "1";
+// An option's word as JavaScript gives it: a switch's as true or false.
+val ValueOf(const OptionRow& row, std::string_view word) {
+  if (row.IsSwitch()) return val(word == "1");
+  return val(std::string(word));
+}
+
+// The options `after` sets otherwise than `before`, by name.
+val ChangesOf(const Options& before, const Options& after) {
+  val changes = val::object();
+  for (const OptionRow& row : OptionTable()) {
+    const std::string_view word = WordOf(after, row.name);
+    if (word != WordOf(before, row.name)) changes.set(row.name, ValueOf(row, word));
+  }
+  return changes;
 }
 
 }  // namespace
@@ -31,14 +44,8 @@ bool OptionsOf(const val& js, Options& options, std::string& error) {
 
 val JsOf(const Options& options) {
   val js = val::object();
-  for (const OptionInfo& info : OptionTable()) {
-    const std::string word(WordOf(options, info.name));
-    if (IsSwitch(info)) {
-      js.set(info.name, word == "1");
-    } else {
-      js.set(info.name, word);
-    }
-  }
+  for (const OptionRow& row : OptionTable())
+    js.set(row.name, ValueOf(row, WordOf(options, row.name)));
   return js;
 }
 
@@ -55,6 +62,9 @@ val Choices() {
     val option = val::object();
     option.set("name", info.name);
     option.set("choices", choices);
+    option.set("isSwitch", info.IsSwitch());
+    option.set("label", info.label);
+    option.set("toolTip", info.toolTip);
     options.call<void>("push", option);
   }
   return options;
@@ -82,14 +92,28 @@ val InRangeTable() {
     for (std::size_t k = 0; k < table.size(); ++k) {
       SetOption(options, table[k].name, table[k].choices[at[k]].word, error);
     }
+    const Options inRange = options.InRange();
+    val choosable = val::object();
+    for (const OptionRow& row : table) choosable.set(row.name, IsChoosable(row, inRange));
     val entry = val::object();
     entry.set("given", JsOf(options));
-    entry.set("options", JsOf(options.InRange()));
+    entry.set("options", JsOf(inRange));
+    entry.set("choosable", choosable);
     entries.call<void>("push", entry);
     std::size_t k = 0;
     while (k < table.size() && ++at[k] == table[k].choices.size()) at[k++] = 0;
     if (k == table.size()) return entries;
   }
+}
+
+val Remedies() {
+  const Options options;
+  val remedy = val::object();
+  remedy.set("words", TheRemedy().action);
+  remedy.set("options", ChangesOf(options, Mended(options)));
+  val remedies = val::array();
+  remedies.call<void>("push", remedy);
+  return remedies;
 }
 
 }  // namespace zorel::web

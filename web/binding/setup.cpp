@@ -9,12 +9,12 @@
 #include "base/error.h"
 #include "engine/formats/limits.h"
 #include "engine/pixels/raster.h"
+#include "engine/result_json.h"
 #include "engine/vertex_marks.h"
 #include "web/binding/date_js.h"
 #include "web/binding/js_bytes.h"
 #include "web/binding/kept_pictures.h"
 #include "web/binding/options_js.h"
-#include "web/binding/readers_js.h"
 #include "web/binding/thumbnails.h"
 
 namespace zorel::web {
@@ -31,50 +31,40 @@ constexpr char kOutOfMemory[] = "out of memory";
 Setup::Setup(Conversion conversion) : conversion_(std::move(conversion)) {}
 
 val Setup::Convert(const std::string& name, const val& bytes, const val& date) const {
-  val result = val::object();
+  val answer = val::object();
+  Result converted;
   TgaDate written;
   std::string dateError;
   if (!DateOf(date, written, dateError)) {
-    result.set("reason", dateError);
-    return result;
-  }
-  // Refused before a byte is copied in, as the file layer refuses such a file.
-  if (bytes["length"].as<double>() > static_cast<double>(kMaxInputBytes)) {
-    result.set("reason", kInputTooLarge);
-    return result;
-  }
-  try {
-    const std::vector<std::uint8_t> input = BytesOf(bytes);
-    Input in;
-    in.name = name;
-    in.bytes = input;
-    Result converted = zorel::Convert(in, conversion_, nullptr, written);
-    if (!converted.Converted()) {
-      result.set("reason", converted.reason);
-      return result;
+    converted.reason = dateError;
+  } else if (bytes["length"].as<double>() > static_cast<double>(kMaxInputBytes)) {
+    // Refused before a byte is copied in, as the file layer refuses such a file.
+    converted.reason = kInputTooLarge;
+  } else {
+    try {
+      const std::vector<std::uint8_t> input = BytesOf(bytes);
+      converted = zorel::Convert(Input(name, input), conversion_, nullptr, written);
+      if (converted.Converted()) AddProduct(converted, answer);
+    } catch (const std::bad_alloc&) {
+      answer = val::object();
+      converted = Result();
+      converted.reason = kOutOfMemory;
     }
-    result.set("product", converted.product);
-    result.set("bytes", ToJs(converted.tga));
-    // Converted, but from a file that holds less than its header promises.
-    if (!converted.damage.empty()) result.set("damage", converted.damage);
-    if (!converted.notices.empty()) {
-      val notices = val::array();
-      for (const std::string& notice : converted.notices) notices.call<void>("push", notice);
-      result.set("notices", notices);
-    }
-    if (conversion_.checks.lod) result.set("lod", ReadersOf(converted));
-    if (conversion_.checks.pictures && converted.mapPicture && converted.productPicture) {
-      result.set("pictures", PicturesOf(converted));
-      // Kept for the product's 3-D preview, which then decodes nothing.
-      const int kept = PictureKeeper::Instance().Keep(std::move(*converted.mapPicture),
-                                                      std::move(*converted.productPicture));
-      if (kept != 0) result.set("kept", kept);
-    }
-  } catch (const std::bad_alloc&) {
-    result = val::object();
-    result.set("reason", kOutOfMemory);
   }
-  return result;
+  answer.set("json", ResultJson(converted, name));
+  return answer;
+}
+
+void Setup::AddProduct(Result& converted, val& answer) const {
+  answer.set("bytes", ToJs(converted.tga));
+  if (!conversion_.checks.pictures || !converted.mapPicture || !converted.productPicture) return;
+  answer.set("pictures", PicturesOf(converted));
+  // Kept for the product's 3-D preview, which then decodes nothing; its
+  // surfaces need the colours alone.
+  converted.productPicture->DropAlpha();
+  const int kept = PictureKeeper::Instance().Keep(std::move(*converted.mapPicture),
+                                                  std::move(*converted.productPicture));
+  if (kept != 0) answer.set("kept", kept);
 }
 
 val Setup::Preview() const {

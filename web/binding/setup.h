@@ -15,8 +15,11 @@ class Setup {
  public:
   explicit Setup(Conversion conversion);
 
-  // {product, bytes, damage?, notices?} and, with the readers' check, {lod}
-  // from the same conversion; or {reason}, also for a date it cannot write.
+  // {json, bytes?, pictures?, kept?}: `json` the result as zorel-cli --json
+  // writes a product (with the readers' findings when they were checked), or
+  // {input, reason} when there is none, also for a date it cannot write;
+  // the product's bytes; with the pictures asked for, their thumbnails and
+  // the id the map and the product are kept by for the 3-D preview.
   emscripten::val Convert(const std::string& name, const emscripten::val& bytes,
                           const emscripten::val& date) const;
 
@@ -24,11 +27,15 @@ class Setup {
   emscripten::val Preview() const;
 
  private:
+  // The product's bytes, pictures and kept id of a converted `converted`.
+  void AddProduct(Result& converted, emscripten::val& answer) const;
+
   Conversion conversion_;
 };
 
-// {setup, options} for the page's options object ({size, method, keepLod,
-// lodCheck, pictures ...}; `options` as the engine brought them into range),
+// {setup, options} for the page's options object (each option of
+// OptionTable() by name, lodCheck, pictures; `options` as the engine brought
+// them into range),
 // or {error} for an option word it does not know or a stamp picture it cannot
 // read.
 emscripten::val MakeSetup(const emscripten::val& options, const std::string& stampName,

@@ -100,54 +100,26 @@ val Thumbnail(int width, int height, const PixelAt& pixel) {
   return ThumbnailOf(w, h, rgba);
 }
 
-val MapThumbnail(const Raster& map) {
-  return Thumbnail(map.Width(), map.Height(), [&map](int x, int y) {
-    const std::uint8_t* p = map.Row(y) + static_cast<std::size_t>(x) * Raster::kBytesPerPixel;
-    return std::array<std::uint8_t, 4>{p[0], p[1], p[2], 255};
+// A picture's thumbnail with its transparency where an alpha plane is
+// attached (the product's, as the conversion drew it), else opaque.
+val PictureThumbnail(const Raster& picture) {
+  const GrayRaster* alpha = picture.Alpha();
+  return Thumbnail(picture.Width(), picture.Height(), [&](int x, int y) {
+    const std::uint8_t* p = picture.Row(y) + static_cast<std::size_t>(x) * Raster::kBytesPerPixel;
+    return std::array<std::uint8_t, 4>{p[0], p[1], p[2],
+                                       alpha != nullptr ? alpha->Pixel(x, y) : std::uint8_t{255}};
   });
-}
-
-std::uint32_t LittleEndian16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-
-// The product's thumbnail from its own bytes, with its transparency: an
-// uncompressed 24- or 32-bit TGA as the writer makes it. The colours alone
-// when the bytes are not of that form.
-val ProductThumbnail(const std::vector<std::uint8_t>& tga, const Raster& colours) {
-  constexpr std::size_t kHeader = 18;
-  if (tga.size() > kHeader && tga[1] == 0 && tga[2] == 2 && (tga[16] == 24 || tga[16] == 32)) {
-    const int width = static_cast<int>(LittleEndian16(tga, 12));
-    const int height = static_cast<int>(LittleEndian16(tga, 14));
-    const std::size_t depth = tga[16] / 8u;
-    const std::size_t start = kHeader + tga[0];
-    const bool topDown = (tga[17] & 0x20) != 0;
-    const bool hasAlpha = depth == 4 && (tga[17] & 0x0F) != 0;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * depth;
-    if (width > 0 && height > 0 &&
-        start + rowBytes * static_cast<std::size_t>(height) <= tga.size()) {
-      val picture = Thumbnail(width, height, [&](int x, int y) {
-        const std::size_t row = static_cast<std::size_t>(topDown ? y : height - 1 - y);
-        const std::uint8_t* p =
-            tga.data() + start + row * rowBytes + static_cast<std::size_t>(x) * depth;
-        return std::array<std::uint8_t, 4>{p[2], p[1], p[0], hasAlpha ? p[3] : std::uint8_t{255}};
-      });
-      picture.set("hasAlpha", hasAlpha);
-      return picture;
-    }
-  }
-  val picture = MapThumbnail(colours);
-  picture.set("hasAlpha", false);
-  return picture;
 }
 
 }  // namespace
 
 val PicturesOf(const Result& converted) {
   val pictures = val::object();
-  if (converted.mapPicture) pictures.set("map", MapThumbnail(*converted.mapPicture));
+  if (converted.mapPicture) pictures.set("map", PictureThumbnail(*converted.mapPicture));
   if (converted.productPicture) {
-    pictures.set("product", ProductThumbnail(converted.tga, *converted.productPicture));
+    val product = PictureThumbnail(*converted.productPicture);
+    product.set("hasAlpha", converted.productPicture->HasAlpha());
+    pictures.set("product", product);
   }
   return pictures;
 }

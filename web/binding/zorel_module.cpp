@@ -15,7 +15,6 @@
 #include "engine/formats/limits.h"
 #include "engine/product/product_name.h"
 #include "engine/readers/upload.h"
-#include "engine/readers/verdict.h"
 #include "web/binding/date_js.h"
 #include "web/binding/options_js.h"
 #include "web/binding/setup.h"
@@ -81,10 +80,6 @@ std::string TooLargeReason() {
   return kInputTooLarge;
 }
 
-std::string KeepShapeRemedy() {
-  return kKeepShapeRemedy;
-}
-
 std::string LosslessUploadAdvice() {
   return kLosslessUploadAdvice;
 }
@@ -110,6 +105,6 @@ EMSCRIPTEN_BINDINGS(zorel) {
   emscripten::function("version", &Version);
   emscripten::function("maxInputBytes", &MaxInputBytes);
   emscripten::function("tooLargeReason", &TooLargeReason);
-  emscripten::function("keepShapeRemedy", &KeepShapeRemedy);
+  emscripten::function("remedies", &Remedies);
   emscripten::function("losslessUploadAdvice", &LosslessUploadAdvice);
 }

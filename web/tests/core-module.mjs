@@ -51,3 +51,12 @@ export function findCli() {
   built.sort((a, b) => statSync(b).mtimeMs - statSync(a).mtimeMs);
   return built[0] || null;
 }
+
+// What a Setup's convert gives, as the page's converter reads it: the
+// result's document (the fields zorel-cli --json writes: {input, product,
+// verdict, readers, notices, damage}, or {input, reason}) with the product's
+// bytes and pictures beside it.
+export function converted(setup, name, bytes, date) {
+  const { json, ...rest } = setup.convert(name, bytes, date);
+  return { ...JSON.parse(json), ...rest };
+}

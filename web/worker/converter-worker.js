@@ -3,10 +3,15 @@
 // runs a few of them side by side.
 import { serveRequests } from './worker-loop.js';
 /** @typedef {import('./protocol.js').Bytes} Bytes */
+/** @typedef {import('./protocol.js').CheckAnswer} CheckAnswer */
+/** @typedef {import('./protocol.js').CheckRequest} CheckRequest */
 /** @typedef {import('./protocol.js').Choices} Choices */
 /** @typedef {import('./protocol.js').ConvertAnswer} ConvertAnswer */
 /** @typedef {import('./protocol.js').ConvertRequest} ConvertRequest */
 /** @typedef {import('./protocol.js').ConvertedAnswer} ConvertedAnswer */
+/** @typedef {import('./protocol.js').NotConvertedDocument} NotConvertedDocument */
+/** @typedef {import('./protocol.js').ResultDocument} ResultDocument */
+/** @typedef {import('./protocol.js').CheckedAnswer} CheckedAnswer */
 /**
  * @template A
  * @typedef {import('./protocol.js').Handled<A>} Handled
@@ -139,16 +144,16 @@ async function convert(request) {
     return { answer: { reason: engineFailure(error) } };
   }
   if (instance.HEAPU8.length > kRecycleHeapBytes) dropCore();
-  if (result.reason !== undefined) return { answer: { reason: result.reason } };
+  // The result as zorel-cli --json writes it, from the engine's serializer.
+  /** @type {ResultDocument | NotConvertedDocument} */
+  const written = JSON.parse(result.json);
+  if ('reason' in written) return { answer: { reason: written.reason } };
   // The product's name as the engine gives it: the page numbers it, in the
   // order the files were given, whichever worker converted them.
   /** @type {ConvertedAnswer} */
-  const answer = { product: result.product, bytes: result.bytes,
-    names: instance.productNames(result.product, 0, kNamesWithProduct) };
+  const answer = Object.assign(written, { bytes: result.bytes,
+    names: instance.productNames(written.product, 0, kNamesWithProduct) });
   const transfer = [result.bytes.buffer];
-  if (result.lod !== undefined) answer.lod = result.lod;
-  if (result.notices !== undefined) answer.notices = result.notices;
-  if (result.damage !== undefined) answer.damage = result.damage;
   // The module keeps the map and the product for the 3-D preview.
   if (result.kept !== undefined && core === instance) answer.kept = { core: coreCount, id: result.kept };
   if (result.pictures !== undefined) {
@@ -158,6 +163,36 @@ async function convert(request) {
     }
   }
   return { answer, transfer };
+}
+
+// A picture checked as it is: nothing is converted.
+/**
+ * @param {CheckRequest} request
+ * @returns {Promise<Handled<CheckAnswer>>}
+ */
+async function check(request) {
+  const instance = await loadCore();
+  if (inputSize(request.input) > instance.maxInputBytes()) {
+    return { answer: { reason: instance.tooLargeReason() } };
+  }
+  let bytes;
+  try {
+    bytes = await inputBytes(request.input);
+  } catch (error) {
+    return { answer: { reason: 'cannot read the file: ' + ((error && error.message) || error) } };
+  }
+  let result;
+  try {
+    result = instance.checkAsIs(request.name, bytes);
+  } catch (error) {
+    dropCore();
+    return { answer: { reason: engineFailure(error) } };
+  }
+  if (instance.HEAPU8.length > kRecycleHeapBytes) dropCore();
+  if (result.reason !== undefined) return { answer: { reason: result.reason } };
+  /** @type {CheckedAnswer} */
+  const checked = JSON.parse(result.json);
+  return { answer: checked };
 }
 
 // The engine's answer, or {reason} when it broke on it.
@@ -230,7 +265,7 @@ serveRequests('converter', {
     // combination of choices to, for the page to use as they change.
     return { answer: { version: instance.version(), choices: instance.choices(),
       defaults: instance.normalize({}).options, inRange: instance.inRangeTable(),
-      keepShapeRemedy: instance.keepShapeRemedy(), losslessUploadAdvice: instance.losslessUploadAdvice(),
+      remedies: instance.remedies(), losslessUploadAdvice: instance.losslessUploadAdvice(),
       simd: ZOREL_SIMD,
       pictureExtensions: instance.pictureExtensions(), stampExtensions: instance.stampExtensions() } };
   },
@@ -251,6 +286,7 @@ serveRequests('converter', {
     return { answer: { dropped } };
   },
   convert,
+  check,
   preview,
   surfaces,
 });

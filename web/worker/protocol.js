@@ -16,9 +16,44 @@
  */
 
 /** @typedef {{word: string, caption: string}} Choice */
-/** @typedef {{name: string, choices: Choice[]}} OptionChoices */
+/**
+ * An option as the setup shows it: a switch (words "0" and "1") as a check
+ * box captioned by its choice "1" with `toolTip`, any other as a list after `label`.
+ * @typedef {{name: string, choices: Choice[], isSwitch: boolean, label: string,
+ *   toolTip: string}} OptionChoices
+ */
+/**
+ * Each option by its word, a switch as true or false.
+ * @typedef {{[option: string]: string | boolean}} OptionValues
+ */
+/**
+ * An action a verdict's remedy names, by its words, and the options it sets.
+ * @typedef {{words: string, options: OptionValues}} Remedy
+ */
 
-/** @typedef {{width: number, height: number, rgba: Uint8ClampedArray}} Picture */
+// ---- a product as zorel-cli --json writes it (the engine's serializer)
+
+/**
+ * @typedef {{kind: 'fine' | 'drifts' | 'shape-lost' | 'not-checked', words: string,
+ *   remedy: string}} VerdictDocument
+ */
+/**
+ * What one reader makes of the product: its line of the report ('' when it has
+ * nothing to say), whether it is a reason for the verdict, its figures by name.
+ * @typedef {{id: string, name: string, line: string, tellsWhy: boolean,
+ *   figures: {[name: string]: number}}} ReaderDocument
+ */
+/**
+ * @typedef {{input: string, product: string, verdict: VerdictDocument,
+ *   readers: ReaderDocument[], notices: string[], damage: string}} ResultDocument
+ */
+/** @typedef {{input: string, reason: string}} NotConvertedDocument */
+
+/**
+ * RGBA, rows from the top.
+ * @typedef {{width: number, height: number,
+ *   rgba: Uint8ClampedArray<ArrayBuffer> | Uint8Array<ArrayBuffer>}} Picture
+ */
 /** @typedef {Picture & {hasAlpha: boolean}} ProductPicture */
 
 /** @typedef {{core: number, id: number}} KeptRef pictures an instance keeps, and which instance */
@@ -27,9 +62,14 @@
 
 /** @typedef {{}} HelloRequest */
 /**
- * @typedef {{version: string, choices: OptionChoices[], defaults: Object<string, string>,
- *   inRange: Object<string, Object<string, string>>, keepShapeRemedy: string,
- *   losslessUploadAdvice: string, simd: boolean,
+ * Every combination of the options' choices, what the engine brings it to,
+ * and whether each option has a choice to make then.
+ * @typedef {{given: OptionValues, options: OptionValues,
+ *   choosable: {[option: string]: boolean}}} InRangeEntry
+ */
+/**
+ * @typedef {{version: string, choices: OptionChoices[], defaults: OptionValues,
+ *   inRange: InRangeEntry[], remedies: Remedy[], losslessUploadAdvice: string, simd: boolean,
  *   pictureExtensions: string[], stampExtensions: string[]}} HelloAnswer
  */
 
@@ -37,17 +77,26 @@
 /** @typedef {{dropped: number[]}} StampAnswer stamps let go, to be sent again when used */
 
 /**
- * @typedef {{name: string, input: Bytes, choices: Choices, date?: number[] | null,
+ * The date as the page gives it, which the engine judges (dateError).
+ * @typedef {{name: string, input: Bytes, choices: Choices, date?: unknown,
  *   lodCheck?: boolean, pictures?: boolean}} ConvertRequest
  */
 /**
- * The product, unnumbered, with the first names the engine numbers it by.
- * @typedef {{product: string, bytes: Uint8Array, names: string[], lod?: Object,
- *   notices?: string[], damage?: string, kept?: KeptRef,
+ * The product as zorel-cli --json writes it (its name unnumbered), with its
+ * bytes and the first names the engine numbers it by.
+ * @typedef {ResultDocument & {bytes: Uint8Array<ArrayBuffer>, names: string[], kept?: KeptRef,
  *   pictures?: {map?: Picture, product?: ProductPicture}}} ConvertedAnswer
  */
 /** @typedef {{dateError: string}} DateRefused a date the engine refuses, in its words */
 /** @typedef {ConvertedAnswer | DateRefused | Refusal} ConvertAnswer */
+
+/** @typedef {{name: string, input: Bytes}} CheckRequest a picture to check as it is */
+/**
+ * What every reader makes of the picture as it is, as zorel-cli --check-only
+ * --json writes it: a result with no product.
+ * @typedef {Omit<ResultDocument, 'product'>} CheckedAnswer
+ */
+/** @typedef {CheckedAnswer | Refusal} CheckAnswer */
 
 /** @typedef {{name: string, from: number, count: number}} NamesRequest */
 /** @typedef {{names: string[]}} NamesAnswer the names the engine tries in turn, from the from-th */
@@ -57,16 +106,25 @@
 
 /** @typedef {{name: string, input: Bytes, product: Bytes, kept?: KeptRef}} SurfacesRequest */
 /**
- * The surfaces each reader builds of the product and of its map.
- * @typedef {{product?: Object[], source?: Object[], physics?: Object} | Refusal} SurfacesAnswer
+ * The surface the viewer builds at one LOD: x, y, z per point, row by row, for
+ * each stitch type in the order of `types`.
+ * @typedef {{rows: number, columns: number, types: Float32Array[]}} LodSurface
  */
+/** @typedef {{rows: number, columns: number, points: Float32Array}} PhysicsSurface OpenSim's mesher's */
+/**
+ * The surfaces each reader builds of the product and of its map: the viewer's
+ * at LOD 1 to 4, and the physics mesher's.
+ * @typedef {{types: string[], product: LodSurface[], source: LodSurface[],
+ *   physics: {product: PhysicsSurface, source: PhysicsSurface}}} Surfaces
+ */
+/** @typedef {Surfaces | Refusal} SurfacesAnswer */
 
 // ---- the zip worker
 
 /** @typedef {{files: {name: string, bytes: Blob | Uint8Array}[]}} ZipRequest */
 /** @typedef {{zip: Uint8Array<ArrayBuffer>}} ZipAnswer */
 /** @typedef {{bytes: Uint8Array}} UnzipRequest bytes moved to the worker */
-/** @typedef {{files: {path: string, bytes: Uint8Array}[]}} UnzipAnswer in the zip's order */
+/** @typedef {{files: {path: string, bytes: Uint8Array<ArrayBuffer>}[]}} UnzipAnswer in the zip's order */
 
 /**
  * Each worker's requests: the fields of each and its answer.
@@ -75,6 +133,7 @@
  *     hello: [HelloRequest, HelloAnswer],
  *     stamp: [StampRequest, StampAnswer],
  *     convert: [ConvertRequest, ConvertAnswer],
+ *     check: [CheckRequest, CheckAnswer],
  *     names: [NamesRequest, NamesAnswer],
  *     preview: [PreviewRequest, PreviewAnswer],
  *     surfaces: [SurfacesRequest, SurfacesAnswer],
@@ -87,6 +146,19 @@
  */
 
 /** @typedef {keyof Protocol} WorkerKind */
+
+/**
+ * The fields of worker K's request T.
+ * @template {WorkerKind} K
+ * @template {keyof Protocol[K]} T
+ * @typedef {Protocol[K][T] extends [infer F, unknown] ? F : never} RequestOf
+ */
+/**
+ * The answer to worker K's request T.
+ * @template {WorkerKind} K
+ * @template {keyof Protocol[K]} T
+ * @typedef {Protocol[K][T] extends [unknown, infer A] ? A : never} AnswerOf
+ */
 
 /**
  * A worker's answer as its handler gives it: the objects in `transfer` are
@@ -118,9 +190,10 @@
  */
 export const ZorelRequests = Object.freeze({
   converter: Object.freeze({
-    hello: 'the version, the options and their range, the extensions pictures and stamps are picked by; loads the engine',
+    hello: 'the version, the options and their range, the remedies, the extensions pictures and stamps are picked by; loads the engine',
     stamp: '{stampId, name, bytes}: a stamp picture, named by its id afterwards',
-    convert: '{name, input, choices, date?, lodCheck?, pictures?}: the product, unnumbered, with names: the first names the engine numbers it by; dateError for a date it refuses; with pictures, kept: what the preview asks surfaces of',
+    convert: '{name, input, choices, date?, lodCheck?, pictures?}: the product as zorel-cli --json writes it, unnumbered, with its bytes and names: the first names the engine numbers it by; dateError for a date it refuses; with pictures, kept: what the preview asks surfaces of',
+    check: '{name, input}: what every reader makes of the picture as it is, nothing converted, as zorel-cli --check-only --json writes it, or {reason}',
     names: '{name, from, count}: the names the engine tries in turn for a product of that name, from the from-th (0: the name itself)',
     preview: '{choices}: the setup dialog\'s preview',
     surfaces: '{name, input, product, kept?}: the surfaces each reader builds',

@@ -2,36 +2,63 @@
 // shows each file's line in the order the files were given; everything listed
 // since the last "Clear" is one batch, numbered as one folder. The batch keeps
 // its files with the choices each was converted with, so that it can be
-// converted again keeping the shape without the files being given again, and
+// converted again with a verdict's remedy without the files being given again, and
 // one file retried or removed.
 //
 //   batch.cancel()        files not yet converted are dropped, each said on its line
 //   batch.retry(input)    the file (as given to add) converted again with its choices
 //   batch.remove(input)   the file forgotten; dropped if it is still waiting
 import { zorel } from './api.js';
+/** @typedef {import('./api.js').ConvertOptions} ConvertOptions */
+/** @typedef {import('./api.js').ConvertResult} ConvertResult */
+/** @typedef {import('../../worker/protocol.js').Remedy} Remedy */
+/** @typedef {{file: File, options: ConvertOptions}} Entry a file given, with its choices */
 
 // Requests ahead of the line shown last, per converter: enough that none waits.
 const kAheadPerWorker = 8;
 
 // An exception's words for a person.
+/** @param {any} error */
 function wordsOf(error) {
   return String((error && error.message) || error);
 }
 
 class Batch {
+  /**
+   * @param {import('./results.js').Results} results
+   * @param {import('./choices.js').Choices} choices
+   */
   constructor(results, choices) {
     this.results = results;
     this.choices = choices;
+    /** @type {import('./api.js').Batch | null} */
     this.batch = null;
+    /** @type {Promise<unknown>} */
     this.queue = Promise.resolve();
     this.controller = new AbortController();
     this.onIdle = () => {};
+    /** @type {Entry[]} */
+    this.entries = [];
+    /** @type {Map<File, Entry>} */
+    this.entryByFile = new Map();
+    /** @type {Set<File>} */
+    this.removed = new Set();
+    /** @type {Map<File, string>} */
+    this.mendableFiles = new Map();
     this.forget();
     Batch.current = this;
   }
 
+  // The page's batch, the one page.js makes.
+  /** @type {Batch | null} */
+  static current = null;
+
   // `options` (the engine's options and the stamp) convert these files
   // instead of the choices of the moment.
+  /**
+   * @param {File[]} files
+   * @param {ConvertOptions} [options]
+   */
   add(files, options) {
     if (!files.length) return;
     if (!this.batch) this.batch = zorel.newBatch();
@@ -57,6 +84,10 @@ class Batch {
 
   // Something of the page threw while the batch was converted: each file
   // not shown yet says so on its line, and the status too; never silent.
+  /**
+   * @param {any} error
+   * @param {Set<File>} unshown
+   */
   broke(error, unshown) {
     const why = 'the page stopped converting this batch: ' + wordsOf(error);
     console.error(error);
@@ -76,6 +107,11 @@ class Batch {
   }
 
   // The answer of zorel.convert, or {reason} when it threw.
+  /**
+   * @param {File} file
+   * @param {ConvertOptions} options
+   * @returns {Promise<ConvertResult>}
+   */
   static convert(file, options) {
     try {
       return zorel.convert(file.name, file, options)
@@ -86,16 +122,22 @@ class Batch {
   }
 
   // Shows one file's answer on its line; a line that cannot be shown says so.
+  /**
+   * @param {File} file
+   * @param {ConvertResult} answer
+   * @param {ConvertOptions} options
+   * @param {Set<File>} unshown
+   */
   show(file, answer, options, unshown) {
     unshown.delete(file);
     try {
-      if (answer.reason !== undefined) {
+      if ('reason' in answer) {
         this.results.skipped(file.name, answer.reason, file);
         return;
       }
-      // The engine's word, not the page's: some reader builds a shape the
-      // map does not give, and keeping the shape was not asked for.
-      if (answer.lod && answer.lod.readersFail && !options.keepLod) this.mendableFiles.add(file);
+      // The engine's verdict, not the page's: it names the action that
+      // mends the product, when one does.
+      if (answer.verdict.remedy) this.mendableFiles.set(file, answer.verdict.remedy);
       this.results.converted(Object.assign({}, answer, { input: file.name, source: file }));
     } catch (error) {
       this.mendableFiles.delete(file);
@@ -103,8 +145,14 @@ class Batch {
     }
   }
 
+  /**
+   * @param {File[]} files
+   * @param {ConvertOptions} options
+   * @param {Set<File>} unshown
+   */
   async run(files, options, unshown) {
     const ahead = Math.max(1, zorel.workers || 1) * kAheadPerWorker;
+    /** @type {Promise<{file: File, answer: ConvertResult}>[]} */
     const inFlight = [];
     const report = async () => {
       const { file, answer } = await inFlight.shift();
@@ -134,12 +182,18 @@ class Batch {
   }
 
   // Asked for every line shown: found by the file, not searched for.
+  /** @param {File} input */
   entryOf(input) {
     return this.entryByFile.get(input);
   }
 
   // A file given to the batch with its options; `entries` is the batch's
   // list when it was given, which a "Clear" meanwhile has replaced.
+  /**
+   * @param {Entry[]} entries
+   * @param {File} file
+   * @param {ConvertOptions} options
+   */
   keep(entries, file, options) {
     const entry = { file, options };
     entries.push(entry);
@@ -149,6 +203,7 @@ class Batch {
   // The file (as given to add) converted again with the choices it was
   // given with, shown as a new line of the batch: the caller takes the old
   // line away. Gives a Promise of zorel.convert's answer.
+  /** @param {File} input */
   retry(input) {
     const entry = this.entryOf(input);
     if (!entry) return Promise.reject(new Error('the batch has no such file'));
@@ -158,6 +213,7 @@ class Batch {
     this.results.added(1);
     const options = Object.assign({}, entry.options, { batch: this.batch, lodCheck: true,
       pictures: true, signal: this.controller.signal });
+    /** @type {ConvertResult} */
     let answer;
     const unshown = new Set([input]);
     this.queue = this.queue.then(async () => {
@@ -168,8 +224,9 @@ class Batch {
     return this.queue.then(() => answer);
   }
 
-  // The file forgotten by the batch: not converted again keeping the shape,
+  // The file forgotten by the batch: not converted again by a remedy,
   // and not shown if it has not been yet.
+  /** @param {File} input */
   remove(input) {
     const entry = this.entryByFile.get(input);
     if (entry) {
@@ -184,22 +241,26 @@ class Batch {
   }
 
   // The batch's files converted again from the start, each with its own
-  // choices and the shape kept; the products replace the first ones under
-  // the same names. Gives the number of files.
-  convertKeepingShape() {
+  // choices and the options `remedy` (of zorel.remedies) sets; the products
+  // replace the first ones under the same names. Gives the number of files.
+  /** @param {Remedy} remedy */
+  convertAgain(remedy) {
     const entries = this.entries;
     this.clear();
     this.results.clear();
+    /** @type {{options: ConvertOptions, files: File[]} | null} */
     let group = null;
+    /** @type {{options: ConvertOptions, files: File[]}[]} */
     const groups = [];
     for (const { file, options } of entries) {
       if (!group || group.options !== options) groups.push((group = { options, files: [] }));
       group.files.push(file);
     }
     for (const { options, files } of groups) {
-      const kept = zorel.normalize(Object.assign({}, options, { keepLod: true }));
-      if (options.stamp) kept.stamp = options.stamp;
-      this.add(files, kept);
+      /** @type {ConvertOptions} */
+      const mended = zorel.normalize(Object.assign({}, options, remedy.options));
+      if (options.stamp) mended.stamp = options.stamp;
+      this.add(files, mended);
     }
     return entries.length;
   }
@@ -208,12 +269,19 @@ class Batch {
     this.entries = []; // { file, options }, in the order given
     this.entryByFile = new Map(); // file -> its entry
     this.removed = new Set(); // files removed while they were converted
-    this.mendableFiles = new Set(); // files listed whose products keeping the shape would mend
+    this.mendableFiles = new Map(); // files listed whose products a remedy would mend -> its words
   }
 
-  // The products listed that keeping the shape would mend.
+  // The products listed that a remedy would mend.
   get mendable() {
     return this.mendableFiles.size;
+  }
+
+  // The remedy of the products listed that one would mend (zorel.remedies'
+  // entry for the verdicts' words), or null.
+  get remedy() {
+    const [words] = this.mendableFiles.values();
+    return words === undefined ? null : zorel.remedies.find((r) => r.words === words) || null;
   }
 
   clear() {

@@ -2,9 +2,15 @@
 // (zorel.choices()); read from the engine once, as every line and note asks.
 import { zorel } from './api.js';
 
+/** @type {Map<string, string> | null} */
 let captions = null;
 
 // The caption, or the word itself when the engine has none for it.
+/**
+ * @param {string} name
+ * @param {unknown} word
+ * @returns {string}
+ */
 function caption(name, word) {
   if (!captions) {
     captions = new Map();
@@ -17,6 +23,7 @@ function caption(name, word) {
 }
 
 // The caption in quotes, as a sentence names it.
+/** @type {(name: string, word: unknown) => string} */
 const quoted = (name, word) => '"' + caption(name, word) + '"';
 
 export { caption, quoted };

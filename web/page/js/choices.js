@@ -7,8 +7,18 @@ import { zorel } from './api.js';
 import { quoted } from './captions.js';
 import { StampStore } from './stamp-store.js';
 
+/** @typedef {import('./stamp-store.js').KeptStamp} Stamp a stamp picture held in the page */
+/** @typedef {import('../../worker/protocol.js').OptionValues} OptionValues */
+/**
+ * What is remembered in localStorage: each option's word, and the stamp's
+ * name (or, from before the store, the stamp itself).
+ * @typedef {{[option: string]: unknown, stampName?: string,
+ *   stamp?: {name: string, base64: string}}} Stored
+ */
+
 const kKey = 'ZOREL Setup';
 
+/** @param {string} text */
 function fromBase64(text) {
   const raw = atob(text);
   const bytes = new Uint8Array(raw.length);
@@ -17,33 +27,48 @@ function fromBase64(text) {
 }
 
 class Choices {
+  /** @param {typeof StampStore} [store] */
   constructor(store) {
     this.store = store || StampStore;
     // Each option as the user chose it (the engine's words), kept and
     // remembered as chosen: choosing "TGA:Original size" and back gives the
     // user's method again.
+    /** @type {{[option: string]: unknown}} */
     this.wanted = {};
     // What a conversion takes: `wanted` brought into range by the engine
     // (zorel.normalize); empty, the engine's defaults, until settle().
+    /** @type {OptionValues} */
     this.values = {};
-    this.stamp = null; // { name, bytes } or null for the built-in stamp
+    /** @type {Stamp | null} */
+    this.stamp = null; // null for the built-in stamp
+    /** @type {Stored} */
     this.stored = {};
     // The name of the stamp the store holds for the next visit, once it does.
+    /** @type {string | null} */
     this.keptStamp = null;
     // The record of a stamp from before the store, kept until it is in the store.
+    /** @type {{name: string, base64: string} | null} */
     this.legacyStamp = null;
     this.stampWrites = 0;
     this.loaded = Promise.resolve();
     this.settled = false;
     // What could not be remembered or read back, by topic ("remembered",
     // "save", "stamp").
+    /** @type {{[topic: string]: string}} */
     this.notes = {};
+    /** @type {((choices: Choices) => void)[]} */
     this.listeners = [];
+    /** @type {((notes: {[topic: string]: string}) => void)[]} */
     this.noteListeners = [];
+    /** @type {Promise<void> | null} */
+    this.settling = null;
+    /** @type {Promise<void> | null} */
+    this.stampKept = null;
   }
 
   // The engine brings the choices into range as they change; the user's
   // own are kept.
+  /** @param {{[option: string]: unknown, stamp?: Stamp | null}} changes */
   set(changes) {
     const options = Object.assign({}, changes);
     if ('stamp' in options) {
@@ -58,14 +83,20 @@ class Choices {
     for (const listener of this.listeners) listener(this);
   }
 
+  /** @param {(choices: Choices) => void} listener */
   onChange(listener) {
     this.listeners.push(listener);
   }
 
+  /** @param {(notes: {[topic: string]: string}) => void} listener */
   onNote(listener) {
     this.noteListeners.push(listener);
   }
 
+  /**
+   * @param {string} topic
+   * @param {string} text
+   */
   note(topic, text) {
     if ((this.notes[topic] || '') === text) return;
     if (text) this.notes[topic] = text;
@@ -73,7 +104,9 @@ class Choices {
     for (const listener of this.noteListeners) listener(this.notes);
   }
 
+  /** @returns {import('./api.js').ConvertOptions} */
   options() {
+    /** @type {import('./api.js').ConvertOptions} */
     const options = Object.assign({}, this.values);
     if (this.stamp) options.stamp = this.stamp;
     return options;
@@ -100,6 +133,7 @@ class Choices {
   }
 
   async loadStamp() {
+    /** @param {string} text */
     const said = (text) => {
       // A stamp chosen meanwhile is the one that counts.
       if (this.stampWrites === 0) this.note('stamp', text + ': the built-in picture is used.');
@@ -174,7 +208,9 @@ class Choices {
 
   async settleOnce() {
     await this.loaded;
+    /** @type {{[option: string]: unknown}} */
     const wanted = zorel.normalize({});
+    /** @type {string[]} */
     const unknown = [];
     for (const option of zorel.choices()) {
       const value = this.stored[option.name];

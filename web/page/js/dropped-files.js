@@ -9,25 +9,45 @@ const kZipName = /\.zip$/i;
 // Started when the first zip is dropped.
 const unzipper = new WorkerLink('zip', 'ZOREL unzip');
 
+/** @typedef {File | FileSystemDirectoryEntry} Given a file, or a dropped folder's entry */
+
 // The files under a dropped folder, every level.
+/**
+ * @param {FileSystemDirectoryEntry} directory
+ * @returns {Promise<File[]>}
+ */
 async function folderFiles(directory) {
+  /** @type {File[]} */
   const files = [];
   const reader = directory.createReader();
   // readEntries gives a folder's entries a part at a time, until none.
   for (;;) {
+    /** @type {FileSystemEntry[]} */
     const entries = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
     if (!entries.length) break;
     for (const entry of entries) {
-      if (entry.isDirectory) files.push(...await folderFiles(entry));
-      else files.push(await new Promise((resolve, reject) => entry.file(resolve, reject)));
+      if (isFolder(entry)) files.push(...await folderFiles(entry));
+      else {
+        const fileEntry = /** @type {FileSystemFileEntry} */ (entry);
+        files.push(await new Promise((resolve, reject) => fileEntry.file(resolve, reject)));
+      }
     }
   }
   return files;
 }
 
+/**
+ * @param {unknown} entry
+ * @returns {entry is FileSystemDirectoryEntry}
+ */
+function isFolder(entry) {
+  return Boolean(entry && /** @type {FileSystemEntry} */ (entry).isDirectory);
+}
+
 // Whether a name is a picture's by its extension, as the engine reads
 // pictures: a test of names once the engine has said its extensions.
 // Without the engine every file is kept, each then given the converter's reason.
+/** @returns {Promise<(name: string) => boolean>} */
 async function pictureTest() {
   try {
     await zorel.ready;
@@ -42,6 +62,10 @@ async function pictureTest() {
 }
 
 // The pictures in a zip, in the zip's order, named without their folders.
+/**
+ * @param {Blob} zip
+ * @param {(name: string) => boolean} isPicture
+ */
 async function zipFiles(zip, isPicture) {
   const data = new Uint8Array(await zip.arrayBuffer());
   const { files: inside } = await unzipper.ask('unzip', { bytes: data }, [data.buffer]);
@@ -61,14 +85,17 @@ async function zipFiles(zip, isPicture) {
 // {files, leftOut, failed: ["name: why"]} from the files and folders given:
 // folders' and zips' contents, maps only; a file given alone is kept
 // whatever its name, the converter says what it makes of it.
+/** @param {Given[]} given */
 async function expand(given) {
+  /** @type {File[]} */
   const files = [];
+  /** @type {string[]} */
   const failed = [];
   let leftOut = 0;
   const isPicture = await pictureTest();
   for (const item of given) {
     try {
-      if (item.isDirectory) {
+      if (isFolder(item)) {
         for (const file of await folderFiles(item)) {
           if (isPicture(file.name)) files.push(file);
           else if (kZipName.test(file.name)) given.push(file);
@@ -90,13 +117,18 @@ async function expand(given) {
 
 // What a drop gives, taken while the event lasts: a folder as its entry,
 // a file as itself.
+/**
+ * @param {DataTransfer} dataTransfer
+ * @returns {Given[]}
+ */
 function dropped(dataTransfer) {
+  /** @type {Given[]} */
   const given = [];
   const items = Array.from(dataTransfer.items || []).filter((i) => i.kind === 'file');
   if (!items.length) return Array.from(dataTransfer.files);
   for (const item of items) {
     const entry = item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
-    if (entry && entry.isDirectory) given.push(entry);
+    if (isFolder(entry)) given.push(entry);
     else given.push(item.getAsFile());
   }
   return given.filter(Boolean);
@@ -104,6 +136,10 @@ function dropped(dataTransfer) {
 
 // A pasted picture, named as the page names it when the clipboard gives
 // no name of its own.
+/**
+ * @param {DataTransfer} clipboardData
+ * @returns {File[]}
+ */
 function pasted(clipboardData) {
   let count = 0;
   return Array.from(clipboardData.files || []).map((file) => {

@@ -4,15 +4,25 @@
 // of a file that is there. Elsewhere the products stay downloads.
 import { freeName } from './api.js';
 
+// The File System Access API's calls that the DOM's types do not declare:
+// the picker, and the permissions of a handle.
+/** @type {any} */
+const pickers = window;
+/**
+ * @typedef {FileSystemDirectoryHandle & {queryPermission?: Function,
+ *   requestPermission?: Function}} Folder
+ */
+
 class FolderSaver {
   constructor() {
-    this.folder = null; // a FileSystemDirectoryHandle
+    /** @type {Folder | null} */
+    this.folder = null;
     this.written = new Set(); // names written this visit, in lower case
     this.queue = Promise.resolve();
   }
 
   static available() {
-    return typeof window.showDirectoryPicker === 'function';
+    return typeof pickers.showDirectoryPicker === 'function';
   }
 
   get name() {
@@ -21,9 +31,10 @@ class FolderSaver {
 
   // Asks the user for the folder; false when the picker was closed.
   async pick() {
+    /** @type {Folder} */
     let folder;
     try {
-      folder = await window.showDirectoryPicker({ id: 'zorel-products', mode: 'readwrite' });
+      folder = await pickers.showDirectoryPicker({ id: 'zorel-products', mode: 'readwrite' });
     } catch (error) {
       if (error.name === 'AbortError') return false;
       throw error;
@@ -45,6 +56,10 @@ class FolderSaver {
   // The folder of the last visit, when the browser still lets the page
   // write there without asking: true. Its name otherwise, for the page to
   // say; null when none was kept.
+  /**
+   * @param {Folder | null} kept
+   * @returns {Promise<true | string | null>}
+   */
   async restore(kept) {
     if (!kept) return null;
     const allowed = kept.queryPermission
@@ -58,6 +73,7 @@ class FolderSaver {
   // Anything of that name takes it, a folder too: a file cannot be made
   // there. Names written this visit are compared without case, as the
   // batch compares them.
+  /** @param {string} name */
   async taken(name) {
     if (this.written.has(name.toLowerCase())) return true;
     try {
@@ -73,6 +89,11 @@ class FolderSaver {
   // Writes `data` (a Blob or bytes) under `name` or the first free
   // numbered name, one product at a time so that two never choose the same
   // name; gives the name written. A product that cannot be written whole is removed.
+  /**
+   * @param {string} name
+   * @param {Blob | Uint8Array<ArrayBuffer>} data
+   * @returns {Promise<string>}
+   */
   save(name, data) {
     const folder = this.folder;
     const saved = this.queue.then(async () => {
@@ -94,6 +115,7 @@ class FolderSaver {
       }
       return fresh;
     });
+    /** @type {Promise<unknown>} */
     this.queue = saved.catch(() => {});
     return saved;
   }

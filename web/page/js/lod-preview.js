@@ -4,15 +4,31 @@
 // makes of the product and the verdict, in the engine's words.
 import { zorel } from './api.js';
 import { LodView } from './lod-view.js';
+import { readerLines, warns } from './reader-check.js';
+
+/** @typedef {import('../../worker/protocol.js').ReaderDocument} ReaderDocument */
+/** @typedef {import('../../worker/protocol.js').VerdictDocument} VerdictDocument */
 
 const kPhysics = 'physics';
 
 class LodPreview {
+  /**
+   * @param {{dialog: HTMLDialogElement, title: HTMLElement, typeSelect: HTMLSelectElement,
+   *   lodSelect: HTMLSelectElement, productCanvas: HTMLCanvasElement,
+   *   sourceCanvas: HTMLCanvasElement, report: HTMLElement, verdict: HTMLElement,
+   *   closeButton: HTMLElement}} elements
+   */
   constructor({ dialog, title, typeSelect, lodSelect, productCanvas, sourceCanvas, report,
     verdict: verdictLabel, closeButton }) {
-    Object.assign(this, { dialog, title, typeSelect, lodSelect, report, verdictLabel });
+    this.dialog = dialog;
+    this.title = title;
+    this.typeSelect = typeSelect;
+    this.lodSelect = lodSelect;
+    this.report = report;
+    this.verdictLabel = verdictLabel;
     this.views = [new LodView(productCanvas, 'Product'),
       new LodView(sourceCanvas, 'Source')];
+    /** @type {import('../../worker/protocol.js').Surfaces | null} */
     this.surfaces = null;
     // Both surfaces turn and zoom together, whichever is turned.
     for (const view of this.views) {
@@ -38,16 +54,23 @@ class LodPreview {
   }
 
   // Asks the core for the surfaces of `productBytes` and of the map it was
-  // made from, and opens the preview; gives {error} when they cannot be made.
+  // made from, and opens the preview with `check`, the product's {verdict,
+  // readers}; gives {error} when they cannot be made.
+  /**
+   * @param {string} name
+   * @param {import('../../worker/protocol.js').Bytes} sourceBytes
+   * @param {import('../../worker/protocol.js').Bytes} productBytes
+   * @param {{verdict: VerdictDocument, readers: ReaderDocument[]} | null} check
+   * @returns {Promise<{error?: string}>}
+   */
   async open(name, sourceBytes, productBytes, check) {
     const surfaces = await zorel.lodSurfaces(name, sourceBytes, productBytes);
-    if (surfaces.error !== undefined) return surfaces;
+    if ('error' in surfaces) return surfaces;
     this.surfaces = surfaces;
     this.title.textContent = '3-D Preview - ' + name;
-    this.report.textContent = check && check.readerLines ? check.readerLines.join('\n') : '';
-    this.verdictLabel.textContent = check ? 'Verdict: ' + check.verdict : '';
-    this.verdictLabel.classList.toggle('warning',
-      Boolean(check && (check.readersFail || check.error !== undefined)));
+    this.report.textContent = check ? readerLines(check.readers).join('\n') : '';
+    this.verdictLabel.textContent = check ? 'Verdict: ' + check.verdict.words : '';
+    this.verdictLabel.classList.toggle('warning', Boolean(check && warns(check.verdict)));
     if (!this.dialog.open) this.dialog.showModal();
     this.showMesh();
     this.views[0].canvas.focus();

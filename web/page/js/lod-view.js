@@ -12,18 +12,26 @@ const kMinZoom = 0.5;
 const kMaxZoom = 6;
 
 class LodView {
+  /**
+   * @param {HTMLCanvasElement} canvas
+   * @param {string} caption
+   */
   constructor(canvas, caption) {
     this.canvas = canvas;
     this.caption = caption;
-    this.points = null; // Float32Array of x, y, z, row by row
+    /** @type {Float32Array | null} */
+    this.points = null; // x, y, z, row by row
     this.rows = 0;
     this.columns = 0;
     this.yaw = 0.6;
     this.pitch = 0.45;
     this.zoom = 1;
+    /** @type {(yaw: number, pitch: number) => void} */
     this.onTurn = () => {};
+    /** @type {(zoom: number) => void} */
     this.onZoom = () => {};
     // One pointer turns; two pinch, their distance's change is the zoom.
+    /** @type {Map<number, {x: number, y: number}>} */
     const pointers = new Map();
     let spread = 0;
     const distance = () => {
@@ -48,6 +56,7 @@ class LodView {
         spread = now;
       }
     });
+    /** @param {PointerEvent} event */
     const stop = (event) => {
       pointers.delete(event.pointerId);
       spread = 0;
@@ -59,8 +68,10 @@ class LodView {
       this.zoomBy(Math.exp(-event.deltaY * 0.0015));
     }, { passive: false });
     canvas.addEventListener('keydown', (event) => {
+      /** @type {{[key: string]: number[]}} */
       const turns = { ArrowLeft: [-kKeyStep, 0], ArrowRight: [kKeyStep, 0],
         ArrowUp: [0, -kKeyStep], ArrowDown: [0, kKeyStep] };
+      /** @type {{[key: string]: number}} */
       const zooms = { '+': 1.25, '=': 1.25, '-': 0.8 };
       const turn = turns[event.key];
       if (turn) {
@@ -73,27 +84,42 @@ class LodView {
     });
   }
 
+  /** @param {number} zoom */
   setZoom(zoom) {
     this.zoom = Math.min(kMaxZoom, Math.max(kMinZoom, zoom));
     this.draw();
   }
 
+  /** @param {number} factor */
   zoomBy(factor) {
     this.setZoom(this.zoom * factor);
     this.onZoom(this.zoom);
   }
 
+  /**
+   * @param {Float32Array} points
+   * @param {number} rows
+   * @param {number} columns
+   */
   setSurface(points, rows, columns) {
     Object.assign(this, { points, rows, columns });
     this.draw();
   }
 
+  /**
+   * @param {number} yaw
+   * @param {number} pitch
+   */
   setTurn(yaw, pitch) {
     this.yaw = yaw;
     this.pitch = Math.min(kMaxPitch, Math.max(-kMaxPitch, pitch));
     this.draw();
   }
 
+  /**
+   * @param {number} yaw
+   * @param {number} pitch
+   */
   turnBy(yaw, pitch) {
     this.setTurn(this.yaw + yaw, this.pitch + pitch);
     this.onTurn(this.yaw, this.pitch);
@@ -136,8 +162,10 @@ class LodView {
     // triangles around it (weighted by their area); a triangle takes the
     // light of its corners, seen from either side, lit from the upper left,
     // with a highlight, and a little darker with distance.
+    /** @type {{a: number, b: number, c: number, n: number[]}[]} */
     const faces = [];
     const normals = new Float64Array(3 * count);
+    /** @type {(a: number, b: number, c: number) => void} */
     const add = (a, b, c) => {
       const u = [0, 1, 2].map((i) => turned[3 * b + i] - turned[3 * a + i]);
       const v = [0, 1, 2].map((i) => turned[3 * c + i] - turned[3 * a + i]);
@@ -158,6 +186,7 @@ class LodView {
     // The highlight's direction: halfway between the light and the onlooker (toward -y).
     const half = [light[0], light[1] - 1, light[2]];
     const halfLength = Math.hypot(half[0], half[1], half[2]);
+    /** @type {(p: number, facing: number[]) => {diffuse: number, shine: number}} */
     const litAt = (p, facing) => {
       let nx = normals[3 * p], ny = normals[3 * p + 1], nz = normals[3 * p + 2];
       const length = Math.hypot(nx, ny, nz) || 1;
@@ -187,6 +216,7 @@ class LodView {
     g.lineJoin = 'round';
     g.lineWidth = fewPoints ? 0.8 : 0.6;
     for (const t of triangles) {
+      /** @param {number} f */
       const shade = (f) => Math.min(255, Math.round(255 * (f * t.light + t.shine)));
       const fill = `rgb(${shade(0.62)}, ${shade(0.72)}, ${shade(0.86)})`;
       g.fillStyle = fill;

@@ -2,6 +2,7 @@
 // manifest is named and its service worker keeps its files. Opened from
 // file:// neither applies, and the page works as it always did.
 // Resolves to null when the page is kept for offline use, or to why not.
+/** @returns {Promise<string | null>} */
 function keepOffline() {
   if (!/^https?:$/.test(location.protocol)) return Promise.resolve(null);
   const link = document.createElement('link');
@@ -11,7 +12,7 @@ function keepOffline() {
   if (!('serviceWorker' in navigator)) {
     return Promise.resolve('this browser has no service workers, so the page needs its server');
   }
-  return navigator.serviceWorker.register('sw.js').then(() => null,
+  return navigator.serviceWorker.register('sw.js').then(() => /** @type {string | null} */ (null),
     (error) => 'the page could not be kept for offline use: ' + error.message);
 }
 

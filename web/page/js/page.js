@@ -3,7 +3,8 @@
 // build bundles the page's modules into one script from here.
 import { zorel } from './api.js';
 import { Batch } from './batch.js';
-import { quoted } from './captions.js';
+import { caption, quoted } from './captions.js';
+import { CheckList } from './check.js';
 import { Choices } from './choices.js';
 import * as DroppedFiles from './dropped-files.js';
 import { FolderSaver } from './folder-save.js';
@@ -15,12 +16,14 @@ import { StampPicker } from './stamp.js';
 import { StampStore } from './stamp-store.js';
 import * as ZipDownload from './zip-download.js';
 
+// The page's elements by id, each of the kind index.html makes it.
+/** @type {(id: string) => any} */
 const $ = (id) => document.getElementById(id);
 
 // For the browser tests alone, which make parts of the page throw on purpose
 // and expand a drop's folders as the browser gives them; the page's modules
 // import the converter's API from api.js; people's own scripts use the one it sets on window.
-window.zorelTestHooks = { Results, Batch, DroppedFiles };
+/** @type {any} */ (window).zorelTestHooks = { Results, Batch, DroppedFiles };
 
 const choices = new Choices();
 choices.load();
@@ -30,7 +33,9 @@ const lodPreview = new LodPreview({
   report: $('lod-report'), verdict: $('lod-verdict'), closeButton: $('lod-close'),
 });
 const saver = new FolderSaver();
+/** @type {Batch} */
 let batch = null;
+/** @type {Results} */
 const results = new Results({
   list: $('results'), progress: $('progress'), status: $('status'),
   openPreview: (...args) => lodPreview.open(...args),
@@ -46,21 +51,32 @@ const results = new Results({
   // The batch shows the file again as a new line; this one goes.
   onRetry: (line) => {
     results.remove(line);
-    batch.retry(line.file).catch((error) => results.showStatus(line.input + ' could not be tried again: ' +
-      error.message + '.'));
+    batch.retry(line.file).catch((/** @type {Error} */ error) => results.showStatus(line.input +
+      ' could not be tried again: ' + error.message + '.'));
     showActions();
   },
 });
 batch = new Batch(results, choices);
+// Pictures checked as they are, nothing converted.
+const checkList = new CheckList($('checked'));
+const checkInput = /** @type {HTMLInputElement} */ ($('check-maps'));
+checkInput.addEventListener('change', () => {
+  const files = Array.from(checkInput.files || []);
+  checkInput.value = '';
+  checkList.check(files).catch((error) => results.showStatus('Checking stopped: ' + error.message + '.'));
+});
 const preview = new Preview($('preview'), () => {});
 const stamp = new StampPicker({
   group: $('mask-group'), input: $('stamp-input'), builtinButton: $('stamp-builtin'),
   nameLabel: $('stamp-name'), errorLabel: $('stamp-error'), choices, preview,
 });
-// The lists of the engine's options, by option name; filled from it.
+// The lists of the engine's options, by option name; filled from it. Its
+// switches are made from it: a check box each, by option name.
+/** @type {{[option: string]: HTMLSelectElement}} */
 const lists = { size: $('size'), method: $('method') };
 const method = lists.method;
-const keepLod = $('keep-lod');
+/** @type {{[option: string]: HTMLInputElement}} */
+const switches = {};
 const downloadAll = $('download-all');
 const clear = $('clear');
 const cancel = $('cancel');
@@ -68,44 +84,54 @@ const onlyFailed = $('only-failed');
 const mapsInput = $('maps');
 const remedy = $('remedy');
 const remedyText = $('remedy-text');
-const remedyButton = $('keep-shape-again');
+const remedyButton = $('remedy-button');
 const methodNote = $('method-note');
 const setupNotes = $('setup-notes');
-// The keep option's caption, as the setup shows it.
-const keepCaption = keepLod.parentElement.textContent.trim();
 // What the remedy did to the batch, said until the batch is cleared.
 let remedySaid = '';
 // "Download all" packing its zip: the list stays as it is meanwhile.
 let packing = false;
 
+/** @type {import('../../worker/protocol.js').OptionChoices[]} */
 let options = []; // zorel.choices(), once the engine is ready
 
-// Each list's choices: the engine's words as values, its captions as text.
-function fillLists() {
+// Each list's choices: the engine's words as values, its captions as text;
+// each switch a check box after the lists, captioned by its choice "1".
+function fillControls() {
   for (const option of options) {
     const list = lists[option.name];
-    if (!list) continue;
-    list.replaceChildren(...option.choices.map((c) => new Option(c.caption, c.word)));
-    list.addEventListener('change', () => choices.set({ [option.name]: list.value }));
+    if (list) {
+      list.replaceChildren(...option.choices.map((c) => new Option(c.caption, c.word)));
+      list.addEventListener('change', () => choices.set({ [option.name]: list.value }));
+    } else if (option.isSwitch) {
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.id = 'option-' + option.name;
+      box.disabled = true;
+      const label = document.createElement('label');
+      label.className = 'check';
+      label.title = option.toolTip;
+      label.append(box, ' ' + option.choices[1].caption);
+      // The grid's first column stays empty beside it.
+      $('choices').append(document.createElement('span'), label);
+      box.addEventListener('change', () => choices.set({ [option.name]: box.checked }));
+      switches[option.name] = box;
+    }
   }
 }
 
-// True when the engine brings every choice of `option` to one, given the
-// other options as the user chose them: then there is nothing to choose.
-function fixed(option) {
-  const values = new Set(option.choices.map((c) =>
-    zorel.normalize(Object.assign({}, choices.wanted, { [option.name]: c.word }))[option.name]));
-  return values.size === 1;
-}
-
-// Each list shows what a conversion takes; a list the engine fixes is
-// greyed out and says why, and the user's own choice comes back with it.
+// Each control shows what a conversion takes; one the engine gives no
+// choice is greyed out (a list says why), and the user's own choice comes
+// back with the choice.
 function showChoices() {
+  const choosable = zorel.choosable(choices.wanted);
   for (const option of options) {
-    const list = lists[option.name];
-    if (!list) continue;
-    list.value = choices.values[option.name];
-    list.disabled = fixed(option);
+    const control = lists[option.name] || switches[option.name];
+    if (!control) continue;
+    const value = choices.values[option.name];
+    if (control instanceof HTMLInputElement) control.checked = value === true;
+    else control.value = String(value);
+    control.disabled = !choosable[option.name];
   }
   methodNote.hidden = !method.disabled;
   if (method.disabled) {
@@ -115,14 +141,11 @@ function showChoices() {
       quoted('method', used) + (String(wanted) === used ? '.'
         : '; ' + quoted('method', wanted) + ' comes back with the other sizes.');
   }
-  keepLod.checked = choices.values.keepLod;
-  // The engine fixes the method for the original size alone, and that is
-  // never rebuilt: there is nothing to keep either.
-  keepLod.disabled = method.disabled;
   stamp.showName();
 }
 
 // What could not be remembered or read back from the last visit.
+/** @param {{[topic: string]: string}} notes */
 function showNotes(notes) {
   const texts = Object.values(notes);
   setupNotes.replaceChildren(...texts.map((text) => {
@@ -147,37 +170,41 @@ function showActions() {
   showRemedy(idle && !packing);
 }
 
-// The batch's one action when products converted without keeping the
-// shape break up in some reader (the engine's verdict on their lines).
+// The batch's one action when products break up in some reader and the
+// engine's verdict on their lines names the action that mends them.
+/** @param {boolean} idle */
 function showRemedy(idle) {
   const count = batch.mendable;
   if (count > 0) remedySaid = '';
   remedy.hidden = count === 0 && !remedySaid;
   remedyButton.hidden = count === 0;
   remedyButton.disabled = !idle;
+  if (count > 0) remedyButton.textContent = batch.remedy.words;
   remedyText.textContent = count === 0 ? remedySaid
     : count === 1 ? '1 product does not keep its shape for every reader.'
       : count + ' products do not keep their shape for every reader.';
 }
 
 remedyButton.addEventListener('click', () => {
-  // The option turned on as the user would, remembered with the others.
-  choices.set({ keepLod: true });
-  const files = batch.convertKeepingShape();
-  remedySaid = '"' + keepCaption + '" is now on in the setup: ' +
+  const mend = batch.remedy;
+  // Its options set as the user would, remembered with the others.
+  choices.set(mend.options);
+  const captions = Object.entries(mend.options).map(([name, value]) =>
+    '"' + caption(name, typeof value === 'boolean' ? Number(value) : value) + '"');
+  const files = batch.convertAgain(mend);
+  remedySaid = captions.join(', ') + (captions.length === 1 ? ' is' : ' are') + ' now on in the setup: ' +
     (files === 1 ? 'the file of this batch is' : 'the ' + files + ' files of this batch are') +
     ' converted again with it.';
   showActions();
   remedyText.focus();
 });
 
-keepLod.addEventListener('change', () => choices.set({ keepLod: keepLod.checked }));
 // A preview that could not be drawn is said, not left showing the last one.
 let previewFailed = false;
 async function showPreview() {
   const picture = await preview.show(choices.options());
   if (!picture.current) return picture;
-  if (picture.error !== undefined) {
+  if ('error' in picture) {
     previewFailed = true;
     stamp.showError('The preview could not be drawn: ' + picture.error);
   } else if (previewFailed) {
@@ -195,6 +222,7 @@ showNotes(choices.notes);
 
 // `note` what was left out of what was given, said in the status until
 // the next files are given.
+/** @param {File[] | FileList} files */
 function convert(files, note = '') {
   results.note = note;
   batch.add(Array.from(files));
@@ -205,6 +233,7 @@ results.onChange = () => { if (!results.busy()) showActions(); };
 
 // Folders and zips dropped, pictures pasted: their maps converted, what
 // was left out said.
+/** @param {import('./dropped-files.js').Given[]} given */
 async function convertGiven(given) {
   const { files, leftOut, failed } = await DroppedFiles.expand(given);
   const said = [];
@@ -246,11 +275,13 @@ function showFolder() {
   folderName.textContent = saver.folder ? 'Into "' + saver.name + '"' : 'Downloads';
   folderDownloads.disabled = !saver.folder;
 }
+/** @param {string} text */
 function sayFolder(text) {
   folderError.textContent = text;
   folderError.hidden = !text;
 }
 // The folder is remembered for the next visit; what cannot be is said.
+/** @param {FileSystemDirectoryHandle | null} folder */
 async function keepFolder(folder) {
   try {
     await StampStore.writeFolder(folder);
@@ -350,17 +381,17 @@ showActions();
 zorel.ready.then(async () => {
   $('version').textContent = 'Ver.' + zorel.version;
   options = zorel.choices();
-  remedyButton.textContent = zorel.keepShapeRemedy;
   // The pickers offer the extensions the engine reads by.
+  /** @type {(extensions: readonly string[]) => string} */
   const accept = (extensions) => extensions.map((ext) => '.' + ext).join(',');
   mapsInput.accept = accept(zorel.pictureExtensions);
   $('stamp-input').accept = accept(zorel.stampExtensions);
-  fillLists();
+  fillControls();
   await choices.settle();
   showChoices();
   if (choices.stamp) {
     const picture = await preview.show(choices.options());
-    if (picture.error !== undefined) {
+    if ('error' in picture) {
       // The remembered stamp no longer reads: back to the built-in one, said.
       stamp.showError(picture.error + '; the built-in picture is used.');
       choices.set({ stamp: null });

@@ -3,61 +3,45 @@
 // every reader makes of it (the engine's verdict and lines) and its 3-D
 // preview, or why it was not converted; each line can be removed, and one not
 // converted tried again. Under them the progress bar with its status line.
-import { caption } from './captions.js';
+import { zorel } from './api.js';
+import { caption, quoted } from './captions.js';
+import { drawRest, forgetPictures, showPicture } from './line-pictures.js';
+import { Product } from './product.js';
+import { readerLines, warns } from './reader-check.js';
+/** @typedef {import('../../worker/protocol.js').ReaderDocument} ReaderDocument */
+/** @typedef {import('../../worker/protocol.js').VerdictDocument} VerdictDocument */
+/** @typedef {import('./api.js').ConvertOptions} ConvertOptions */
+/**
+ * A file's line: its product, or why there is none.
+ * @typedef {{item: HTMLElement, input: string, file: File, product: Product | null,
+ *   failed: boolean, damaged: boolean, preview?: {source: File, bytes: Uint8Array,
+ *   verdict: VerdictDocument, readers: ReaderDocument[]}}} Line
+ */
 
-// The choices a product was made with, as the setup words them.
+// The choices a product was made with, as the setup words them: each
+// list's caption, each switch that is on.
+/** @param {ConvertOptions} options */
 function choicesText(options) {
-  const parts = [caption('size', options.size), caption('method', options.method)];
-  if (options.keepLod) parts.push('shape kept for every reader');
+  const parts = [];
+  for (const option of zorel.choices()) {
+    const value = options[option.name];
+    if (!option.isSwitch) parts.push(caption(option.name, value));
+    else if (value) parts.push(caption(option.name, '1'));
+  }
   parts.push('mask: ' + (options.stamp ? options.stamp.name : 'Built-in'));
   return parts.join(', ');
-}
-
-// A product's bytes, with the Blob and its address made when first asked
-// for: each is a round trip to the browser, which in a batch of small maps
-// took most of a line's time. A large product becomes a Blob at once, as
-// the browser may keep a Blob out of the page's memory.
-const kBlobAtOnce = 1 << 20;
-class Product {
-  constructor(name, bytes) {
-    this.name = name;
-    this.given = false; // downloaded or saved
-    this.bytes = bytes;
-    this.made = null;
-    this.address = null;
-    if (bytes.byteLength > kBlobAtOnce) this.blob();
-  }
-
-  blob() {
-    if (!this.made) {
-      this.made = new Blob([this.bytes], { type: 'image/x-tga' });
-      this.bytes = null;
-    }
-    return this.made;
-  }
-
-  // The bytes as they are held: a Blob, or the bytes themselves while no
-  // Blob was needed.
-  data() {
-    return this.made || this.bytes;
-  }
-
-  url() {
-    if (!this.address) this.address = URL.createObjectURL(this.blob());
-    return this.address;
-  }
-
-  revoke() {
-    if (this.address) URL.revokeObjectURL(this.address);
-    this.address = null;
-  }
 }
 
 // A line's elements are cloned from templates made once, and the list
 // answers its lines' links and buttons itself: in a batch of many small
 // maps, making each element and listener one by one was a good part of a
 // line's time.
+/** @type {Map<string, HTMLTemplateElement>} */
 const templates = new Map();
+/**
+ * @param {string} html
+ * @returns {HTMLElement}
+ */
 function cloned(html) {
   let made = templates.get(html);
   if (!made) {
@@ -65,7 +49,7 @@ function cloned(html) {
     made.innerHTML = html;
     templates.set(html, made);
   }
-  return made.content.firstElementChild.cloneNode(true);
+  return /** @type {HTMLElement} */ (made.content.firstElementChild.cloneNode(true));
 }
 const kConvertedLine = '<li class="converted"><div class="line-head"><span class="line-name">' +
   '<a href="#"></a></span><span class="line-buttons"></span></div>' +
@@ -76,66 +60,11 @@ const kLodCheck = '<div class="lod-check"><button type="button" class="small" da
   '3-D Preview</button><details><summary></summary></details></div>';
 const kButton = '<button type="button" class="small"></button>';
 
-// The lines' pictures are drawn as they come into view: a batch of many
-// maps then draws only what can be seen. The rest are drawn a few at a time
-// once the batch has ended, so that a printed or saved page shows them too.
-const undrawn = new Map(); // canvas -> {width, height, rgba}, in the order made
-let drawingRest = false;
-function draw(canvas) {
-  const picture = undrawn.get(canvas);
-  if (!picture) return;
-  undrawn.delete(canvas);
-  if (inView) inView.unobserve(canvas);
-  const rgba = picture.rgba instanceof Uint8ClampedArray ? picture.rgba
-    : new Uint8ClampedArray(picture.rgba.buffer, picture.rgba.byteOffset, picture.rgba.byteLength);
-  canvas.getContext('2d').putImageData(new ImageData(rgba, picture.width, picture.height), 0, 0);
-}
-const inView = typeof IntersectionObserver === 'function'
-  ? new IntersectionObserver((entries) => {
-    for (const entry of entries) {
-      if (!entry.isIntersecting) continue;
-      draw(entry.target);
-    }
-  }, { rootMargin: '200px' })
-  : null;
-
-const kDrawnAtOnce = 16;
-function drawRest() {
-  if (drawingRest || !undrawn.size) return;
-  drawingRest = true;
-  const later = typeof requestIdleCallback === 'function' ? requestIdleCallback
-    : (step) => setTimeout(step, 0);
-  const step = () => {
-    let count = 0;
-    for (const canvas of undrawn.keys()) {
-      if (count++ === kDrawnAtOnce) break;
-      draw(canvas);
-    }
-    if (undrawn.size) later(step);
-    else drawingRest = false;
-  };
-  later(step);
-}
-
-// Pictures of lines taken off the list are not drawn.
-function forgetPictures(item) {
-  for (const canvas of item.querySelectorAll('canvas.picture')) {
-    undrawn.delete(canvas);
-    if (inView) inView.unobserve(canvas);
-  }
-}
-
-// A picture of {width, height, rgba} on `canvas`; the page's checkerboard
-// shows through where it is transparent.
-function showPicture(canvas, picture, label) {
-  canvas.width = picture.width;
-  canvas.height = picture.height;
-  canvas.setAttribute('aria-label', label);
-  undrawn.set(canvas, picture);
-  if (inView) inView.observe(canvas);
-  else draw(canvas);
-}
-
+/**
+ * @param {string} text
+ * @param {string} label
+ * @param {string} action
+ */
 function smallButton(text, label, action) {
   const button = cloned(kButton);
   button.textContent = text;
@@ -151,20 +80,42 @@ class Results {
   // preview and gives {error} when it cannot; `optionsOf(file)` the choices
   // a file was given with; `saver` the folder products are saved into;
   // `onRemove(line)` and `onRetry(line)` the lines' buttons.
+  /**
+   * @param {{list: HTMLElement, progress: HTMLProgressElement, status: HTMLElement,
+   *   openPreview: (name: string, source: File, bytes: Uint8Array,
+   *     check: {verdict: VerdictDocument, readers: ReaderDocument[]}) => Promise<{error?: string}>,
+   *   optionsOf?: (file: File) => ConvertOptions | undefined,
+   *   saver?: import('./folder-save.js').FolderSaver,
+   *   onRemove?: (line: Line) => void, onRetry?: (line: Line) => void,
+   *   uploadAdvice?: () => string | null}} parts
+   */
   constructor({ list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry, uploadAdvice }) {
-    Object.assign(this, { list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry,
-      uploadAdvice });
-    this.products = []; // Product, in the order shown
-    this.lines = []; // { item, input, file, product, failed, damaged }
+    this.list = list;
+    this.progress = progress;
+    this.status = status;
+    this.openPreview = openPreview;
+    this.optionsOf = optionsOf;
+    this.saver = saver;
+    this.onRemove = onRemove;
+    this.onRetry = onRetry;
+    this.uploadAdvice = uploadAdvice;
+    /** @type {Product[]} */
+    this.products = []; // in the order shown
+    /** @type {Line[]} */
+    this.lines = [];
     this.failures = 0;
     this.damaged = 0; // converted from a file cut short
     this.given = 0;
     this.done = 0;
     this.onChange = () => {};
     this.note = '';
+    /** @type {ReturnType<typeof setTimeout> | 0} */
     this.barTimer = 0; // the bar's next drawing, while a batch runs
+    /** @type {DocumentFragment | null} */
     this.unshown = null; // lines not yet in the list, while a batch runs
+    /** @type {ReturnType<typeof setTimeout> | 0} */
     this.showTimer = 0;
+    /** @type {WeakMap<Element, Line>} */
     this.lineOf = new WeakMap(); // a line's <li> -> its line
     list.addEventListener('click', (event) => this.clicked(event));
     // A product's link gets its address as a pointer comes over it, it takes
@@ -176,19 +127,29 @@ class Results {
 
   // The line an element of the list is part of, with the link or button
   // the element is in.
+  /**
+   * @param {EventTarget} target
+   * @param {string} selector
+   * @returns {{line: Line, found: HTMLElement} | null}
+   */
   lineAt(target, selector) {
-    const found = target instanceof Element ? target.closest(selector) : null;
+    const found = target instanceof Element
+      ? /** @type {HTMLElement | null} */ (target.closest(selector)) : null;
     const item = found && found.closest('li');
     const line = item && this.lineOf.get(item);
     return line ? { line, found } : null;
   }
 
+  /** @param {EventTarget} target */
   arm(target) {
     const at = this.lineAt(target, 'a[download]');
-    if (at && at.line.product && at.found.getAttribute('href') === '#') at.found.href = at.line.product.url();
+    if (at && at.line.product && at.found.getAttribute('href') === '#') {
+      at.found.setAttribute('href', at.line.product.url());
+    }
     return at;
   }
 
+  /** @param {Event} event */
   clicked(event) {
     const link = this.arm(event.target);
     if (link) {
@@ -204,15 +165,17 @@ class Results {
     else if (action === 'preview') this.preview(line);
   }
 
+  /** @param {Line} line */
   async preview(line) {
-    const { source, bytes, lod } = line.preview;
-    const opened = await this.openPreview(line.input, source, bytes, lod);
+    const { source, bytes, verdict, readers } = line.preview;
+    const opened = await this.openPreview(line.input, source, bytes, { verdict, readers });
     if (opened.error !== undefined) this.showStatus('No 3-D preview of ' + line.input + ': ' + opened.error);
   }
 
   // While a batch runs its lines join the list a few times a second, not
   // one by one: the browser lays the list out again each time lines join it,
   // which cost more than drawing them. The last ones join as the batch ends.
+  /** @param {HTMLElement} item */
   show(item) {
     if (!this.unshown) this.unshown = document.createDocumentFragment();
     this.unshown.append(item);
@@ -226,29 +189,34 @@ class Results {
     this.unshown = null;
   }
 
+  /** @param {number} count */
   added(count) {
     this.given += count;
     this.showProgress();
   }
 
-  // A product's line, from zorel.convert's answer with where it came from:
-  // `input` the file's name and `source` its bytes; `product` and `bytes`;
-  // `lod` the core's check of the product's readers; `notices` what the core
-  // says of it besides (an input that is itself a product of ours); `damage`
-  // what the reader made up of a file that holds less than its header
-  // promises; `pictures` the map's and the product's pixels, {map, product},
-  // when the converter gives them.
+  // A product's line, from zorel.convert's answer (the fields zorel-cli
+  // --json writes) with where it came from: `input` the file's name and
+  // `source` its bytes; `product` and `bytes`; `verdict` and `readers`, what
+  // every reader makes of the product when they were checked; `notices` what
+  // the core says of it besides (an input that is itself a product of ours);
+  // `damage` what the reader made up of a file that holds less than its
+  // header promises ('' for a clean file); `pictures` the map's and the
+  // product's pixels, {map, product}, when the converter gives them.
+  /**
+   * @param {import('./api.js').Converted & {input: string, source: File}} result
+   */
   converted(result) {
-    const { input, source, product, bytes, lod, notices, damage, pictures } = result;
+    const { input, source, product, bytes, verdict, readers, notices, damage, pictures } = result;
     const entry = new Product(product, bytes);
     this.products.push(entry);
     const item = cloned(kConvertedLine);
     const line = { item, input, file: source, product: entry, failed: false, damaged: false,
-      preview: { source, bytes, lod } };
+      preview: { source, bytes, verdict, readers } };
     this.lineOf.set(item, line);
     const [head, body] = item.children;
     const [name, buttons] = head.children;
-    const link = name.firstChild;
+    const link = /** @type {HTMLAnchorElement} */ (name.firstElementChild);
     link.download = product;
     link.textContent = product;
     name.prepend(input + ' \u2192 ');
@@ -261,15 +229,15 @@ class Results {
       head.after(used);
     }
     // The pictures on the left, what is said of the product beside them.
-    const details = body.firstChild;
+    const details = body.firstElementChild;
     if (pictures && pictures.map && pictures.product) {
       const shown = cloned(kPictures);
-      const [map, made] = shown.children;
+      const [map, made] = /** @type {HTMLCollectionOf<HTMLCanvasElement>} */ (shown.children);
       showPicture(map, pictures.map, 'The map ' + input);
       showPicture(made, pictures.product, 'The product ' + product);
       body.prepend(shown);
     }
-    if (damage !== undefined) {
+    if (damage) {
       line.damaged = true;
       this.damaged += 1;
       const said = document.createElement('div');
@@ -283,7 +251,8 @@ class Results {
       said.textContent = 'warning: ' + input + ' ' + notice;
       details.append(said);
     }
-    if (lod) details.append(this.lodCheck(input, lod));
+    // The page's batch always asks the readers.
+    details.append(this.lodCheck(input, verdict, readers));
     this.lines.push(line);
     this.show(item);
     if (this.saver && this.saver.folder) this.saveLine(line);
@@ -291,6 +260,7 @@ class Results {
   }
 
   // The product written into the chosen folder, said on its line.
+  /** @param {Line} line */
   async saveLine(line) {
     const { product, item } = line;
     const said = document.createElement('div');
@@ -311,6 +281,10 @@ class Results {
     }
   }
 
+  /**
+   * @param {Element} box
+   * @param {Line} line
+   */
   addButtons(box, line) {
     if (line.failed && line.file && this.onRetry) {
       box.append(smallButton('Retry', 'Retry ' + line.input, 'retry'));
@@ -321,33 +295,44 @@ class Results {
   // What every reader makes of the product, in the engine's words: its
   // verdict, with the readers' lines under it, and the remedy when a lossy
   // upload moves it.
-  lodCheck(input, lod) {
+  /**
+   * @param {string} input
+   * @param {VerdictDocument} verdict
+   * @param {ReaderDocument[]} readers
+   */
+  lodCheck(input, verdict, readers) {
     const box = cloned(kLodCheck);
     const [button, details] = box.children;
     button.setAttribute('aria-label', '3-D Preview of ' + input);
-    const summary = details.firstChild;
-    summary.textContent = 'Verdict: ' + lod.verdict;
-    summary.className = lod.readersFail || lod.uploadMoves || lod.error !== undefined
-      ? 'warning' : 'fine';
-    if (lod.readerLines && lod.readerLines.length) {
+    const summary = details.firstElementChild;
+    summary.textContent = 'Verdict: ' + verdict.words;
+    summary.className = warns(verdict) ? 'warning' : 'fine';
+    const said = readerLines(readers);
+    if (said.length) {
       const lines = document.createElement('pre');
-      lines.textContent = lod.readerLines.join('\n');
+      lines.textContent = said.join('\n');
       details.append(lines);
     }
-    if (lod.uploadMoves) {
+    if (verdict.kind === 'upload-moves' && verdict.remedy) {
       const note = document.createElement('p');
       note.className = 'lossy-note';
-      note.textContent = lod.remedy + '.';
+      note.textContent = verdict.remedy + '.';
       box.append(note);
     }
     return box;
   }
 
   // `file` is the file as it was given.
+  /**
+   * @param {string} input
+   * @param {string} reason
+   * @param {File} file
+   */
   skipped(input, reason, file) {
     this.failures += 1;
     const item = document.createElement('li');
     item.className = 'skipped';
+    /** @type {Line} */
     const line = { item, input, file,
       product: null, failed: true, damaged: false };
     this.lineOf.set(item, line);
@@ -370,6 +355,7 @@ class Results {
 
   // Takes a line off the list with its product; the focus goes to the
   // next line's first button, or the list's neighbour.
+  /** @param {Line} line */
   remove(line) {
     this.showLines();
     const at = this.lines.indexOf(line);
@@ -390,6 +376,7 @@ class Results {
     if (next) next.item.querySelector('button').focus();
   }
 
+  /** @param {Product} product */
   markGiven(product) {
     product.given = true;
     this.onChange();
@@ -448,6 +435,7 @@ class Results {
     this.showStatus();
   }
 
+  /** @param {string} [extra] */
   showStatus(extra) {
     let text;
     if (this.given === 0) {
@@ -463,8 +451,8 @@ class Results {
         `, ${this.failures} not converted.`;
     }
     // After a batch with products within 128 x 128: how to upload them.
-    const within = this.lines.some((line) => line.preview && line.preview.lod &&
-      line.preview.lod.losslessUpload);
+    const within = this.lines.some((line) => line.preview && line.preview.readers.some(
+      (reader) => reader.id === 'upload' && reader.figures.lossless));
     if (!this.busy() && within && this.uploadAdvice && this.uploadAdvice()) {
       text += ' ' + this.uploadAdvice() + '.';
     }

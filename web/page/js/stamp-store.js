@@ -7,12 +7,19 @@ const kStore = 'stamp';
 const kKey = 'stamp';
 const kFolderKey = 'folder';
 
+/** @typedef {{name: string, bytes: Uint8Array}} KeptStamp */
+
 // Why the browser refused, in words for a person.
+/**
+ * @param {any} error
+ * @returns {string}
+ */
 function why(error) {
   if (error && error.name === 'QuotaExceededError') return 'the browser has no room left for it';
   return (error && error.message) || String(error || 'the browser refused it');
 }
 
+/** @returns {Promise<IDBDatabase>} */
 function open() {
   return new Promise((resolve, reject) => {
     if (!window.indexedDB) {
@@ -35,11 +42,17 @@ function open() {
 
 // Runs `work(store)` in one transaction; resolves with what `work` gives
 // once the transaction has completed, rejects when it did not.
+/**
+ * @param {IDBTransactionMode} mode
+ * @param {(store: IDBObjectStore) => IDBRequest} work
+ * @returns {Promise<any>}
+ */
 async function transact(mode, work) {
   const database = await open();
   try {
     return await new Promise((resolve, reject) => {
       const transaction = database.transaction(kStore, mode);
+      /** @type {unknown} */
       let value;
       const request = work(transaction.objectStore(kStore));
       request.onsuccess = () => { value = request.result; };
@@ -56,6 +69,7 @@ const StampStore = {
   why,
 
   // {name, bytes} as kept, or null when none is.
+  /** @returns {Promise<KeptStamp | null>} */
   async read() {
     const kept = await transact('readonly', (store) => store.get(kKey));
     if (!kept || typeof kept.name !== 'string' || !(kept.bytes instanceof ArrayBuffer)) return null;
@@ -63,6 +77,7 @@ const StampStore = {
   },
 
   // Keeps `stamp` ({name, bytes}), or forgets the one kept when null.
+  /** @param {KeptStamp | null} stamp */
   async write(stamp) {
     await transact('readwrite', (store) => stamp
       ? store.put({ name: stamp.name, bytes: stamp.bytes.slice().buffer }, kKey)
@@ -75,6 +90,7 @@ const StampStore = {
     return kept && kept.kind === 'directory' ? kept : null;
   },
 
+  /** @param {FileSystemDirectoryHandle | null} folder */
   async writeFolder(folder) {
     await transact('readwrite', (store) => folder ? store.put(folder, kFolderKey) : store.delete(kFolderKey));
   },

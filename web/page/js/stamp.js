@@ -2,16 +2,27 @@
 // group, and "Built-in" to go back to the bundled stamp. A picture that cannot
 // be read is refused with its reason and the stamp stays as it was.
 import { zorel } from './api.js';
+/** @typedef {import('./stamp-store.js').KeptStamp} Stamp */
 
 // Only A to Z are lowered, as for the desktop's stamp rule.
+/** @param {string} name */
 function stampExtension(name) {
   const dot = name.lastIndexOf('.');
   return dot < 0 ? '' : name.slice(dot + 1).replace(/[A-Z]/g, (c) => c.toLowerCase());
 }
 
 class StampPicker {
+  /**
+   * @param {{group: HTMLElement, input: HTMLInputElement, builtinButton: HTMLButtonElement,
+   *   nameLabel: HTMLElement, errorLabel: HTMLElement, choices: import('./choices.js').Choices,
+   *   preview: import('./preview.js').Preview}} parts
+   */
   constructor({ group, input, builtinButton, nameLabel, errorLabel, choices, preview }) {
-    Object.assign(this, { group, input, builtinButton, nameLabel, errorLabel, choices, preview });
+    this.builtinButton = builtinButton;
+    this.nameLabel = nameLabel;
+    this.errorLabel = errorLabel;
+    this.choices = choices;
+    this.preview = preview;
     input.addEventListener('change', () => {
       if (input.files.length) this.take(input.files[0]);
       input.value = '';
@@ -32,16 +43,19 @@ class StampPicker {
     });
   }
 
+  /** @param {string} text */
   showError(text) {
     this.errorLabel.textContent = text;
     this.errorLabel.hidden = !text;
   }
 
   // `others`: how many more files were dropped with it, and not used.
+  /** @param {File} file */
   async take(file, others = 0) {
     // The engine's list of the stamp's extensions; without the engine the
     // preview says why no stamp can be read.
-    const extensions = await zorel.ready.then(() => zorel.stampExtensions, () => null);
+    const extensions = await zorel.ready.then(() => zorel.stampExtensions,
+      () => /** @type {readonly string[] | null} */ (null));
     if (extensions && !extensions.includes(stampExtension(file.name))) {
       this.showError(file.name + ' is not a TGA, PNG, JPEG or BMP picture; the stamp is unchanged.');
       return;
@@ -62,11 +76,13 @@ class StampPicker {
 
   // Tries the stamp in the preview first; only a readable one is kept.
   // Gives whether it was.
+  /** @param {Stamp | null} stamp */
   async use(stamp) {
+    /** @type {import('./api.js').ConvertOptions} */
     const options = Object.assign({}, this.choices.values);
     if (stamp) options.stamp = stamp;
     const picture = await this.preview.show(options);
-    if (picture.error !== undefined) {
+    if ('error' in picture) {
       this.showError(picture.error);
       return false;
     }

@@ -6,6 +6,16 @@ import { ZorelRequests, takesRequest } from '../../worker/protocol.js';
 /** @typedef {import('../../worker/protocol.js').WorkerKind} WorkerKind */
 /** @typedef {import('../../worker/protocol.js').Protocol} Protocol */
 /** @typedef {import('../../worker/protocol.js').AnswerMessage} AnswerMessage */
+/**
+ * @template {WorkerKind} K
+ * @template {keyof Protocol[K]} T
+ * @typedef {import('../../worker/protocol.js').RequestOf<K, T>} RequestOf
+ */
+/**
+ * @template {WorkerKind} K
+ * @template {keyof Protocol[K]} T
+ * @typedef {import('../../worker/protocol.js').AnswerOf<K, T>} AnswerOf
+ */
 
 // The workers' programs, set by the worker-sources-*.js scripts.
 /** @returns {{[kind: string]: Function}} */
@@ -47,11 +57,12 @@ function converterSource() {
   return converterProgram;
 }
 
+/** @template {WorkerKind} K the worker's kind, whose requests it takes */
 class WorkerLink {
   // `kind` names the worker's requests in ZorelRequests and its program in
   // ZorelWorkerSources; `name` is the worker's name in the browser's tools.
   /**
-   * @param {WorkerKind} kind
+   * @param {K} kind
    * @param {string} name
    */
   constructor(kind, name) {
@@ -117,10 +128,11 @@ class WorkerLink {
   // Sends a request of `type` with its `fields` (the objects in `transfer`
   // moved, not copied) and gives a Promise of the worker's answer.
   /**
-   * @param {string} type a request ZorelRequests lists for this worker
-   * @param {Object} [fields]
+   * @template {keyof Protocol[K] & string} T
+   * @param {T} type a request ZorelRequests lists for this worker
+   * @param {RequestOf<K, T>} fields
    * @param {Transferable[]} [transfer]
-   * @returns {Promise<any>}
+   * @returns {Promise<AnswerOf<K, T>>}
    */
   async ask(type, fields, transfer) {
     if (!takesRequest(this.kind, type)) {

@@ -3,12 +3,13 @@
 // a bad file's reason, the preview, the remembered choices, and no request
 // leaving the computer.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { unzipSync } from 'fflate';
-import { findCli, loadCore, projectRoot } from '../core-module.mjs';
+import { converted, findCli, loadCore, projectRoot } from '../core-module.mjs';
 import { runCli } from '../cli-run.mjs';
 import { chromiumPath, launchChromium } from '../chromium.mjs';
 import { startCountingProxy } from './counting-proxy.mjs';
@@ -174,7 +175,7 @@ test('maps given to the page give zorel-cli\'s products, a reason for a bad file
         assert.ok(Buffer.from(lines[i].bytes).equals(expected.bytes), `${lines[i].name} differs`);
         // What zorel-cli says of the file cut short, the line says too.
         assert.equal(lines[i].text.includes(`${map.split('/').pop()}: ${expected.damage}`),
-          expected.damage !== undefined, lines[i].text);
+          expected.damage !== '', lines[i].text);
       });
     }
 
@@ -263,13 +264,13 @@ test('the page is usable with the keyboard: Tab order, and the picker opened by 
   { skip }, async () => {
     const { page } = await openPage();
     const order = [];
-    for (let i = 0; i < 7; i++) {
+    for (let i = 0; i < 8; i++) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => document.activeElement.id));
     }
     // The Convert area first, then the setup.
-    assert.deepEqual(order, ['maps', 'only-failed', 'stamp-input', 'size', 'method', 'keep-lod',
-      'folder-pick']);
+    assert.deepEqual(order, ['maps', 'check-maps', 'only-failed', 'stamp-input', 'size', 'method',
+      'option-keepLod', 'folder-pick']);
     await page.focus('#maps');
     const chooser = await chooserByKey(page, 'Space');
     assert.equal(chooser.isMultiple(), true);
@@ -288,7 +289,7 @@ test('window.zorel: convert with every kind of bytes, a date, a stamp, and refus
     const date = [2026, 1, 2, 3, 4, 5];
     const core = await loadCore();
     const made = core.makeSetup({ size: '128', method: 'alpha' }, 'stamp.bmp', stamp);
-    const expected = Buffer.from(made.setup.convert('sphere_64x64.tga', sphere, date).bytes);
+    const expected = Buffer.from(converted(made.setup, 'sphere_64x64.tga', sphere, date).bytes);
     made.setup.delete();
     const got = await page.evaluate(async (base64, stampBase64, date, badDates) => {
       const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
@@ -410,8 +411,8 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
     const { page, errors } = await openPage();
     await page.select('#size', '64');
     await page.select('#method', 'mesh');
-    assert.equal(await page.$eval('#keep-lod', (c) => c.checked), false);
-    assert.equal(await page.$eval('#keep-lod', (c) => c.parentElement.textContent.trim()),
+    assert.equal(await page.$eval('#option-keepLod', (c) => c.checked), false);
+    assert.equal(await page.$eval('#option-keepLod', (c) => c.parentElement.textContent.trim()),
       'Keep the shape for every reader');
     // Two maps and a file that is no picture, given once.
     const given = [maps[0], maps[1], maps[3]];
@@ -424,25 +425,30 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
       // The engine's verdict and lines, as zorel-cli --check says them.
       assert.equal(check.verdict, 'Verdict: from far away it breaks up; in OpenSim it collides as a blob');
       assert.equal(check.warning, true);
-      assert.equal(check.lines.length, 6);
-      assert.match(check.lines[5], /^Upload: exact with "Use lossless compression" ticked; without it, lossy: /);
+      assert.equal(check.lines.length, 8);
+      assert.match(check.lines[6], /^Upload: exact with "Use lossless compression" ticked; without it, lossy: /);
       assert.match(check.lines[0],
         /^LOD 1: [1-9]\d* of \d+ points differ \(sphere \d+, .*\), largest difference \d+; [1-9]\d* read stamp pixels$/);
       assert.match(check.lines[4],
         /^Physics \(OpenSim\): [1-9]\d* of 1089 points differ from the map's vertices, largest difference \d+$/);
+      assert.match(check.lines[5],
+        /^Physics \(OpenSim, legacy mesher\): [1-9]\d* of 1089 points differ from the map's vertices, largest difference \d+$/);
+      // At 64 PrimMesher reads the physics mesher's pixels, unblended.
+      assert.match(check.lines[7],
+        /^PrimMesher \(LibreMetaverse\): vertices move up to \d+ levels, [1-9]\d* of 1089 by more than 4$/);
     }
-    assert.equal(await shown(page, '#keep-shape-again'), true);
+    assert.equal(await shown(page, '#remedy-button'), true);
     const offer = await page.$eval('#remedy', (r) => ({
       text: r.querySelector('p').textContent, button: r.querySelector('button').textContent }));
     assert.deepEqual(offer, { text: '2 products do not keep their shape for every reader.',
-      button: await page.evaluate(() => window.zorel.keepShapeRemedy) });
+      button: await page.evaluate(() => window.zorel.remedies[0].words) });
     assert.equal(offer.button, 'Convert again keeping the shape');
 
     // One click: the option turned on, said, and the same files converted again.
-    await page.click('#keep-shape-again');
+    await page.click('#remedy-button');
     await page.waitForFunction(() =>
-      document.getElementById('keep-shape-again').getClientRects().length === 0);
-    assert.equal(await page.$eval('#keep-lod', (c) => c.checked), true);
+      document.getElementById('remedy-button').getClientRects().length === 0);
+    assert.equal(await page.$eval('#option-keepLod', (c) => c.checked), true);
     assert.equal(await page.$eval('#remedy p', (p) => p.textContent),
       '"Keep the shape for every reader" is now on in the setup: the 3 files of this batch are ' +
       'converted again with it.');
@@ -454,16 +460,20 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
     assert.deepEqual(mended.map((m) => [m.verdict, m.warning]),
       [['Verdict: fine', false], ['Verdict: fine', false]]);
     for (const check of mended) {
-      assert.equal(check.lines.length, 6);
+      assert.equal(check.lines.length, 8);
       for (const line of check.lines.slice(0, 4)) assert.doesNotMatch(line, /stamp/);
       assert.equal(check.lines[4], 'Physics (OpenSim): 0 of 1089 points differ from the map\'s vertices');
+      assert.equal(check.lines[5],
+        'Physics (OpenSim, legacy mesher): 0 of 1089 points differ from the map\'s vertices');
+      assert.equal(check.lines[7],
+        'PrimMesher (LibreMetaverse): vertices move up to 0 levels, 0 of 1089 by more than 4');
     }
     assert.equal(await shown(page, '#remedy'), true);
-    assert.equal(await shown(page, '#keep-shape-again'), false);
+    assert.equal(await shown(page, '#remedy-button'), false);
     // The products are those of the engine keeping the shape.
     const core = await loadCore();
     const made = core.makeSetup({ size: '64', method: 'mesh', keepLod: true }, '', null);
-    const expected = Buffer.from(made.setup.convert('sphere_64x64.tga', readFileSync(maps[0]), null).bytes);
+    const expected = Buffer.from(converted(made.setup, 'sphere_64x64.tga', readFileSync(maps[0]), null).bytes);
     made.setup.delete();
     const product = await page.$eval('#results li a', async (a) => {
       a.focus(); // the link's address is made as it takes the focus
@@ -476,7 +486,7 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
     assert.equal(await shown(page, '#remedy'), false);
     await page.reload();
     await pageReady(page);
-    assert.equal(await page.$eval('#keep-lod', (c) => c.checked), true);
+    assert.equal(await page.$eval('#option-keepLod', (c) => c.checked), true);
     assert.deepEqual(errors, []);
     await page.browserContext().close();
   });
@@ -538,8 +548,8 @@ test('a product a lossy upload moves says what mends it; the 3-D preview draws e
     const checks = await verdicts(page);
     assert.deepEqual([checks[1].verdict, checks[1].warning],
       ['Verdict: uploaded, it is coded lossy and its vertices move by more than 4 levels', true]);
-    assert.match(checks[1].lines[5], /^Upload, lossy \(OpenJPEG at the viewer's 8:1\): vertices move up to/);
-    assert.match(checks[0].lines[5], /^Upload: exact with "Use lossless compression" ticked; without it/);
+    assert.match(checks[1].lines[6], /^Upload, lossy \(OpenJPEG at the viewer's 8:1\): vertices move up to/);
+    assert.match(checks[0].lines[6], /^Upload: exact with "Use lossless compression" ticked; without it/);
     // The 64 product is within 128 x 128: the status says to tick the box.
     assert.match(await page.$eval('#status', (s) => s.textContent),
       /Upload products of 128x128 pixels or less with "Use lossless compression" ticked/);
@@ -614,20 +624,66 @@ test('window.zorel: keepLod and lodCheck give zorel-cli --keep-shape\'s product 
       for (const byte of r.bytes) text += String.fromCharCode(byte);
       const surfaces = await window.zorel.lodSurfaces('torus_128x128.png', bytes, r.bytes);
       const lod1 = surfaces.product[0];
-      return { base64: btoa(text), lines: r.lod.readerLines, verdict: r.lod.verdict,
-        readersFail: r.lod.readersFail, physics: r.lod.physics, physicsRows: surfaces.physics.product.rows,
+      return { base64: btoa(text), input: r.input, product: r.product, verdict: r.verdict,
+        readers: r.readers, notices: r.notices, damage: r.damage, physicsRows: surfaces.physics.product.rows,
         types: surfaces.types, rows: lod1.rows, columns: lod1.columns, points: lod1.types[0].length };
     }, readFileSync(maps[1]).toString('base64'));
     const product = Buffer.from(got.base64, 'base64');
     // The CLI writes today's date; the page too, without `date`.
     assert.ok(product.equals(expected.bytes), 'the keep-shape products differ');
-    assert.deepEqual(got.lines, expected.readers.lines);
-    assert.equal(got.verdict, expected.readers.verdict);
-    assert.equal(got.readersFail, false);
-    assert.deepEqual(got.physics, { points: 1089, differing: 0, largest: 0, productOff: 0 });
+    // The fields zorel-cli --json writes, from the same serializer.
+    assert.deepEqual([got.input, got.product], ['torus_128x128.png', 'torus_128x128_Protected.tga']);
+    for (const field of ['verdict', 'readers', 'notices', 'damage']) {
+      assert.deepEqual(got[field], expected[field], field);
+    }
+    assert.equal(got.verdict.kind, 'fine');
+    const physics = got.readers.find((reader) => reader.id === 'physics-opensim');
+    assert.deepEqual(physics.figures, { points: 1089, differing: 0, largest: 0, productOff: 0 });
     assert.equal(got.physicsRows, 33);
     assert.deepEqual(got.types, ['sphere', 'torus', 'plane', 'cylinder']);
     assert.equal(got.points, 3 * got.rows * got.columns);
+    await page.browserContext().close();
+  });
+
+test('"Check..." says what zorel-cli --check-only says of each picture as it is, converting nothing',
+  { skip }, async (t) => {
+    const cli = findCli();
+    if (!cli) return t.skip('no zorel-cli built');
+    // Products of the sphere made without and with keeping the shape, the
+    // torus as it is, and a file that is no picture.
+    const given = [join(work, 'lost_Protected.tga'), join(work, 'kept_Protected.tga'), maps[1], maps[3]];
+    for (const [n, keepLod] of [false, true].entries()) {
+      const { outcome: made } = runCli(cli, [maps[0]], { size: '64', method: 'mesh', keepLod });
+      writeFileSync(given[n], made.get(maps[0]).bytes);
+    }
+    const home = mkdtempSync(join(tmpdir(), 'zorel-check-'));
+    const run = spawnSync(cli, ['--check-only', '--json', '--', ...given], { encoding: 'utf8',
+      env: { ...process.env, HOME: home, XDG_CONFIG_HOME: join(home, '.config') } });
+    assert.equal(run.status, 1, run.stderr);
+    const document = JSON.parse(run.stdout);
+    const expected = document.products.map((p) => ({ verdict: 'Verdict: ' + p.verdict.words,
+      lines: p.readers.map((r) => r.line).filter(Boolean).join('\n'),
+      warning: p.verdict.kind === 'shape-lost' }));
+    expected.push({ verdict: 'Not checked: ' + document.notConverted[0].reason, lines: null, warning: true });
+    assert.deepEqual(document.products.map((p) => p.verdict.kind), ['shape-lost', 'fine', 'fine']);
+
+    const { page, errors } = await openPage();
+    await (await page.$('#check-maps')).uploadFile(...given);
+    await page.waitForFunction((n) => {
+      const lines = document.querySelectorAll('#checked li');
+      return lines.length === n && Array.from(lines).every((li) => li.querySelector('p'));
+    }, { timeout: 60000 }, given.length);
+    const shown = await page.evaluate(() => Array.from(document.querySelectorAll('#checked li'), (li) => {
+      const verdict = li.querySelector('p');
+      const lines = li.querySelector('pre');
+      return { name: li.querySelector('strong').textContent, verdict: verdict.textContent,
+        lines: lines ? lines.textContent : null, warning: verdict.className === 'warning' };
+    }));
+    assert.deepEqual(shown.map((line) => line.name), given.map((file) => file.split('/').pop()));
+    assert.deepEqual(shown.map(({ verdict, lines, warning }) => ({ verdict, lines, warning })), expected);
+    // Nothing was converted.
+    assert.equal(await page.evaluate(() => document.querySelectorAll('#results li').length), 0);
+    assert.deepEqual(errors, []);
     await page.browserContext().close();
   });
 
@@ -776,7 +832,7 @@ test('a stamp picture is kept whatever its size, and one remembered in localStor
     // A conversion uses it.
     const core = await loadCore();
     const made = core.makeSetup({ size: '128', method: 'mesh' }, 'old.tga', small);
-    const expected = Buffer.from(made.setup.convert('sphere_64x64.tga', readFileSync(maps[0]), null).bytes);
+    const expected = Buffer.from(converted(made.setup, 'sphere_64x64.tga', readFileSync(maps[0]), null).bytes);
     made.setup.delete();
     await (await page.$('#maps')).uploadFile(maps[0]);
     await waitForResults(page, 1);
@@ -841,7 +897,7 @@ test('"TGA:Original size" greys the method out and says why; the user\'s method 
       size: document.getElementById('size').value,
       method: document.getElementById('method').value,
       methodOff: document.getElementById('method').disabled,
-      keepOff: document.getElementById('keep-lod').disabled,
+      keepOff: document.getElementById('option-keepLod').disabled,
       note: document.getElementById('method-note').hidden ? ''
         : document.getElementById('method-note').textContent,
     }));
@@ -856,7 +912,7 @@ test('"TGA:Original size" greys the method out and says why; the user\'s method 
     // A product of the original size is made with "Alpha blend".
     const core = await loadCore();
     const made = core.makeSetup({ size: 'original', method: 'alpha' }, '', null);
-    const expected = Buffer.from(made.setup.convert('sphere_64x64.tga', readFileSync(maps[0]), null).bytes);
+    const expected = Buffer.from(converted(made.setup, 'sphere_64x64.tga', readFileSync(maps[0]), null).bytes);
     made.setup.delete();
     await (await page.$('#maps')).uploadFile(maps[0]);
     await waitForResults(page, 1);

@@ -8,7 +8,7 @@ import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, unlinkS
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { corpus, findCli, loadCore, projectRoot, skipUnlessRequired, testdata } from '../core-module.mjs';
+import { converted, corpus, findCli, loadCore, projectRoot, skipUnlessRequired, testdata } from '../core-module.mjs';
 import { runCli } from '../cli-run.mjs';
 import { chromiumPath, launchChromium } from '../chromium.mjs';
 
@@ -323,7 +323,7 @@ test('small files are read by the page and large ones by the converter, with the
     const core = await loadCore();
     const made = core.makeSetup({ size: 'original' }, '', null);
     const expected = [['big.tga', bigBytes], ['sphere_64x64.tga', readFileSync(small)]]
-      .map(([name, bytes]) => Array.from(made.setup.convert(name, bytes, null).bytes));
+      .map(([name, bytes]) => Array.from(converted(made.setup, name, bytes, null).bytes));
     made.setup.delete();
     assert.deepEqual(shown.map((l) => l.name), ['big_Protected.tga', 'sphere_64x64_Protected.tga']);
     assert.ok(shown[0].bytes.length > 16 << 20);

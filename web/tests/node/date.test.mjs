@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { loadCore, projectRoot } from '../core-module.mjs';
+import { converted, loadCore, projectRoot } from '../core-module.mjs';
 import { productDate } from '../cli-run.mjs';
 import { refusedDates, takenDates } from '../date-cases.mjs';
 
@@ -14,14 +14,15 @@ test('setup.convert writes the date given, refuses a bad one, and takes null as 
   const sphere = readFileSync(join(projectRoot, 'examples', 'sphere_64x64.tga'));
   const made = core.makeSetup({ size: '64' }, '', null);
   for (const date of takenDates) {
-    const got = made.setup.convert('sphere_64x64.tga', sphere, date);
+    const got = converted(made.setup, 'sphere_64x64.tga', sphere, date);
     assert.deepEqual(productDate(Buffer.from(got.bytes)), date);
   }
   for (const [date, reason] of refusedDates) {
-    assert.deepEqual(made.setup.convert('sphere_64x64.tga', sphere, date), { reason }, String(date));
+    assert.deepEqual(converted(made.setup, 'sphere_64x64.tga', sphere, date),
+      { input: 'sphere_64x64.tga', reason }, String(date));
   }
   const now = new Date();
-  const today = productDate(Buffer.from(made.setup.convert('sphere_64x64.tga', sphere, null).bytes));
+  const today = productDate(Buffer.from(converted(made.setup, 'sphere_64x64.tga', sphere, null).bytes));
   assert.deepEqual(today.slice(3), [0, 0, 0]);
   assert.equal(today[0], now.getFullYear());
   made.setup.delete();

@@ -6,7 +6,7 @@ import { copyFileSync, existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { findCli, loadCore, projectRoot, skipUnlessRequired, testdata } from '../core-module.mjs';
+import { converted, findCli, loadCore, projectRoot, skipUnlessRequired, testdata } from '../core-module.mjs';
 import { productDate, runCli } from '../cli-run.mjs';
 import { refusedDates, takenDates } from '../date-cases.mjs';
 
@@ -62,7 +62,7 @@ test('every extension the engine gives is read by the module and by zorel-cli al
     // The sample the extension's reader takes: the module tells which.
     for (const sample of samples) {
       const file = join(work, `map_${ext}.${ext}`);
-      const got = made.setup.convert(`map_${ext}.${ext}`, readFileSync(sample), null);
+      const got = converted(made.setup, `map_${ext}.${ext}`, readFileSync(sample), null);
       if (got.reason !== undefined) continue;
       copyFileSync(sample, file);
       expected.set(file, Buffer.from(got.bytes));

@@ -5,7 +5,7 @@ import { mkdtempSync, readFileSync, truncateSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { findCli, loadCore, projectRoot } from '../core-module.mjs';
+import { converted, findCli, loadCore, projectRoot } from '../core-module.mjs';
 import { runCli } from '../cli-run.mjs';
 import { tgaBytes as tga } from '../tga-bytes.mjs';
 
@@ -22,7 +22,7 @@ test('hostile headers and oversized files give reasons without taking memory', a
     ['header.bmp', new Uint8Array([0x42, 0x4d, 1, 2, 3]), undefined],
   ];
   for (const [name, bytes, reason] of cases) {
-    const result = setup.convert(name, bytes, null);
+    const result = converted(setup, name, bytes, null);
     assert.equal(result.product, undefined, name);
     assert.ok(result.reason, name);
     if (reason) assert.equal(result.reason, reason, name);
@@ -31,7 +31,7 @@ test('hostile headers and oversized files give reasons without taking memory', a
   // Over the loader's 1 GiB limit: refused before a byte is copied in, with
   // zorel-cli's words for such a file.
   const big = new Uint8Array(2 ** 30 + 1);
-  assert.deepEqual(setup.convert('big.tga', big, null), { reason: core.tooLargeReason() });
+  assert.deepEqual(converted(setup, 'big.tga', big, null), { input: 'big.tga', reason: core.tooLargeReason() });
   const cli = findCli();
   if (cli) {
     const sparse = join(mkdtempSync(join(tmpdir(), 'zorel-big-')), 'big.tga');
@@ -40,7 +40,7 @@ test('hostile headers and oversized files give reasons without taking memory', a
     const { outcome } = runCli(cli, [sparse], { size: 'original', method: 'alpha' });
     assert.equal(outcome.get(sparse).reason, core.tooLargeReason());
   }
-  assert.ok(setup.convert('sphere_64x64.tga', sphere, null).product);
+  assert.ok(converted(setup, 'sphere_64x64.tga', sphere, null).product);
   setup.delete();
 });
 
@@ -59,13 +59,13 @@ test('running out of the module\'s memory is a reason, and the module goes on', 
   core._free(hogs[room].block);
   hogs.splice(room, 1);
   const picture = tga(2048, 2048, 2048 * 2048 * 3);
-  const starved = setup.convert('big_picture.tga', picture, null);
+  const starved = converted(setup, 'big_picture.tga', picture, null);
   assert.equal(starved.reason, 'out of memory');
   for (const { block } of hogs) core._free(block);
-  const fed = setup.convert('big_picture.tga', picture, null);
+  const fed = converted(setup, 'big_picture.tga', picture, null);
   assert.equal(fed.product, 'big_picture_Protected.tga');
   // Header, extension area and footer as in a small product.
-  const small = setup.convert('sphere_64x64.tga', sphere, null).bytes.length;
+  const small = converted(setup, 'sphere_64x64.tga', sphere, null).bytes.length;
   assert.equal(fed.bytes.length - 2048 * 2048 * 4, small - 64 * 64 * 4);
   setup.delete();
 });

@@ -2,7 +2,7 @@
 // input that is itself one of our products is converted, and said.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { loadCore } from '../core-module.mjs';
+import { converted, loadCore } from '../core-module.mjs';
 
 // A 64 x 64 uncompressed 24-bit TGA of noise, rows from the bottom.
 function noiseMap() {
@@ -23,10 +23,10 @@ function noiseMap() {
 test('a product of ours given again is converted with a notice', async () => {
   const core = await loadCore();
   const made = core.makeSetup({ size: '64', method: 'alpha' }, '', null);
-  const first = made.setup.convert('dome.tga', noiseMap(), null);
+  const first = converted(made.setup, 'dome.tga', noiseMap(), null);
   assert.equal(first.reason, undefined);
-  assert.equal(first.notices, undefined);
-  const again = made.setup.convert('dome_Protected.tga', first.bytes, null);
+  assert.deepEqual(first.notices, []);
+  const again = converted(made.setup, 'dome_Protected.tga', first.bytes, null);
   assert.equal(again.reason, undefined);
   assert.deepEqual(again.notices,
     ['is itself a product of zorel (its TGA names our author); it was protected again']);

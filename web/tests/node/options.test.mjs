@@ -14,6 +14,14 @@ test('choices() is the engine\'s option table, words and captions', async () => 
     method: [['alpha', 'Alpha blend'], ['mesh', 'Mesh transparent']],
     keepLod: [['0', 'As designed'], ['1', 'Keep the shape for every reader']],
   });
+  // How the setup shows each: a list after its label, a switch as a check box.
+  const shown = Object.fromEntries(core.choices().map((option) =>
+    [option.name, [option.isSwitch, option.label, option.toolTip !== '']]));
+  assert.deepEqual(shown, {
+    size: [false, 'Basic format of saved File:', false],
+    method: [false, 'Protect method:', false],
+    keepLod: [true, '', true],
+  });
 });
 
 test('normalize() and makeSetup() bring options into range as the engine does', async () => {
@@ -49,3 +57,13 @@ test('inRangeTable() holds every combination of choices once, as normalize() bri
   assert.equal(new Set(table.map((e) => JSON.stringify(e.given))).size, combinations);
   for (const { given, options } of table) assert.deepEqual(core.normalize(given), { options });
 });
+
+test('inRangeTable() says which options have a choice to make: none but the size at the original size',
+  async () => {
+    const core = await loadCore();
+    for (const { options, choosable } of core.inRangeTable()) {
+      const original = options.size === 'original';
+      assert.deepEqual(choosable, { size: true, method: !original, keepLod: !original },
+        JSON.stringify(options));
+    }
+  });

@@ -6,7 +6,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { basename, join } from 'node:path';
 import { test } from 'node:test';
-import { corpus, loadCore, projectRoot, skipUnlessRequired, testdata } from '../core-module.mjs';
+import { converted, corpus, loadCore, projectRoot, skipUnlessRequired, testdata } from '../core-module.mjs';
 
 const simdPath = join(projectRoot, 'build-web', 'module-simd', 'zorel-core.js');
 const noData = skipUnlessRequired(!existsSync(testdata) ? 'no ../shared/testdata' : false);
@@ -29,11 +29,10 @@ test('the SIMD build gives the plain build\'s products and reasons on the corpus
         options.stamp ? basename(options.stamp) : '', options.stamp ? readFileSync(options.stamp) : null));
       for (const file of corpus()) {
         const input = readFileSync(file);
-        const [a, b] = setups.map((made) => made.setup.convert(basename(file), input, fixedDate));
-        assert.equal(b.reason, a.reason, file);
-        assert.equal(b.product, a.product, file);
+        const [a, b] = setups.map((made) => converted(made.setup, basename(file), input, fixedDate));
         if (a.bytes) assert.ok(Buffer.from(a.bytes).equals(Buffer.from(b.bytes)), `${file}: the products differ`);
-        assert.deepEqual(b.lod, a.lod, file);
+        // The same document: reason or product, verdict and every reader's figures.
+        assert.deepEqual({ ...b, bytes: null }, { ...a, bytes: null }, file);
         compared += 1;
       }
       for (const made of setups) made.setup.delete();
@@ -61,7 +60,7 @@ test('a product carries small pictures of the map and of the product, from its c
     ];
     for (const { file, size, map, product } of cases) {
       const made = core.makeSetup({ size, method: 'alpha', pictures: true }, '', null);
-      const got = made.setup.convert(basename(file), readFileSync(join(projectRoot, 'examples', file)), fixedDate);
+      const got = converted(made.setup, basename(file), readFileSync(join(projectRoot, 'examples', file)), fixedDate);
       assert.equal(got.reason, undefined, file);
       const { pictures } = got;
       assert.deepEqual([pictures.map.width, pictures.map.height], map, file);
@@ -86,15 +85,24 @@ test('a product carries small pictures of the map and of the product, from its c
         const at = (y * pictures.product.width + x) * 4;
         assert.deepEqual([...pictures.product.rgba.subarray(at, at + 4)], mean, `${file} (${x}, ${y})`);
       }
+      // A product no larger than its thumbnail is its thumbnail, transparency
+      // and all, though the thumbnail is drawn from the conversion's pictures.
+      if (scale === 1) {
+        const written = [];
+        for (let y = 0; y < product[1]; y++) {
+          for (let x = 0; x < product[0]; x++) written.push(...tgaPixel(tga, x, y));
+        }
+        assert.ok(Buffer.from(pictures.product.rgba).equals(Buffer.from(written)), file);
+      }
       made.setup.delete();
     }
     // Without asking, no pictures; a larger picture's are 128 on the longer side.
     const plain = core.makeSetup({ size: '64' }, '', null);
     const input = readFileSync(join(projectRoot, 'examples', 'sphere_64x64.tga'));
-    assert.equal(plain.setup.convert('sphere_64x64.tga', input, fixedDate).pictures, undefined);
+    assert.equal(converted(plain.setup, 'sphere_64x64.tga', input, fixedDate).pictures, undefined);
     plain.setup.delete();
     const made = core.makeSetup({ size: 'original', pictures: true }, '', null);
-    const got = made.setup.convert('wide.png', readFileSync(join(testdata, 'stamps', 'stamp_300x200.png')),
+    const got = converted(made.setup, 'wide.png', readFileSync(join(testdata, 'stamps', 'stamp_300x200.png')),
       fixedDate);
     assert.equal(got.reason, undefined);
     for (const picture of [got.pictures.map, got.pictures.product]) {
@@ -113,7 +121,7 @@ test('a product\'s surfaces from the pictures its conversion kept are those deco
       const made = core.makeSetup({ size, method: 'mesh', pictures: true }, '', null);
       for (const file of files) {
         const input = readFileSync(file);
-        const got = made.setup.convert(basename(file), input, fixedDate);
+        const got = converted(made.setup, basename(file), input, fixedDate);
         if (got.reason !== undefined) continue;
         assert.ok(Number.isInteger(got.kept), file);
         assert.deepEqual(core.keptLodSurfaces(got.kept), core.lodSurfaces(basename(file), input, got.bytes),

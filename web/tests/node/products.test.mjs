@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { test } from 'node:test';
-import { corpus, findCli, loadCore, skipUnlessRequired, testdata } from '../core-module.mjs';
+import { converted, corpus, findCli, loadCore, skipUnlessRequired, testdata } from '../core-module.mjs';
 import { productDate, runCli } from '../cli-run.mjs';
 
 const cli = findCli();
@@ -22,6 +22,14 @@ function namer(core) {
     taken.add(name.toLowerCase());
     return name;
   };
+}
+
+// What a result's document says of a product besides which files it names
+// and their bytes: verdict, readers, notices, damage.
+function saidOf(result) {
+  const { verdict, readers, notices, damage, ...rest } = result;
+  assert.deepEqual(Object.keys(rest).sort(), ['bytes', 'input', 'product']);
+  return { verdict, readers, notices, damage };
 }
 
 const cases = [
@@ -60,7 +68,7 @@ for (const choice of cases) {
       assert.ok(expected, `zorel-cli said nothing of ${file}`);
       const date = expected.bytes ? productDate(expected.bytes) : null;
       const input = readFileSync(file);
-      const got = made.setup.convert(basename(file), input, date);
+      const got = converted(made.setup, basename(file), input, date);
       if (expected.reason !== undefined) {
         assert.equal(got.product, undefined, `${file}: zorel-cli refused it: ${expected.reason}`);
         assert.equal(got.reason, expected.reason, file);
@@ -70,19 +78,17 @@ for (const choice of cases) {
       assert.equal(got.reason, undefined, `${file}: ${got.reason}`);
       assert.equal(name(got.product), basename(expected.product), file);
       assert.ok(Buffer.from(got.bytes).equals(expected.bytes), `${file}: the products differ`);
-      assert.equal(got.damage, expected.damage, file);
+      // The same document as zorel-cli --json's, from the same serializer; the
+      // check from the conversion that made the product, or none.
+      assert.deepEqual(saidOf(got), saidOf(expected), file);
+      assert.equal(got.input, basename(file));
       products += 1;
-      if (got.damage !== undefined) damaged += 1;
+      if (got.damage) damaged += 1;
       if (!choice.checkLod) {
-        assert.equal(got.lod, undefined, file);
+        assert.deepEqual([got.readers, got.verdict.kind], [[], 'not-checked'], file);
         continue;
       }
-      // The check comes from the conversion that made the product.
-      const check = got.lod;
-      assert.deepEqual(check.readerLines, expected.readers.lines, file);
-      assert.equal(check.verdict, expected.readers.verdict, file);
-      assert.equal(check.readsStamp, check.lods.some((lod) => lod.stampReads > 0), file);
-      if (check.readsStamp) stampReads += 1;
+      if (got.readers.some((reader) => reader.figures.stampReads > 0)) stampReads += 1;
     }
     assert.ok(products > 0);
     // "Mesh transparent" reads stamp pixels at a distance unless the shape is kept.

@@ -1,11 +1,12 @@
 // What every reader makes of each product, as the page's core tells it,
-// against zorel-cli --check: the readers' lines, the verdict, the physics
-// mesher's figures, and the remedy offered where the shape was not kept.
+// against zorel-cli --check --json: the readers' findings and the verdict,
+// the verdict against the figures, and the remedy offered where the shape
+// was not kept, which mends it.
 import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { test } from 'node:test';
-import { findCli, loadCore, projectRoot, skipUnlessRequired, testdata } from '../core-module.mjs';
+import { converted, findCli, loadCore, projectRoot, skipUnlessRequired, testdata } from '../core-module.mjs';
 import { runCli } from '../cli-run.mjs';
 
 const cli = findCli();
@@ -20,24 +21,17 @@ function corpus() {
   return existsSync(sving) ? files.concat(inside(sving)) : files;
 }
 
-// "Physics (OpenSim): 1023 of 1089 points differ from the map's vertices,
-// largest difference 255" as figures.
-function physicsFigures(lines) {
-  const pattern =
-    /^Physics \(OpenSim\): (\d+) of (\d+) points differ from the map's vertices(?:, largest difference (\d+))?/;
-  const said = lines.map((line) => line.match(pattern)).filter(Boolean);
-  assert.equal(said.length, 1, lines.join('\n'));
-  const [, differing, points, largest] = said[0];
-  return { points: Number(points), differing: Number(differing), largest: Number(largest || 0) };
-}
-
-// `all` tells what every product's readers make of it with these choices.
+// `all` tells what every product's readers make of it with these choices:
+// the verdict's kind, and whether the upload can keep it exact.
 const cases = [
-  { size: '64', method: 'mesh', all: { readersFail: true, losslessUpload: true } },
-  { size: '64', method: 'mesh', keepLod: true, all: { readersFail: false, verdict: 'fine' } },
-  { size: '64', method: 'alpha', all: { readersFail: false, verdict: 'fine' } },
-  { size: 'original', method: 'alpha', all: { readersFail: false } },
+  { size: '64', method: 'mesh', all: { lost: true, lossless: true } },
+  { size: '64', method: 'mesh', keepLod: true, all: { lost: false, kind: 'fine' } },
+  { size: '64', method: 'alpha', all: { lost: false, kind: 'fine' } },
+  { size: 'original', method: 'alpha', all: { lost: false } },
 ];
+
+// The reader of `id`'s finding.
+const finding = (readers, id) => readers.find((reader) => reader.id === id);
 
 for (const choice of cases) {
   const label = `${choice.size} ${choice.method}${choice.keepLod ? ' keep-shape' : ''}`;
@@ -50,37 +44,35 @@ for (const choice of cases) {
         lodCheck: true };
       const made = core.makeSetup(options, '', null);
       assert.equal(made.error, undefined);
+      const [remedy] = core.remedies();
       let lossy = 0;
       for (const file of files) {
         const expected = outcome.get(file);
         assert.ok(expected && expected.readers, `zorel-cli converted no ${file}: ${expected && expected.reason}`);
-        const got = made.setup.convert(basename(file), readFileSync(file), null);
+        const got = converted(made.setup, basename(file), readFileSync(file), null);
         assert.equal(got.reason, undefined, `${file}: ${got.reason}`);
-        const readers = got.lod;
-        const cliSaid = expected.readers;
-        assert.equal(readers.error, undefined, file);
-        assert.deepEqual(readers.readerLines, cliSaid.lines, file);
-        assert.equal(readers.verdict, cliSaid.verdict, file);
-        // The LOD lines lead the readers' lines.
-        assert.deepEqual(readers.readerLines.slice(0, readers.lines.length), readers.lines, file);
-        assert.deepEqual({ ...physicsFigures(cliSaid.lines), productOff: cliSaid.productOff },
-          readers.physics, file);
-        assert.deepEqual(readers.lods.flatMap((lod, n) => (lod.stampReads > 0 ? [n + 1] : [])),
-          cliSaid.stampLods, file);
-        assert.equal(readers.readersFail, cliSaid.stampLods.length > 0 || cliSaid.productOff > 0, file);
-        // Exactly one upload line, and the lossless one where the box can help.
-        assert.equal(cliSaid.lines.filter((line) => line.startsWith('Upload')).length, 1, file);
-        assert.equal(readers.losslessUpload,
-          cliSaid.lines.some((line) => line.startsWith('Upload: exact with ')), file);
-        assert.equal(readers.uploadMoves, cliSaid.uploadRemedy !== undefined, file);
-        if (readers.uploadMoves) assert.equal(readers.remedy, cliSaid.uploadRemedy, file);
+        const { verdict, readers } = got;
+        assert.deepEqual(verdict, expected.verdict, file);
+        assert.deepEqual(readers, expected.readers, file);
+        assert.deepEqual(readers.map((reader) => reader.id),
+          ['lod1', 'lod2', 'lod3', 'lod4', 'physics-opensim', 'physics-opensim-legacy', 'upload',
+            'viewers-before-7.1.10', 'primmesher'], file);
+        // The shape is lost where some LOD reads a stamp pixel or the physics
+        // mesher reads a point off its vertex by the product's doing.
+        const lost = readers.some((reader) => reader.figures.stampReads > 0) ||
+          finding(readers, 'physics-opensim').figures.productOff > 0;
+        assert.equal(verdict.kind === 'shape-lost', lost, file);
+        const upload = finding(readers, 'upload');
+        // Within 128 x 128 the box keeps it exact, and the line says so.
+        assert.equal(Boolean(upload.figures.lossless),
+          upload.line.startsWith('Upload: exact with '), file);
         // The one action, where keeping the shape was not asked for.
-        assert.equal(cliSaid.remedy,
-          readers.readersFail && !choice.keepLod ? core.keepShapeRemedy() : null, file);
+        assert.equal(verdict.remedy, lost && !choice.keepLod ? remedy.words : '', file);
         for (const [key, value] of Object.entries(choice.all)) {
-          assert.equal(readers[key], value, `${file} ${key}`);
+          const is = { lost, kind: verdict.kind, lossless: Boolean(upload.figures.lossless) };
+          assert.equal(is[key], value, `${file} ${key}`);
         }
-        if (!readers.losslessUpload) lossy += 1;
+        if (!upload.figures.lossless) lossy += 1;
       }
       // The real maps at their own 512 x 512 are always uploaded lossy.
       if (choice.size === 'original' && existsSync(sving)) assert.ok(lossy > 0);
@@ -89,3 +81,18 @@ for (const choice of cases) {
       made.setup.delete();
     });
 }
+
+test('the remedy a verdict names sets the options that mend it', { skip }, async () => {
+  const core = await loadCore();
+  const remedies = core.remedies();
+  assert.deepEqual(remedies.map((remedy) => remedy.words), ['Convert again keeping the shape']);
+  const mended = { size: '64', method: 'mesh', ...remedies[0].options, lodCheck: true };
+  const made = core.makeSetup(mended, '', null);
+  const files = corpus();
+  for (const file of files) {
+    const got = converted(made.setup, basename(file), readFileSync(file), null);
+    assert.equal(got.verdict.remedy, '', file);
+    assert.notEqual(got.verdict.kind, 'shape-lost', file);
+  }
+  made.setup.delete();
+});

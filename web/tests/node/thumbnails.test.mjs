@@ -3,7 +3,7 @@
 // costs its thumbnail little.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { loadCore } from '../core-module.mjs';
+import { converted, loadCore } from '../core-module.mjs';
 import { plainTga } from '../tga-bytes.mjs';
 
 const fixedDate = [2024, 5, 6, 7, 8, 9];
@@ -19,7 +19,7 @@ test('a thumbnail pixel is the mean of all its block up to 1024 pixels a side', 
   const core = await loadCore();
   const made = core.makeSetup({ size: 'original', pictures: true }, '', null);
   const side = 1024;
-  const got = made.setup.convert('noise.tga', plainTga(side, side, noise), fixedDate);
+  const got = converted(made.setup, 'noise.tga', plainTga(side, side, noise), fixedDate);
   made.setup.delete();
   assert.equal(got.reason, undefined);
   const { map } = got.pictures;
@@ -41,7 +41,7 @@ test('a larger picture\'s thumbnail pixel is its block\'s colour where the block
   const [width, height] = [4096, 1024];
   // Blocks of 32 x 32, each of one colour: a thumbnail pixel's block.
   const block = (x, y) => noise(x >> 5, y >> 5);
-  const got = made.setup.convert('blocks.tga', plainTga(width, height, block), fixedDate);
+  const got = converted(made.setup, 'blocks.tga', plainTga(width, height, block), fixedDate);
   made.setup.delete();
   assert.equal(got.reason, undefined);
   const { map, product } = got.pictures;
