@@ -6,7 +6,7 @@
 #include <new>
 
 #include "base/error.h"
-#include "engine/check_as_is.h"
+#include "engine/convert.h"
 #include "engine/protected_product.h"
 #include "files/file_loader.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/check_as_is.h"
+#include "engine/convert.h"
 #include "engine/formats/limits.h"
 #include "engine/result_json.h"
 #include "web/binding/js_bytes.h"
