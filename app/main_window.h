@@ -96,6 +96,8 @@ class TMainFrm : public QMainWindow, public JobHost {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The menu and the keys of its actions (main_window_menu.cpp).
+  void MakeMenus();
   void FormCreate();
   void FormShow();
   void FormDestroy();

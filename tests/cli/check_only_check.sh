@@ -48,7 +48,8 @@ def case(name):
 
 def readers_as_is(product):
     for r in product["readers"]:
-        if r["id"] == "upload":
+        # The upload and the readers of a smaller copy take the picture whole.
+        if r["id"] in ("upload", "viewers-before-7.1.10", "primmesher"):
             continue
         assert set(r["figures"]) == {"points", "off", "farthest"}, r
         assert r["tellsWhy"] == (r["figures"]["off"] > 0), r
@@ -56,8 +57,9 @@ def readers_as_is(product):
 expected = {  # name: (status, verdict kind of each product, inputs not read)
     "lost": (1, ["shape-lost"], 0),
     "kept": (0, ["fine"], 0),
-    "plain": (0, ["fine", "fine"], 0),
-    "missing": (1, ["fine"], 1),
+    # A 128 map is read from a blended copy by PrimMesher: a drift, exit 0.
+    "plain": (0, ["drifts", "fine"], 0),
+    "missing": (1, ["drifts"], 1),
 }
 for name, (want_status, kinds, unread) in expected.items():
     status, doc, before, after = case(name)
@@ -69,7 +71,7 @@ for name, (want_status, kinds, unread) in expected.items():
         assert "product" not in p, p
         assert p["verdict"]["remedy"] == "", p
         readers_as_is(p)
-        assert p["readers"][-1]["id"] == "upload", p
+        assert "upload" in [r["id"] for r in p["readers"]], p
 
 lost = case("lost")[1]["products"][0]
 telling = {r["id"] for r in lost["readers"] if r["tellsWhy"]}

@@ -170,11 +170,18 @@ TEST(LegacyPhysicsFinding, OnlyThePixelsItReadsCount) {
 TEST(LegacyPhysicsFinding, EveryCheckHasItAfterUbOde) {
   std::vector<std::string_view> listed;
   for (const Reader* reader : AllReaders()) listed.push_back(reader->id);
-  const std::vector<std::string_view> ids = {
-      "lod1", "lod2", "lod3", "lod4", "physics-opensim", "physics-opensim-legacy", "upload"};
+  const std::vector<std::string_view> ids = {"lod1",
+                                             "lod2",
+                                             "lod3",
+                                             "lod4",
+                                             "physics-opensim",
+                                             "physics-opensim-legacy",
+                                             "upload",
+                                             "viewers-before-7.1.10",
+                                             "primmesher"};
   EXPECT_EQ(listed, ids);
   const Raster map = SmoothMap(128, 128);
-  const ReaderCheck check = CheckReaders(map, map);
+  const ReaderCheck check = CheckReaders(map, GrayRaster(), map);
   ASSERT_TRUE(check.Complete()) << check.error;
   std::vector<std::string_view> found;
   for (const ReaderFinding& finding : check.findings) found.push_back(finding.reader->id);

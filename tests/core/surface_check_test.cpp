@@ -132,10 +132,11 @@ TEST(CheckReadersAsIs, TellsAStampReadFromAKeptRead) {
       {OutputSize::kTwoPerStep, Protection::kMeshTransparent, false, VerdictKind::kShapeLost},
       {OutputSize::kFourPerStep, Protection::kMeshTransparent, false, VerdictKind::kShapeLost},
       {OutputSize::kTwoPerStep, Protection::kMeshTransparent, true, VerdictKind::kFine},
-      {OutputSize::kFourPerStep, Protection::kMeshTransparent, true, VerdictKind::kFine},
+      // PrimMesher reads a 128 product from a blended copy: stamp and vertex mixed.
+      {OutputSize::kFourPerStep, Protection::kMeshTransparent, true, VerdictKind::kDrifts},
       {OutputSize::kTwoPerStep, Protection::kAlphaBlend, false, VerdictKind::kFine},
       {OutputSize::kFourPerStep, Protection::kAlphaBlend, true, VerdictKind::kFine},
-      // Over 128 x 128: only the upload's drift is said.
+      // Over 128 x 128, with no map to say how it reads: the blended copies.
       {OutputSize::kOriginal, Protection::kAlphaBlend, false, VerdictKind::kDrifts},
   };
   const Raster sphere = SphereMap(256);

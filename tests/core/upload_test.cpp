@@ -133,7 +133,7 @@ TEST(UploadFinding, FiguresLineAndWhetherItTellsWhy) {
     EXPECT_EQ(finding.tellsWhy, c.movesFar && !c.lossless);
     const UploadMoves moves{largest, moved, c.vertices};
     EXPECT_EQ(finding.line, UploadReportLine(moves, c.lossless));
-    const Verdict verdict = VerdictOf({finding}, {}, true);
+    const Verdict verdict = VerdictOf({finding}, {}, "Mend it");
     EXPECT_EQ(verdict.kind, finding.tellsWhy ? VerdictKind::kUploadMoves : VerdictKind::kFine);
     EXPECT_EQ(verdict.remedy, finding.tellsWhy ? kUploadReader.remedy : "");
   }

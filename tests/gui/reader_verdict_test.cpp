@@ -277,7 +277,7 @@ void ReaderVerdictTest::UploadMovesOrKept_data() {
   QTest::addColumn<int>("method");
   QTest::addColumn<bool>("keep");
   QTest::addColumn<QString>("map");
-  QTest::addColumn<bool>("moves");         // a report lists it, with the upload's remedy
+  QTest::addColumn<bool>("moves");          // a report lists it, with the upload's remedy
   QTest::addColumn<QStringList>("drifts");  // else the report's one entry, if any
   QTest::newRow("original size, over 128, noise")
       << 0 << 0 << false << "noisy.tga" << true << QStringList();

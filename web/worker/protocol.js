@@ -34,7 +34,7 @@
 // ---- a product as zorel-cli --json writes it (the engine's serializer)
 
 /**
- * @typedef {{kind: 'fine' | 'drifts' | 'shape-lost' | 'not-checked', words: string,
+ * @typedef {{kind: 'fine' | 'drifts' | 'upload-moves' | 'shape-lost' | 'not-checked', words: string,
  *   remedy: string}} VerdictDocument
  */
 /**
