@@ -137,7 +137,10 @@ class Batch {
       }
       // The engine's verdict, not the page's: it names the action that
       // mends the product, when one does.
-      if (answer.verdict.remedy) this.mendableFiles.set(file, answer.verdict.remedy);
+      // Only a remedy the page can apply (a lossy upload's is said on the line).
+      if ((zorel.remedies || []).some((r) => r.words === answer.verdict.remedy)) {
+        this.mendableFiles.set(file, answer.verdict.remedy);
+      }
       this.results.converted(Object.assign({}, answer, { input: file.name, source: file }));
     } catch (error) {
       this.mendableFiles.delete(file);

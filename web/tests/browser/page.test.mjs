@@ -636,7 +636,10 @@ test('window.zorel: keepLod and lodCheck give zorel-cli --keep-shape\'s product 
     for (const field of ['verdict', 'readers', 'notices', 'damage']) {
       assert.deepEqual(got[field], expected[field], field);
     }
-    assert.equal(got.verdict.kind, 'fine');
+    // Every reader keep holds reads it right; PrimMesher blends a 128 product.
+    assert.equal(got.verdict.kind, 'drifts');
+    assert.deepEqual(got.readers.filter((reader) => reader.tellsWhy).map((reader) => reader.id),
+      ['primmesher']);
     const physics = got.readers.find((reader) => reader.id === 'physics-opensim');
     assert.deepEqual(physics.figures, { points: 1089, differing: 0, largest: 0, productOff: 0 });
     assert.equal(got.physicsRows, 33);
@@ -663,9 +666,10 @@ test('"Check..." says what zorel-cli --check-only says of each picture as it is,
     const document = JSON.parse(run.stdout);
     const expected = document.products.map((p) => ({ verdict: 'Verdict: ' + p.verdict.words,
       lines: p.readers.map((r) => r.line).filter(Boolean).join('\n'),
-      warning: p.verdict.kind === 'shape-lost' }));
+      warning: p.verdict.kind !== 'fine' }));
     expected.push({ verdict: 'Not checked: ' + document.notConverted[0].reason, lines: null, warning: true });
-    assert.deepEqual(document.products.map((p) => p.verdict.kind), ['shape-lost', 'fine', 'fine']);
+    // The torus map is 128 x 128: PrimMesher reads it from a blended copy.
+    assert.deepEqual(document.products.map((p) => p.verdict.kind), ['shape-lost', 'fine', 'drifts']);
 
     const { page, errors } = await openPage();
     await (await page.$('#check-maps')).uploadFile(...given);
