@@ -63,6 +63,22 @@ void CheckReaders(const Raster& product, const GrayRaster& alpha, const Raster& 
                              RemedyHelps(options) ? TheRemedy().action : std::string());
 }
 
+// The input's picture; whether it is one of our products and what a file
+// that ends early leaves invented, into `result`. Throws why there is none.
+Raster DecodeInput(const Input& input, Result& result) {
+  // Before decoding: the bytes' owner may let go of them as the reader passes.
+  result.isOwnProduct = !input.ends && IsProtectedProduct(input.bytes);
+  const FileEnds ends = input.ends ? *input.ends : EndsOf(input.bytes);
+  if (!input.ends && input.bytes.empty() && FormatForPath(input.name) != ImageFormat::kNone) {
+    throw Error("the file is empty");
+  }
+  Raster picture;
+  const LoadStatus status = DecodePicture(input.name, input.bytes, picture, ends, input.progress);
+  RequirePicture(status, picture);
+  result.damage = status.invented;
+  return picture;
+}
+
 // No product, and why; a write that failed keeps its own words.
 Result NotConverted(std::string reason, std::string writeError) {
   Result result;
@@ -79,16 +95,7 @@ Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
   const std::string stem = input.productStem.empty() ? ProductStem(input.name) : input.productStem;
   try {
     RequireStamp(conversion);
-    // Before decoding: the bytes' owner may let go of them as the reader passes.
-    result.isOwnProduct = !input.ends && IsProtectedProduct(input.bytes);
-    const FileEnds ends = input.ends ? *input.ends : EndsOf(input.bytes);
-    if (!input.ends && input.bytes.empty() && FormatForPath(input.name) != ImageFormat::kNone) {
-      throw Error("the file is empty");
-    }
-    Raster picture;
-    const LoadStatus status = DecodePicture(input.name, input.bytes, picture, ends, input.progress);
-    RequirePicture(status, picture);
-    result.damage = status.invented;
+    Raster picture = DecodeInput(input, result);
     // The input is not read again: its owner may let go of it while the
     // product is drawn and written.
     if (input.progress) input.progress(input.bytes.size());
@@ -174,28 +181,16 @@ void CheckPictureAsIs(const Raster& picture, Result& result) {
 Result CheckAsIs(const Input& input, const Checks& checks) {
   Result result;
   try {
-    result.isOwnProduct = !input.ends && IsProtectedProduct(input.bytes);
-    const FileEnds ends = input.ends ? *input.ends : EndsOf(input.bytes);
-    if (!input.ends && input.bytes.empty() && FormatForPath(input.name) != ImageFormat::kNone) {
-      throw Error("the file is empty");
-    }
-    Raster picture;
-    const LoadStatus status = DecodePicture(input.name, input.bytes, picture, ends, input.progress);
-    RequirePicture(status, picture);
-    result.damage = status.invented;
+    Raster picture = DecodeInput(input, result);
     CheckPictureAsIs(picture, result);
     if (checks.pictures) {
       result.mapPicture = picture;
       result.productPicture = std::move(picture);
     }
   } catch (const std::bad_alloc&) {
-    Result failed;
-    failed.reason = "out of memory";
-    return failed;
+    return NotConverted("out of memory", {});
   } catch (const std::exception& e) {
-    Result failed;
-    failed.reason = e.what();
-    return failed;
+    return NotConverted(e.what(), {});
   }
   return result;
 }

@@ -4,6 +4,7 @@
 import { serveRequests } from './worker-loop.js';
 /** @typedef {import('./protocol.js').Bytes} Bytes */
 /** @typedef {import('./protocol.js').CheckAnswer} CheckAnswer */
+/** @typedef {import('./protocol.js').Refusal} Refusal */
 /** @typedef {import('./protocol.js').CheckRequest} CheckRequest */
 /** @typedef {import('./protocol.js').Choices} Choices */
 /** @typedef {import('./protocol.js').ConvertAnswer} ConvertAnswer */
@@ -112,22 +113,31 @@ function engineFailure(error) {
   return 'the converter stopped: ' + text;
 }
 
+// A request's file as the engine takes it, or why it cannot.
+/**
+ * @param {any} instance
+ * @param {Bytes} input
+ * @returns {Promise<{bytes: Uint8Array} | Refusal>}
+ */
+async function readInput(instance, input) {
+  if (inputSize(input) > instance.maxInputBytes()) return { reason: instance.tooLargeReason() };
+  try {
+    return { bytes: await inputBytes(input) };
+  } catch (error) {
+    // A folder dropped as a file, or a file gone or changed since it was picked.
+    return { reason: 'cannot read the file: ' + ((error && error.message) || error) };
+  }
+}
+
 /**
  * @param {ConvertRequest} request
  * @returns {Promise<Handled<ConvertAnswer>>}
  */
 async function convert(request) {
   const instance = await loadCore();
-  if (inputSize(request.input) > instance.maxInputBytes()) {
-    return { answer: { reason: instance.tooLargeReason() } };
-  }
-  let bytes;
-  try {
-    bytes = await inputBytes(request.input);
-  } catch (error) {
-    // A folder dropped as a file, or a file gone or changed since it was picked.
-    return { answer: { reason: 'cannot read the file: ' + ((error && error.message) || error) } };
-  }
+  const read = await readInput(instance, request.input);
+  if ('reason' in read) return { answer: read };
+  const { bytes } = read;
   // The engine's check of the date, for zorel.convert's TypeError.
   if (request.date !== undefined) {
     const dateError = instance.dateError(request.date);
@@ -172,15 +182,9 @@ async function convert(request) {
  */
 async function check(request) {
   const instance = await loadCore();
-  if (inputSize(request.input) > instance.maxInputBytes()) {
-    return { answer: { reason: instance.tooLargeReason() } };
-  }
-  let bytes;
-  try {
-    bytes = await inputBytes(request.input);
-  } catch (error) {
-    return { answer: { reason: 'cannot read the file: ' + ((error && error.message) || error) } };
-  }
+  const read = await readInput(instance, request.input);
+  if ('reason' in read) return { answer: read };
+  const { bytes } = read;
   let result;
   try {
     result = instance.checkAsIs(request.name, bytes);
