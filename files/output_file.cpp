@@ -208,14 +208,26 @@ void FlushTogether(const std::vector<PendingFile*>& files) {
   for (PendingFile* f : waiting) f->FlushAndClose(flushed);
 }
 
-PublishOutcome PendingFile::Publish(const std::string& path) {
+void PendingFile::MakeSafeBeforePublishing() {
   if (awaitsFlush_) FlushAndClose(false);
   // Also the error of a flush made together with other files.
   if (flushError_ != 0) ThrowErrno(flushError_);
   if (fd_ >= 0) Finish();
+}
+
+PublishOutcome PendingFile::Publish(const std::string& path) {
+  MakeSafeBeforePublishing();
   const PublishOutcome outcome = PublishNoReplace(tempPath_, path);
   if (outcome == PublishOutcome::kPublished) published_ = true;
   return outcome;
+}
+
+PublishOutcome PendingFile::PublishReplacing(const std::string& path) {
+  MakeSafeBeforePublishing();
+  if (IsDirectory(path)) return PublishOutcome::kFolderHasName;
+  if (::rename(tempPath_.c_str(), path.c_str()) != 0) ThrowErrno(errno);
+  published_ = true;
+  return PublishOutcome::kPublished;
 }
 
 }  // namespace zorel

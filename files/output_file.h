@@ -59,6 +59,11 @@ class PendingFile final : public ByteSink {
   // Publishes the finished file as `path` (see PublishNoReplace), flushing it
   // first if it still awaits its flush; throws WriteError when the flush failed.
   PublishOutcome Publish(const std::string& path);
+  // Publishes the finished file as `path`, replacing a file already there in
+  // one step (a reader sees the old product or the new, never neither); a
+  // directory of that name is kept (kFolderHasName). The caller decides that
+  // the old file may go. Throws WriteError.
+  PublishOutcome PublishReplacing(const std::string& path);
   bool AwaitsFlush() const { return awaitsFlush_; }
   // Bytes written so far.
   std::size_t Size() const { return written_ + buffer_.size(); }
@@ -69,6 +74,8 @@ class PendingFile final : public ByteSink {
   friend void FlushTogether(const std::vector<PendingFile*>& files);
 
   void CloseQuietly();
+  // Flushes and closes the file before it is named; throws WriteError.
+  void MakeSafeBeforePublishing();
   void Flush();
   // Closes the file, first making its data safe when it awaits its flush:
   // checked after a flush of the whole file system, else flushed here. Any

@@ -46,6 +46,18 @@ TEST(PendingFile, PublishesOnlyOntoAFreeName) {
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"folder.tga", "free.tga", "taken.tga"}));
 }
 
+TEST(PendingFile, PublishReplacingSwapsTheFileButNeverAFolder) {
+  ScratchDir dir;
+  dir.Touch("old.tga", "old");
+  ASSERT_EQ(::mkdir((dir / "folder.tga").c_str(), 0755), 0);
+  PendingFile file(dir.Path(), "x");
+  file.Write("new", 3);
+  EXPECT_EQ(file.PublishReplacing(dir / "folder.tga"), PublishOutcome::kFolderHasName);
+  EXPECT_EQ(file.PublishReplacing(dir / "old.tga"), PublishOutcome::kPublished);
+  EXPECT_EQ(ReadWholeFile(dir / "old.tga"), Bytes("new"));
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"folder.tga", "old.tga"}));
+}
+
 TEST(PendingFile, ProductGetsOrdinaryPermissions) {
   ScratchDir dir;
   const mode_t old = ::umask(022);
