@@ -146,7 +146,8 @@ async function convert(request) {
   let result;
   try {
     const made = setupFor(instance, request.choices,
-      { lodCheck: Boolean(request.lodCheck), pictures: Boolean(request.pictures) });
+      { lodCheck: Boolean(request.lodCheck), pictures: Boolean(request.pictures),
+        verdictsOnly: Boolean(request.verdictsOnly) });
     if (made.reason !== undefined) return { answer: { reason: made.reason } };
     result = made.setup.convert(request.name, bytes, request.date || null);
   } catch (error) {

@@ -79,7 +79,7 @@
 /**
  * The date as the page gives it, which the engine judges (dateError).
  * @typedef {{name: string, input: Bytes, choices: Choices, date?: unknown,
- *   lodCheck?: boolean, pictures?: boolean}} ConvertRequest
+ *   lodCheck?: boolean, pictures?: boolean, verdictsOnly?: boolean}} ConvertRequest
  */
 /**
  * The product as zorel-cli --json writes it (its name unnumbered), with its

@@ -52,7 +52,8 @@ import { converter, converters, leastHeld, onConverter, readInput, stopped } fro
  * What convert() takes besides the options of choices() (each by a word of
  * it, a switch as true or false).
  * @typedef {{[option: string]: unknown, stamp?: Stamp | null, lodCheck?: boolean,
- *   pictures?: boolean, batch?: Batch, date?: unknown, signal?: AbortSignal}} ConvertOptions
+ *   pictures?: boolean, verdictsOnly?: boolean, batch?: Batch, date?: unknown,
+ *   signal?: AbortSignal}} ConvertOptions
  */
 /** @typedef {{reason: string, cancelled?: boolean}} NotConverted */
 /** @typedef {Omit<ConvertedAnswer, 'names' | 'kept'> & {names?: string[], kept?: KeptRef}} Converted */
@@ -242,7 +243,9 @@ const zorel = {
   // option of choices() by a word of it (size: "64", method: "mesh"; a
   // switch true or false; those left out at their defaults), stamp?: {name,
   // bytes}, lodCheck?: the answer's `readers` and `verdict` tell what every
-  // reader makes of the product against the map, batch?: from newBatch(),
+  // reader makes of the product against the map, verdictsOnly?: with
+  // lodCheck, the verdicts without the lossy upload's figures within 128 x
+  // 128 (the page's batch), batch?: from newBatch(),
   // date?: [year, month, day, hour, minute, second] written into the
   // product instead of today at 00:00:00}.
   /**
@@ -269,6 +272,7 @@ const zorel = {
     if (options && options.date !== undefined) fields.date = cloneableDate(options.date);
     if (options && options.lodCheck) fields.lodCheck = true;
     if (options && options.pictures) fields.pictures = true;
+    if (options && options.verdictsOnly) fields.verdictsOnly = true;
     const stamp = options && options.stamp;
     /** @type {() => ConvertResult | DateRefused} */
     const cancelled = () => ({ reason: kCancelled, cancelled: true });

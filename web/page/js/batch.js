@@ -78,7 +78,7 @@ class Batch {
       const chosen = given || this.choices.options();
       for (const file of files) this.keep(entries, file, chosen);
       return this.run(files, Object.assign({}, chosen, { batch, lodCheck: true, pictures: true,
-        signal }), unshown);
+        verdictsOnly: true, signal }), unshown);
     }).catch((error) => this.broke(error, unshown));
   }
 
@@ -215,7 +215,7 @@ class Batch {
     this.mendableFiles.delete(input);
     this.results.added(1);
     const options = Object.assign({}, entry.options, { batch: this.batch, lodCheck: true,
-      pictures: true, signal: this.controller.signal });
+      pictures: true, verdictsOnly: true, signal: this.controller.signal });
     /** @type {ConvertResult} */
     let answer;
     const unshown = new Set([input]);

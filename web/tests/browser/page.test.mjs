@@ -426,7 +426,8 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
       assert.equal(check.verdict, 'Verdict: from far away it breaks up; in OpenSim it collides as a blob');
       assert.equal(check.warning, true);
       assert.equal(check.lines.length, 8);
-      assert.match(check.lines[6], /^Upload: exact with "Use lossless compression" ticked; without it, lossy: /);
+      // A batch's check leaves out the lossy upload within 128 x 128: it decides no verdict.
+      assert.match(check.lines[6], /^Upload: exact with "Use lossless compression" ticked; without it, lossy \(/);
       assert.match(check.lines[0],
         /^LOD 1: [1-9]\d* of \d+ points differ \(sphere \d+, .*\), largest difference \d+; [1-9]\d* read stamp pixels$/);
       assert.match(check.lines[4],
