@@ -45,7 +45,16 @@ void BatchOutcome::AddConverted(const std::string& input, const std::string& pro
   const QString entry = ReaderEntry(input, product, result);
   everyProduct.append(entry);
   if (result.verdict.kind != VerdictKind::kFine) readers.append(entry);
-  if (result.verdict.kind == VerdictKind::kShapeLost) shapeLost.push_back(input);
+  if (result.verdict.kind == VerdictKind::kShapeLost) {
+    shapeLost.push_back(input);
+    shapeLostProducts.push_back(product);
+  }
+}
+
+void BatchOutcome::AddMended(const std::string& mends, const MendedSave& how) {
+  // A product not written at all is among the files not converted.
+  const std::string line = MendedLine(mends, how);
+  if (!line.empty()) mended.append(QString::fromStdString(line));
 }
 
 void BatchOutcome::AddSkipped(const std::string& input, const std::string& reason) {
@@ -148,6 +157,7 @@ std::optional<ui::BatchReportText> OutcomeReport(const BatchOutcome& outcome, bo
         QStringLiteral("Converted again keeping the shape; \"%1\" is now on in the setup. ")
             .arg(QString::fromStdString(TheRemedy().caption)) +
         (failed == 0 ? QStringLiteral("Every file was converted.") : report.summary);
+    report.mended = outcome.mended;
     report.readers = outcome.everyProduct;
     report.readersHeading =
         QStringLiteral("Where the products went, and what every reader makes of them:");
@@ -157,7 +167,8 @@ std::optional<ui::BatchReportText> OutcomeReport(const BatchOutcome& outcome, bo
     report.remedyNote =
         QStringLiteral(
             "\"%1\" converts %2 again with \"%3\" on, and leaves it on in the setup. "
-            "The new products get numbered names; nothing is overwritten.")
+            "Each product this program wrote and nobody changed since is replaced by the "
+            "mended one; any other file stays, and the mended product gets a numbered name.")
             .arg(report.remedy,
                  outcome.shapeLost.size() == 1
                      ? QStringLiteral("the file whose product breaks up or collides as a blob")

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "engine/convert.h"
+#include "files/mended_output.h"
 #include "ui/dialogs.h"
 #include "ui/fallbacks.h"
 
@@ -30,8 +31,13 @@ struct BatchOutcome {
   // that tell why; and those whose verdict is not "fine".
   QStringList everyProduct;
   QStringList readers;
-  // The files whose products some reader fails.
+  // The files whose products some reader fails, and those products: what
+  // the remedy converts again and mends.
   std::vector<std::string> shapeLost;
+  std::vector<std::string> shapeLostProducts;
+  // The remedy's batch: for each product mended, whether it replaced the
+  // one it mends, and if not, why and where it went.
+  QStringList mended;
   // The verdicts' remedy would change the batch's products, so mend them.
   bool remedyHelps = false;
   bool convertedAgain = false;  // the batch is the remedy's
@@ -42,6 +48,8 @@ struct BatchOutcome {
 
   void AddConverted(const std::string& input, const std::string& product, const Result& result);
   void AddSkipped(const std::string& input, const std::string& reason);
+  // The remedy's product published as `how` says, mending the one at `mends`.
+  void AddMended(const std::string& mends, const MendedSave& how);
 
   // The files begun so far, converted or not.
   std::size_t Done() const;

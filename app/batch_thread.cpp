@@ -27,14 +27,30 @@ class BatchThread::Relay final : public JobHost {
     std::unique_lock<std::mutex> lock(owner_.mutex_);
     owner_.shown_.wait(lock, [&] { return done || owner_.detached_; });
   }
+  SaveResult Publish(const std::string& input, PreparedProduct& product) override {
+    (void)input;
+    // Every file of the batch is told once, in list order: the count of
+    // those told so far is this file's place in the list.
+    if (owner_.mendsList_.empty() || told_ >= owner_.mendsList_.size()) {
+      return PublishNoted(product, owner_.written_, *this);
+    }
+    const std::string& mends = owner_.mendsList_[told_];
+    MendedSave how = PublishMended(product, mends, owner_.written_, *this);
+    SaveResult saved = how.saved;
+    const std::lock_guard<std::mutex> lock(owner_.mutex_);
+    owner_.mends_.push_back({mends, std::move(how)});
+    return saved;
+  }
   void Converted(const std::string& input, const std::string& product,
                  const Result& result) override {
+    ++told_;
     BatchThread* owner = &owner_;
     QMetaObject::invokeMethod(
         owner, [owner, input, product, result] { owner->host_.Converted(input, product, result); },
         Qt::QueuedConnection);
   }
   void Skipped(const std::string& input, const std::string& reason) override {
+    ++told_;
     BatchThread* owner = &owner_;
     QMetaObject::invokeMethod(
         owner, [owner, input, reason] { owner->host_.Skipped(input, reason); },
@@ -43,11 +59,17 @@ class BatchThread::Relay final : public JobHost {
 
  private:
   BatchThread& owner_;
+  std::size_t told_ = 0;  // the files told of so far
 };
 
 BatchThread::BatchThread(std::vector<std::string> files, BatchPlan plan, JobHost& host,
-                         QObject* parent)
-    : QObject(parent), files_(std::move(files)), plan_(std::move(plan)), host_(host) {}
+                         WrittenProducts& written, std::vector<std::string> mends, QObject* parent)
+    : QObject(parent),
+      files_(std::move(files)),
+      plan_(std::move(plan)),
+      host_(host),
+      written_(written),
+      mendsList_(std::move(mends)) {}
 
 BatchThread::~BatchThread() {
   stop_ = true;
@@ -76,6 +98,11 @@ void BatchThread::Run() {
 
 std::vector<std::string> BatchThread::NotReached() const {
   return {files_.begin() + static_cast<std::ptrdiff_t>(reached_.load()), files_.end()};
+}
+
+std::vector<BatchThread::Mend> BatchThread::Mends() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return mends_;
 }
 
 }  // namespace zorel

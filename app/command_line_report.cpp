@@ -22,6 +22,7 @@ void WriteCommandLineReport(const BatchOutcome& outcome, bool remedy) {
   // Converted, but not cleanly.
   WriteLines("", outcome.damaged);
   WriteLines("", outcome.renames);
+  WriteLines("", outcome.mended);
   // A verdict's first line is the warning, the readers' lines under it tell why.
   for (const QString& entry : outcome.readers) {
     const QStringList entryLines = entry.split(u'\n');

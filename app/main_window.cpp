@@ -250,21 +250,21 @@ void TMainFrm::Execute(bool ask) {
     settings_.value.options = Mended(settings_.value.options);
     plan.conversion.options = Mended(plan.conversion.options);
     const std::vector<std::string> again = outcome_.shapeLost;
-    RunBatch(again, std::move(plan), fallbacks, true);
+    RunBatch(again, std::move(plan), fallbacks, outcome_.shapeLostProducts);
     ShowOutcome();
   }
   if (closeAfterBatch_) QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TMainFrm::RunBatch(const std::vector<std::string>& files, BatchPlan plan,
-                        const ui::Fallbacks& fallbacks, bool again) {
+                        const ui::Fallbacks& fallbacks, std::vector<std::string> mends) {
   outcome_ = BatchOutcome{};
   outcome_.total = files.size();
-  outcome_.convertedAgain = again;
+  outcome_.convertedAgain = !mends.empty();
   outcome_.fallbacks = fallbacks;
   // The original size is never rebuilt, so there is no shape to keep.
   outcome_.remedyHelps = RemedyHelps(plan.conversion.options);
-  BatchThread batch(files, std::move(plan), *this);
+  BatchThread batch(files, std::move(plan), *this, written_, std::move(mends));
   QEventLoop loop;
   connect(&batch, &BatchThread::Finished, &loop, &QEventLoop::quit);
   batch_ = &batch;
@@ -275,6 +275,7 @@ void TMainFrm::RunBatch(const std::vector<std::string>& files, BatchPlan plan,
   batch_ = nullptr;
   SetBusy(false);
   outcome_.notReached = batch.NotReached().size();
+  for (const BatchThread::Mend& mend : batch.Mends()) outcome_.AddMended(mend.mends, mend.how);
 }
 
 void TMainFrm::SetBusy(bool busy) {
@@ -385,8 +386,8 @@ bool TMainFrm::ShowSetupDialog() {
 }
 
 void TMainFrm::RenameWarning(const std::string& text) {
-  // Converted again, every product takes a numbered name, as the person was
-  // told; its report says where each went.
+  // Converted again, a product that cannot replace the one it mends takes a
+  // numbered name, as the person was told; its report says where each went.
   if (outcome_.convertedAgain) return;
   const QString said = QString::fromStdString(text);
   if (outcome_.renamesInReport) {
@@ -426,7 +427,7 @@ void TMainFrm::ActPreviewExecute() {
   mask_ = MaskOf(settings_.value);  // the stamp as its file is now, as a batch takes it
   const BatchPlan plan =
       PlanFromSettings(settings_.value, std::make_shared<const ProtectionMask>(mask_));
-  if (ui::ShowLodPreview(this, chosen, plan.conversion)) {
+  if (ui::ShowLodPreview(this, chosen, plan, written_)) {
     // As if chosen in the setup dialog: the batches to come keep it too.
     settings_.value.options = Mended(settings_.value.options);
   }

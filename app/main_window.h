@@ -11,6 +11,7 @@
 #include "app/batch_outcome.h"
 #include "engine/product/mask.h"
 #include "files/job.h"
+#include "files/written_products.h"
 #include "settings/settings.h"
 #include "ui/drop_dst.h"
 #include "ui/fallbacks.h"
@@ -112,8 +113,9 @@ class TMainFrm : public QMainWindow, public JobHost {
   // False when the person cancelled it.
   bool ShowSetupDialog();
 
+  // With `mends`, the remedy's batch: file i mends the product at mends[i].
   void RunBatch(const std::vector<std::string>& files, BatchPlan plan,
-                const ui::Fallbacks& fallbacks, bool again = false);
+                const ui::Fallbacks& fallbacks, std::vector<std::string> mends = {});
   // The caption, then `lines` (rich text) each on a label of its own.
   void ShowPanel(const QStringList& lines);
   void ShowProgress();
@@ -146,6 +148,9 @@ class TMainFrm : public QMainWindow, public JobHost {
   std::vector<SettingsNote> settingsNotes_;  // from the start-up's load
   BatchThread* batch_ = nullptr;             // while a batch runs
   BatchOutcome outcome_;
+  // Every product this window wrote: the remedy replaces only these, and
+  // only while unchanged.
+  WrittenProducts written_;
   QString lastFolder_;  // where the last batch's last product went
   bool closeAfterBatch_ = false;
   bool commandLineBatch_ = false;

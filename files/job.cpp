@@ -41,7 +41,7 @@ FileOutcome ConvertOne(const std::string& fn, const BatchPlan& plan, FlushTiming
 void PublishOne(const std::string& fn, FileOutcome& outcome, JobHost& host) {
   try {
     if (!outcome.product) return host.Skipped(fn, outcome.skipped);
-    const SaveResult saved = PublishProtectedTga(*outcome.product, host);
+    const SaveResult saved = host.Publish(fn, *outcome.product);
     if (saved.code == 0) {
       host.Converted(fn, saved.writtenPath, outcome.result);
     } else {

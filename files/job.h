@@ -32,6 +32,13 @@ class JobHost : public Notifier {
     (void)input;
     (void)reason;
   }
+  // Names and publishes `input`'s product before Converted or Skipped tells
+  // of it; a host that mends products may publish one over the product it
+  // mends.
+  virtual SaveResult Publish(const std::string& input, PreparedProduct& product) {
+    (void)input;
+    return PublishProtectedTga(product, *this);
+  }
 };
 
 // Converts every path in order; failures are reported to host.Skipped,

@@ -64,6 +64,7 @@ std::vector<Section> Sections(const BatchReportText& report) {
       {"Damaged", QStringLiteral("Converted from a damaged file, so not cleanly:"), report.damaged},
       {"Warnings", QStringLiteral("Converted with a warning:"), report.warnings},
       {"Renames", QStringLiteral("Renamed, as a file of that name was there:"), report.renames},
+      {"Mended", QStringLiteral("The products mended:"), report.mended},
       {"Readers", report.readersHeading, report.readers},
   };
 }

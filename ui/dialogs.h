@@ -28,6 +28,9 @@ struct BatchReportText {
   QStringList damaged;
   // The renames the person asked to hear here rather than in a box each.
   QStringList renames;
+  // The remedy's batch: "replaced <product> with the mended product", or why
+  // a product stays and where its mended one went.
+  QStringList mended;
   // How to upload the products, when some are within 128 x 128; empty for none.
   QString upload;
   // The one action that mends them and what it does; empty for none.

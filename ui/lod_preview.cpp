@@ -12,6 +12,8 @@
 #include "engine/convert.h"
 #include "engine/product/product_name.h"
 #include "files/file_convert.h"
+#include "files/job.h"
+#include "files/mended_output.h"
 #include "ui/dialogs.h"
 #include "ui/error_box.h"
 #include "ui/lod_view.h"
@@ -194,8 +196,35 @@ void ShowAsIsPreview(QWidget* parent, const QString& path) {
   CurrentDialogs().ShowModal(&preview);
 }
 
-bool ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion) {
+namespace {
+
+// The rename is told in the preview's own words, with the rest.
+class QuietNotifier final : public Notifier {
+ public:
+  void RenameWarning(const std::string& text) override { (void)text; }
+};
+
+// Writes the product of `file` as a batch with `plan` writes it, mending the
+// product such a batch wrote there; the sentence that says where it went.
+// Throws Error when nothing was written.
+QString WriteMended(const std::string& file, const BatchPlan& plan, WrittenProducts& written) {
+  FileOutcome outcome = ConvertOne(file, plan);
+  if (!outcome.product) throw Error(outcome.skipped);
+  const std::string mends = ProductStemPath(file, plan) + kProductExtension;
+  QuietNotifier notifier;
+  const MendedSave how = PublishMended(*outcome.product, mends, written, notifier);
+  if (how.saved.code != 0) throw Error(how.saved.error);
+  QString line = QString::fromStdString(MendedLine(mends, how));
+  line[0] = line[0].toUpper();
+  return line + u'.';
+}
+
+}  // namespace
+
+bool ShowLodPreview(QWidget* parent, const QString& path, const BatchPlan& plan,
+                    WrittenProducts& written) {
   const std::string file = path.toStdString();
+  const Conversion& conversion = plan.conversion;
   PreviewPictures pictures;
   try {
     pictures = MakePreview(file, conversion);
@@ -211,12 +240,20 @@ bool ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conv
   QObject::connect(&preview, &TLodPreview::RemedyChosen, &preview, [&] {
     RunHandler(&preview, [&] {
       chosen = true;
-      Conversion kept = conversion;
-      kept.options = Mended(kept.options);
-      preview.SetPictures(name, MakePreview(file, kept));
-      preview.SetRemark(QStringLiteral("Converted again keeping the shape; \"%1\" is now on in "
-                                       "the setup.")
-                            .arg(QString::fromStdString(TheRemedy().caption)));
+      BatchPlan kept = plan;
+      kept.conversion.options = Mended(kept.conversion.options);
+      preview.SetPictures(name, MakePreview(file, kept.conversion));
+      const QString done = QStringLiteral(
+                               "Converted again keeping the shape; \"%1\" is now on in the "
+                               "setup.\n")
+                               .arg(QString::fromStdString(TheRemedy().caption));
+      try {
+        preview.SetRemark(done + WriteMended(file, kept, written));
+      } catch (const Error& e) {
+        const QString why = QString::fromStdString(e.what());
+        preview.SetRemark(done + QStringLiteral("Nothing was written: ") + why);
+        CurrentDialogs().ShowError(&preview, path + QStringLiteral(": ") + why);
+      }
     });
   });
   CurrentDialogs().ShowModal(&preview);

@@ -11,6 +11,8 @@
 #include "engine/pixels/raster.h"
 #include "engine/readers/lod_compare.h"
 #include "engine/samples/lod_samples.h"
+#include "files/batch.h"
+#include "files/written_products.h"
 
 class QComboBox;
 class QLabel;
@@ -98,10 +100,14 @@ class TLodPreview : public QDialog {
 // picture that cannot be read is reported in the error box.
 void ShowAsIsPreview(QWidget* parent, const QString& path);
 
-// Makes the product of the map at `path` with `conversion` (MakePreview) and
-// shows it in the preview; a map that gives no product is reported in the
-// error box. The remedy shows the product made with it; true when it was
-// chosen, for the caller to keep it from then on, as the setup dialog would.
-bool ShowLodPreview(QWidget* parent, const QString& path, const Conversion& conversion);
+// Makes the product of the map at `path` as a batch with `plan` would
+// (MakePreview) and shows it in the preview; a map that gives no product is
+// reported in the error box. The remedy converts the map again with it and
+// writes the product where such a batch does, over the product there while
+// `written` holds it unchanged (PublishMended), and shows it and says where
+// it went; true when it was chosen, for the caller to keep it from then on,
+// as the setup dialog would.
+bool ShowLodPreview(QWidget* parent, const QString& path, const BatchPlan& plan,
+                    WrittenProducts& written);
 
 }  // namespace zorel::ui

@@ -69,9 +69,11 @@ bool FakeDialogs::ShowReport(QWidget* parent, const ui::BatchReportText& report)
   reportNotes.append(report.notes);
   reportDamaged.append(report.damaged);
   reportRenames.append(report.renames);
+  reportMended.append(report.mended);
   reportRemedies.append(report.remedy);
   reportUploads.append(report.upload);
   shown.append("report: " + report.summary);
+  if (onReport) onReport();
   if (remedyAnswers.empty()) return false;
   const bool chosen = remedyAnswers.front();
   remedyAnswers.pop_front();

@@ -64,8 +64,9 @@ class FakeDialogs : public ui::Dialogs {
   // Unset: the dialog is cancelled.
   std::function<int(QDialog*)> onModal;
   // Whether each report's remedy is chosen, front first; an empty queue
-  // answers OK.
+  // answers OK. `onReport` runs while a report is up.
   std::deque<bool> remedyAnswers;
+  std::function<void()> onReport;
   // Whether each rename warning's check box is ticked; an empty queue: not.
   std::deque<bool> renameAnswers;
   // Each question's answer; an empty queue answers Cancel. `onQuestion`
@@ -87,6 +88,7 @@ class FakeDialogs : public ui::Dialogs {
   QList<QStringList> reportNotes;
   QList<QStringList> reportDamaged;
   QList<QStringList> reportRenames;
+  QList<QStringList> reportMended;
   QStringList reportRemedies;
   QStringList reportUploads;  // each report's line on uploading its products
   // Everything shown, in order: "warning: ...", "question: ...",

@@ -19,6 +19,7 @@
 #include "engine/convert.h"
 #include "engine/product/sculpt_grid.h"
 #include "engine/readers/lod_surface.h"
+#include "engine/readers/verdict.h"
 #include "files/file_convert.h"
 #include "files/file_loader.h"
 #include "gui_test_support.h"
@@ -56,6 +57,7 @@ class LodPreviewTest : public QObject {
   void TellsOfAnInputThatIsAProduct();
   void TellsOfADamagedMap();
   void MainWindowCommand();
+  void RemedyRemakesTheProductKeepingTheShape_data();
   void RemedyRemakesTheProductKeepingTheShape();
   void ShowsAnyPictureAsItIs_data();
   void ShowsAnyPictureAsItIs();
@@ -335,33 +337,80 @@ void LodPreviewTest::MainWindowCommand() {
   QCOMPARE(dialogs.errors.size(), 1);
 }
 
+void LodPreviewTest::RemedyRemakesTheProductKeepingTheShape_data() {
+  QTest::addColumn<QString>("before");  // what holds dome_Protected.tga first
+  QTest::addColumn<QString>("went");    // where the mended product goes
+  QTest::addColumn<bool>("replaced");   // over the product there
+  QTest::newRow("nothing") << ""
+                           << "dome_Protected.tga" << false;
+  QTest::newRow("this window's batch") << "batch"
+                                       << "dome_Protected.tga" << true;
+  QTest::newRow("a file the user made") << "user"
+                                        << "dome_Protected_001.tga" << false;
+}
+
 void LodPreviewTest::RemedyRemakesTheProductKeepingTheShape() {
-  // The button turns the setting on as the setup would and shows the product
-  // made so; nothing is written.
+  // The button turns the setting on as the setup would, shows the product
+  // made so and writes it where a batch writes it: over the product there
+  // only when this window wrote it and nobody changed it since.
+  QFETCH(QString, before);
+  QFETCH(QString, went);
+  QFETCH(bool, replaced);
   test::Prefs().isDispSetupDlg = false;
   SaveSettings(test::Prefs());
+  const QString plain = home_.Path("dome_Protected.tga");
+  QDir home(home_.Path(""));
+  for (const QString& name : home.entryList({"dome_Protected*"})) QVERIFY(home.remove(name));
   FakeDialogs dialogs;
   TMainFrm mainFrm;
-  QString before, after;
+  QByteArray users;
+  if (before == "batch") {
+    mainFrm.TgaFiles = {map_};
+    mainFrm.Execute();
+    QCOMPARE(dialogs.reports.size(), 1);  // not fine, remedy not chosen
+  } else if (before == "user") {
+    QVERIFY(!test::WriteTga(plain, test::SculptImage(64)).isEmpty());
+    QFile file(plain);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    users = file.readAll();
+  }
+  const QStringList files = home.entryList(QDir::Files | QDir::Hidden);
+  QString shown, after;
   bool remedyAfter = true;
   dialogs.onModal = [&](QDialog* d) {
-    before = Child<QLabel>(d, "ReportLabel")->text();
+    shown = Child<QLabel>(d, "ReportLabel")->text();
     Child<QPushButton>(d, "RemedyBtn")->click();
     after = Child<QLabel>(d, "ReportLabel")->text();
     remedyAfter = Child<QPushButton>(d, "RemedyBtn")->isVisible();
     return int(QDialog::Accepted);
   };
-  const QStringList files = QDir(home_.Path("")).entryList(QDir::Files);
   dialogs.openFileAnswers.push_back(map_);
   mainFrm.findChild<QAction*>(QStringLiteral("ActPreview"))->trigger();
   QCOMPARE(dialogs.errors, QStringList());
-  QVERIFY2(before.contains("Verdict: from far away it breaks up"), qPrintable(before));
+  QVERIFY2(shown.contains("Verdict: from far away it breaks up"), qPrintable(shown));
   QVERIFY(test::StoredOption("keepLod", mainFrm.CurrentSettings()) != 0);
-  QVERIFY2(after.endsWith("\nVerdict: fine\nConverted again keeping the shape; \"Keep the shape "
-                          "for every reader\" is now on in the setup."),
+  QVERIFY2(after.contains("\nVerdict: fine\nConverted again keeping the shape; \"Keep the shape "
+                          "for every reader\" is now on in the setup.\n"),
            qPrintable(after));
   QVERIFY(!remedyAfter);
-  QCOMPARE(QDir(home_.Path("")).entryList(QDir::Files), files);
+
+  // The last line says where it went; the file there is fine as it is read.
+  const QString where = after.section(u'\n', -1);
+  QVERIFY2(where.contains(home_.Path(went)), qPrintable(where));
+  QCOMPARE(where.startsWith("Replaced "), replaced);
+  const Result check = CheckFile(home_.Path(went).toStdString());
+  QVERIFY(check.Converted());
+  QVERIFY(check.verdict.kind == VerdictKind::kFine);
+  QStringList expected = files;
+  if (!expected.contains(went)) expected.append(went);
+  expected.sort();
+  QCOMPARE(home.entryList(QDir::Files | QDir::Hidden), expected);
+  if (before == "user") {
+    QFile file(plain);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == users);
+  }
+  for (const QString& name : home.entryList({"dome_Protected*"})) QVERIFY(home.remove(name));
 }
 
 // Any picture through the main window's "3-D Preview As It Is...": a

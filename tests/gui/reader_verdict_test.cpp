@@ -11,11 +11,14 @@
 #include <QMap>
 #include <QProcess>
 #include <QtTest>
+#include <algorithm>
 #include <cstdint>
 
 #include "app/main_window.h"
 #include "engine/convert.h"
 #include "engine/readers/upload.h"
+#include "engine/readers/verdict.h"
+#include "files/file_convert.h"
 #include "gui_test_support.h"
 #include "settings/settings.h"
 #include "settings/settings_plan.h"
@@ -70,6 +73,11 @@ ReportEntry ParseEntry(const QString& entry) {
   return parsed;
 }
 
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace
 
 class ReaderVerdictTest : public QObject {
@@ -80,6 +88,7 @@ class ReaderVerdictTest : public QObject {
   void init();
   void VerdictsEqualTheCli_data();
   void VerdictsEqualTheCli();
+  void ConvertAgainKeepingTheShape_data();
   void ConvertAgainKeepingTheShape();
   void UploadMovesOrKept_data();
   void UploadMovesOrKept();
@@ -219,25 +228,57 @@ void ReaderVerdictTest::VerdictsEqualTheCli() {
   QCOMPARE(remedy, !keep);
 }
 
+void ReaderVerdictTest::ConvertAgainKeepingTheShape_data() {
+  QTest::addColumn<QStringList>("userMade");  // in the folder before the batch
+  QTest::addColumn<QStringList>("changed");   // products changed before the remedy
+  QTest::addColumn<QStringList>("replaced");  // products the remedy replaces
+  QTest::addColumn<QStringList>("numbered");  // the other mended products
+  QTest::newRow("a product the user made has a name the batch would take")
+      << QStringList({"b_Protected.tga"}) << QStringList()
+      << QStringList({"a_Protected.tga", "b_Protected_001.tga"}) << QStringList();
+  QTest::newRow("a product changed after the batch")
+      << QStringList() << QStringList({"a_Protected.tga"}) << QStringList({"b_Protected.tga"})
+      << QStringList({"a_Protected_001.tga"});
+}
+
 void ReaderVerdictTest::ConvertAgainKeepingTheShape() {
+  QFETCH(QStringList, userMade);
+  QFETCH(QStringList, changed);
+  QFETCH(QStringList, replaced);
+  QFETCH(QStringList, numbered);
   test::StoreOption("size", 1);
   test::StoreOption("method", 1);
   SaveSettings(test::Prefs());
+  // Files nobody may replace, with their bytes.
+  QMap<QString, QByteArray> kept;
+  for (const QString& name : userMade) {
+    QVERIFY(!test::WriteTga(Map(name), test::SculptImage(64)).isEmpty());
+    kept[name] = ReadAll(Map(name));
+  }
   FakeDialogs dialogs;
   dialogs.remedyAnswers = {true};
+  // While the first report is up, the person edits products.
+  dialogs.onReport = [&] {
+    for (const QString& name : changed) {
+      QFile file(Map(name));
+      QVERIFY(file.open(QIODevice::Append));
+      file.write("edited");
+      file.close();
+      kept[name] = ReadAll(Map(name));
+    }
+    dialogs.onReport = nullptr;
+  };
   TMainFrm mainFrm;
   mainFrm.TgaFiles = {Map("a.tga"), Map("nosuch.png"), Map("b.tga")};
-  // What the first batch wrote stays as it was.
-  QMap<QString, QByteArray> first;
-  connect(&mainFrm, &TMainFrm::FileConverted, [&](const QString&, const QString& product) {
-    if (first.size() == 2) return;
-    QFile file(product);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    first[product] = file.readAll();
-  });
   mainFrm.Execute();
   QCOMPARE(dialogs.errors, QStringList());
-  QVERIFY(dialogs.warnings.isEmpty());  // the rerun's new names are in its report
+  // The first batch numbers a product whose name the user's file has.
+  QStringList renames;
+  for (const QString& name : userMade) {
+    renames.append("FileName is Renamed to \"" + Map(QString(name).replace(".tga", "_001.tga")) +
+                   "\".");
+  }
+  QCOMPARE(dialogs.warnings, renames);
   QCOMPARE(dialogs.reports.size(), 2);
 
   // The first report: the file not converted, the two verdicts, the action.
@@ -251,25 +292,54 @@ void ReaderVerdictTest::ConvertAgainKeepingTheShape() {
     QVERIFY2(ParseEntry(entry).verdict.contains("from far away it breaks up"), qPrintable(entry));
   }
 
-  // The rerun: the two files again, keeping the shape, under new names.
+  // The rerun: the two files again, keeping the shape, each over the product
+  // it mends where that is the batch's own and unchanged.
   QCOMPARE(dialogs.reports[1][0],
            QString("Converted again keeping the shape; \"%1\" is now on in the setup. Every file "
                    "was converted.")
                .arg(QString::fromStdString(TheRemedy().caption)));
   QCOMPARE(dialogs.reportRemedies[1], QString());
-  QCOMPARE(dialogs.reportReaders[1],
-           QStringList({Map("a.tga") + " -> " + Map("a_Protected_001.tga") + ": fine",
-                        Map("b.tga") + " -> " + Map("b_Protected_001.tga") + ": fine"}));
   QVERIFY(test::StoredOption("keepLod", mainFrm.CurrentSettings()) != 0);
-  QCOMPARE(QDir(home_.Path("maps")).entryList({"*_Protected*"}),
-           QStringList({"a_Protected.tga", "a_Protected_001.tga", "b_Protected.tga",
-                        "b_Protected_001.tga"}));
-  QCOMPARE(first.size(), 2);
-  for (auto it = first.cbegin(); it != first.cend(); ++it) {
-    QFile file(it.key());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY2(file.readAll() == it.value(), qPrintable(it.key()));
+  QStringList wentTo;
+  for (const QString& entry : dialogs.reportReaders[1]) {
+    const QString head = entry.section(u'\n', 0, 0);
+    QVERIFY2(head.endsWith(": fine"), qPrintable(entry));
+    wentTo.append(QFileInfo(head.section(" -> ", 1).section(": ", 0, 0)).fileName());
   }
+  QStringList mended = replaced + numbered;
+  mended.sort();
+  wentTo.sort();
+  QCOMPARE(wentTo, mended);
+  // Each replacement said, and each file that stays with where its mended
+  // product went.
+  QCOMPARE(dialogs.reportMended[1].size(), 2);
+  for (const QString& name : replaced) {
+    QVERIFY2(dialogs.reportMended[1].contains("replaced " + Map(name) + " with the mended product"),
+             qPrintable(dialogs.reportMended[1].join(u'\n')));
+  }
+  for (const QString& name : numbered) {
+    const QString stays = Map(QString(name).replace("_001.tga", ".tga"));
+    QVERIFY(std::any_of(dialogs.reportMended[1].cbegin(), dialogs.reportMended[1].cend(),
+                        [&](const QString& line) {
+                          return line.startsWith(stays + " ") && line.endsWith(Map(name));
+                        }));
+  }
+
+  // On disk: every mended product is fine as it is read, nothing else was
+  // replaced, and nothing is left half-written.
+  for (const QString& name : mended) {
+    const Result check = CheckFile(Map(name).toStdString());
+    QVERIFY2(check.Converted(), qPrintable(name));
+    QVERIFY2(check.verdict.kind == VerdictKind::kFine, qPrintable(name));
+  }
+  for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+    QVERIFY2(ReadAll(Map(it.key())) == it.value(), qPrintable(it.key()));
+  }
+  QStringList onDisk = mended + kept.keys();
+  onDisk.sort();
+  QCOMPARE(
+      QDir(home_.Path("maps")).entryList({"*_Protected*", ".*.tmp"}, QDir::Files | QDir::Hidden),
+      onDisk);
 }
 
 void ReaderVerdictTest::UploadMovesOrKept_data() {

@@ -254,6 +254,11 @@ QStringList WindowGeometryTest::DialogFaults() {
                   ": the picture ends early (rows 40 of 64 decoded); its shape below is invented"};
   text.warnings = {Map("a_Protected.tga") + " " + kOwnProductNotice};
   text.renames = {"FileName is Renamed to \"" + Map("a_Protected_002.tga") + "\"."};
+  text.mended = {"replaced " + Map("b_Protected.tga") + " with the mended product",
+                 Map("c_Protected.tga") +
+                     " was changed after this program wrote it, so it stays; the mended "
+                     "product is " +
+                     Map("c_Protected_001.tga")};
   text.readersHeading = "Not fine for every reader:";
   text.readers = {Map("a.tga") + " -> " + Map("a_Protected.tga") +
                   ": from far away it breaks up\n    LOD 1: 12 of 40 points read the stamp"};
