@@ -12,4 +12,7 @@ inline constexpr char kProductAuthor[] = "MERODIN WORKS Ver.4.0";
 // of ours, which protecting again would only nest.
 bool IsProtectedProduct(std::span<const std::uint8_t> file);
 
+// Said of an input left alone for being a product of ours.
+inline constexpr char kAlreadyProduct[] = "already a ZOREL product; not protected again";
+
 }  // namespace zorel

@@ -15,6 +15,7 @@
 #include "web/binding/js_bytes.h"
 #include "web/binding/kept_pictures.h"
 #include "web/binding/options_js.h"
+#include "web/binding/product_js.h"
 #include "web/binding/thumbnails.h"
 
 namespace zorel::web {
@@ -57,6 +58,7 @@ val Setup::Convert(const std::string& name, const val& bytes, const val& date) c
 
 void Setup::AddProduct(Result& converted, val& answer) const {
   answer.set("bytes", ToJs(converted.tga));
+  answer.set("dateBytes", DateBytesJs(converted.tga));
   if (!conversion_.checks.pictures || !converted.mapPicture || !converted.productPicture) return;
   answer.set("pictures", PicturesOf(converted));
   // Kept for the product's 3-D preview, which then decodes nothing; its

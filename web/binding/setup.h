@@ -15,11 +15,12 @@ class Setup {
  public:
   explicit Setup(Conversion conversion);
 
-  // {json, bytes?, pictures?, kept?}: `json` the result as zorel-cli --json
-  // writes a product (with the readers' findings when they were checked), or
-  // {input, reason} when there is none, also for a date it cannot write;
-  // the product's bytes; with the pictures asked for, their thumbnails and
-  // the id the map and the product are kept by for the 3-D preview.
+  // {json, bytes?, dateBytes?, pictures?, kept?}: `json` the result as
+  // zorel-cli --json writes a product (with the readers' findings when they
+  // were checked), or {input, reason} when there is none, also for a date it
+  // cannot write; the product's bytes and where its date lies in them; with
+  // the pictures asked for, their thumbnails and the id the map and the
+  // product are kept by for the 3-D preview.
   emscripten::val Convert(const std::string& name, const emscripten::val& bytes,
                           const emscripten::val& date) const;
 

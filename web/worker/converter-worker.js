@@ -143,6 +143,10 @@ async function convert(request) {
     const dateError = instance.dateError(request.date);
     if (dateError) return { answer: { dateError } };
   }
+  // Left alone when asked: protecting a product of ours again only nests it.
+  if (request.skipProducts && instance.isProduct(bytes)) {
+    return { answer: { skipped: instance.alreadyProduct() } };
+  }
   let result;
   try {
     const made = setupFor(instance, request.choices,
@@ -162,7 +166,7 @@ async function convert(request) {
   // The product's name as the engine gives it: the page numbers it, in the
   // order the files were given, whichever worker converted them.
   /** @type {ConvertedAnswer} */
-  const answer = Object.assign(written, { bytes: result.bytes,
+  const answer = Object.assign(written, { bytes: result.bytes, dateBytes: result.dateBytes,
     names: instance.productNames(written.product, 0, kNamesWithProduct) });
   const transfer = [result.bytes.buffer];
   // The module keeps the map and the product for the 3-D preview.

@@ -77,18 +77,24 @@
 /** @typedef {{dropped: number[]}} StampAnswer stamps let go, to be sent again when used */
 
 /**
- * The date as the page gives it, which the engine judges (dateError).
+ * The date as the page gives it, which the engine judges (dateError);
+ * skipProducts: an input that is a product of ours is left alone.
  * @typedef {{name: string, input: Bytes, choices: Choices, date?: unknown,
- *   lodCheck?: boolean, pictures?: boolean, verdictsOnly?: boolean}} ConvertRequest
+ *   lodCheck?: boolean, pictures?: boolean, verdictsOnly?: boolean,
+ *   skipProducts?: boolean}} ConvertRequest
  */
+/** @typedef {{offset: number, size: number}} ByteRange a run of bytes in a file */
 /**
  * The product as zorel-cli --json writes it (its name unnumbered), with its
- * bytes and the first names the engine numbers it by.
- * @typedef {ResultDocument & {bytes: Uint8Array<ArrayBuffer>, names: string[], kept?: KeptRef,
+ * bytes, where its date lies in them (set aside when two products are
+ * compared) and the first names the engine numbers it by.
+ * @typedef {ResultDocument & {bytes: Uint8Array<ArrayBuffer>, dateBytes: ByteRange | null,
+ *   names: string[], kept?: KeptRef,
  *   pictures?: {map?: Picture, product?: ProductPicture}}} ConvertedAnswer
  */
 /** @typedef {{dateError: string}} DateRefused a date the engine refuses, in its words */
-/** @typedef {ConvertedAnswer | DateRefused | Refusal} ConvertAnswer */
+/** @typedef {{skipped: string}} LeftAlone an input not converted, in the engine's words why */
+/** @typedef {ConvertedAnswer | DateRefused | LeftAlone | Refusal} ConvertAnswer */
 
 /** @typedef {{name: string, input: Bytes}} CheckRequest a picture to check as it is */
 /**
@@ -192,7 +198,7 @@ export const ZorelRequests = Object.freeze({
   converter: Object.freeze({
     hello: 'the version, the options and their range, the remedies, the extensions pictures and stamps are picked by; loads the engine',
     stamp: '{stampId, name, bytes}: a stamp picture, named by its id afterwards',
-    convert: '{name, input, choices, date?, lodCheck?, pictures?}: the product as zorel-cli --json writes it, unnumbered, with its bytes and names: the first names the engine numbers it by; dateError for a date it refuses; with pictures, kept: what the preview asks surfaces of',
+    convert: '{name, input, choices, date?, lodCheck?, pictures?, skipProducts?}: the product as zorel-cli --json writes it, unnumbered, with its bytes, dateBytes: where its date lies in them, and names: the first names the engine numbers it by; dateError for a date it refuses; skipped for a product of ours given with skipProducts; with pictures, kept: what the preview asks surfaces of',
     check: '{name, input}: what every reader makes of the picture as it is, nothing converted, as zorel-cli --check-only --json writes it, or {reason}',
     names: '{name, from, count}: the names the engine tries in turn for a product of that name, from the from-th (0: the name itself)',
     preview: '{choices}: the setup dialog\'s preview',

@@ -14,7 +14,9 @@
 //   zorel.convert(name, bytes, options) -> Promise of the product as zorel-cli
 //                                         --json writes it ({input, product,
 //                                         verdict, readers, notices, damage})
-//                                         with its bytes, or {reason}
+//                                         with its bytes and dateBytes, or
+//                                         {reason}; {skipped} for a product of
+//                                         ours given with skipProducts
 //   zorel.check(name, bytes)           -> Promise of the picture checked as it
 //                                         is, nothing converted, as zorel-cli
 //                                         --check-only --json writes it, or {reason}
@@ -34,6 +36,7 @@ import { converter, converters, leastHeld, onConverter, readInput, stopped } fro
 /** @typedef {import('../../worker/protocol.js').ConvertedAnswer} ConvertedAnswer */
 /** @typedef {import('../../worker/protocol.js').DateRefused} DateRefused */
 /** @typedef {import('../../worker/protocol.js').KeptRef} KeptRef */
+/** @typedef {import('../../worker/protocol.js').LeftAlone} LeftAlone */
 /** @typedef {import('../../worker/protocol.js').OptionChoices} OptionChoices */
 /** @typedef {import('../../worker/protocol.js').OptionValues} OptionValues */
 /** @typedef {import('../../worker/protocol.js').InRangeEntry} InRangeEntry */
@@ -53,11 +56,11 @@ import { converter, converters, leastHeld, onConverter, readInput, stopped } fro
  * it, a switch as true or false).
  * @typedef {{[option: string]: unknown, stamp?: Stamp | null, lodCheck?: boolean,
  *   pictures?: boolean, verdictsOnly?: boolean, batch?: Batch, date?: unknown,
- *   signal?: AbortSignal}} ConvertOptions
+ *   signal?: AbortSignal, skipProducts?: boolean}} ConvertOptions
  */
 /** @typedef {{reason: string, cancelled?: boolean}} NotConverted */
 /** @typedef {Omit<ConvertedAnswer, 'names' | 'kept'> & {names?: string[], kept?: KeptRef}} Converted */
-/** @typedef {Converted | NotConverted} ConvertResult */
+/** @typedef {Converted | NotConverted | LeftAlone} ConvertResult */
 
 
 // A product's bytes -> the converter that keeps its pictures.
@@ -247,7 +250,8 @@ const zorel = {
   // lodCheck, the verdicts without the lossy upload's figures within 128 x
   // 128 (the page's batch), batch?: from newBatch(),
   // date?: [year, month, day, hour, minute, second] written into the
-  // product instead of today at 00:00:00}.
+  // product instead of today at 00:00:00, skipProducts?: an input that is a
+  // product of ours is not protected again, the answer {skipped: why}}.
   /**
    * @param {string} name
    * @param {Bytes} bytes
@@ -273,6 +277,7 @@ const zorel = {
     if (options && options.lodCheck) fields.lodCheck = true;
     if (options && options.pictures) fields.pictures = true;
     if (options && options.verdictsOnly) fields.verdictsOnly = true;
+    if (options && options.skipProducts) fields.skipProducts = true;
     const stamp = options && options.stamp;
     /** @type {() => ConvertResult | DateRefused} */
     const cancelled = () => ({ reason: kCancelled, cancelled: true });

@@ -78,7 +78,7 @@ class Batch {
       const chosen = given || this.choices.options();
       for (const file of files) this.keep(entries, file, chosen);
       return this.run(files, Object.assign({}, chosen, { batch, lodCheck: true, pictures: true,
-        verdictsOnly: true, signal }), unshown);
+        verdictsOnly: true, signal, skipProducts: this.intoFolder() }), unshown);
     }).catch((error) => this.broke(error, unshown));
   }
 
@@ -104,6 +104,12 @@ class Batch {
     } catch (ignored) {
       console.error(ignored);
     }
+  }
+
+  // Products are saved into a folder: an input that is a product of ours is
+  // left alone there, as zorel-cli leaves it, for a second run to add nothing.
+  intoFolder() {
+    return Boolean(this.results.saver && this.results.saver.folder);
   }
 
   // The answer of zorel.convert, or {reason} when it threw.
@@ -133,6 +139,10 @@ class Batch {
     try {
       if ('reason' in answer) {
         this.results.skipped(file.name, answer.reason, file);
+        return;
+      }
+      if ('skipped' in answer) {
+        this.results.notProtected(file.name, answer.skipped, file);
         return;
       }
       // The engine's verdict, not the page's: it names the action that
@@ -215,7 +225,8 @@ class Batch {
     this.mendableFiles.delete(input);
     this.results.added(1);
     const options = Object.assign({}, entry.options, { batch: this.batch, lodCheck: true,
-      pictures: true, verdictsOnly: true, signal: this.controller.signal });
+      pictures: true, verdictsOnly: true, signal: this.controller.signal,
+      skipProducts: this.intoFolder() });
     /** @type {ConvertResult} */
     let answer;
     const unshown = new Set([input]);
@@ -245,12 +256,13 @@ class Batch {
 
   // The batch's files converted again from the start, each with its own
   // choices and the options `remedy` (of zorel.remedies) sets; the products
-  // replace the first ones under the same names. Gives the number of files.
+  // replace the first ones under the same names (in the folder too, as
+  // `results` may). Gives the number of files.
   /** @param {Remedy} remedy */
   convertAgain(remedy) {
     const entries = this.entries;
     this.clear();
-    this.results.clear();
+    this.results.clearForMending();
     /** @type {{options: ConvertOptions, files: File[]} | null} */
     let group = null;
     /** @type {{options: ConvertOptions, files: File[]}[]} */

@@ -3,14 +3,20 @@
 // took most of a line's time. A large product becomes a Blob at once, as
 // the browser may keep a Blob out of the page's memory.
 const kBlobAtOnce = 1 << 20;
+/** @typedef {import('../../worker/protocol.js').ByteRange} ByteRange */
+/** @typedef {Blob | Uint8Array<ArrayBuffer>} Data */
+
 class Product {
   /**
    * @param {string} name
    * @param {Uint8Array<ArrayBuffer>} bytes
+   * @param {ByteRange | null} [dateBytes] where the engine says its date lies
    */
-  constructor(name, bytes) {
+  constructor(name, bytes, dateBytes = null) {
     this.name = name;
+    this.dateBytes = dateBytes;
     this.given = false; // downloaded or saved
+    this.downloaded = false; // by its link or "Download all"
     /** @type {Uint8Array<ArrayBuffer> | null} */
     this.bytes = bytes;
     /** @type {Blob | null} */
@@ -47,4 +53,33 @@ class Product {
   }
 }
 
-export { Product };
+/** @param {Data} data */
+function sizeOf(data) {
+  return data instanceof Blob ? data.size : data.byteLength;
+}
+
+/** @param {Data} data */
+async function bytesOf(data) {
+  return data instanceof Blob ? new Uint8Array(await data.arrayBuffer()) : data;
+}
+
+// Whether `a` and `b` hold the same bytes but for the date in `dateBytes`
+// (the engine's word on where a product holds it; null: nothing set aside).
+// Two products of one map and choices made on other days are the same.
+/**
+ * @param {Data} a
+ * @param {Data} b
+ * @param {ByteRange | null} dateBytes
+ */
+async function sameAsideDate(a, b, dateBytes) {
+  if (sizeOf(a) !== sizeOf(b)) return false;
+  const [x, y] = await Promise.all([bytesOf(a), bytesOf(b)]);
+  const from = dateBytes ? dateBytes.offset : x.length;
+  const to = dateBytes ? from + dateBytes.size : x.length;
+  for (let i = 0; i < x.length; i += 1) {
+    if (x[i] !== y[i] && (i < from || i >= to)) return false;
+  }
+  return true;
+}
+
+export { Product, sameAsideDate };

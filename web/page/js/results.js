@@ -6,16 +6,24 @@
 import { zorel } from './api.js';
 import { caption, quoted } from './captions.js';
 import { drawRest, forgetPictures, showPicture } from './line-pictures.js';
-import { Product } from './product.js';
+import { Product, sameAsideDate } from './product.js';
 import { readerLines, warns } from './reader-check.js';
 /** @typedef {import('../../worker/protocol.js').ReaderDocument} ReaderDocument */
 /** @typedef {import('../../worker/protocol.js').VerdictDocument} VerdictDocument */
 /** @typedef {import('./api.js').ConvertOptions} ConvertOptions */
 /**
- * A file's line: its product, or why there is none.
+ * A file's line: its product, or why there is none (`failed`, or
+ * `leftAlone`: a product of ours not protected again); `userCopy` the
+ * product this one mends as it was downloaded, while it is not downloaded again.
  * @typedef {{item: HTMLElement, input: string, file: File, product: Product | null,
- *   failed: boolean, damaged: boolean, preview?: {source: File, bytes: Uint8Array,
+ *   failed: boolean, damaged: boolean, leftAlone?: boolean,
+ *   userCopy?: import('./product.js').Data, preview?: {source: File, bytes: Uint8Array,
  *   verdict: VerdictDocument, readers: ReaderDocument[]}}} Line
+ */
+/**
+ * A product that a remedy's product of the same name replaces: the name it
+ * was saved as in the folder, and the bytes the user downloaded of it.
+ * @typedef {{savedAs?: string, downloaded: import('./product.js').Data | null}} Mended
  */
 
 // The choices a product was made with, as the setup words them: each
@@ -105,6 +113,7 @@ class Results {
     this.lines = [];
     this.failures = 0;
     this.damaged = 0; // converted from a file cut short
+    this.leftAlone = 0; // products of ours not protected again
     this.given = 0;
     this.done = 0;
     this.onChange = () => {};
@@ -117,6 +126,12 @@ class Results {
     this.showTimer = 0;
     /** @type {WeakMap<Element, Line>} */
     this.lineOf = new WeakMap(); // a line's <li> -> its line
+    // While a batch is converted again with a remedy: the products it
+    // replaces, by their names in lower case.
+    /** @type {Map<string, Mended> | null} */
+    this.mending = null;
+    /** @type {Set<Line>} */
+    this.stale = new Set(); // lines whose products were downloaded before they were mended
     list.addEventListener('click', (event) => this.clicked(event));
     // A product's link gets its address as a pointer comes over it, it takes
     // the focus or its menu is opened, before the browser follows it.
@@ -153,7 +168,7 @@ class Results {
   clicked(event) {
     const link = this.arm(event.target);
     if (link) {
-      this.markGiven(link.line.product);
+      this.markDownloaded(link.line);
       return;
     }
     const at = this.lineAt(event.target, 'button[data-action]');
@@ -208,7 +223,11 @@ class Results {
    */
   converted(result) {
     const { input, source, product, bytes, verdict, readers, notices, damage, pictures } = result;
-    const entry = new Product(product, bytes);
+    const entry = new Product(product, bytes, result.dateBytes);
+    // The product of that name this one mends, when the batch is converted
+    // again with a remedy.
+    const mended = this.mending && this.mending.get(product.toLowerCase());
+    if (mended) this.mending.delete(product.toLowerCase());
     this.products.push(entry);
     const item = cloned(kConvertedLine);
     const line = { item, input, file: source, product: entry, failed: false, damaged: false,
@@ -255,13 +274,38 @@ class Results {
     details.append(this.lodCheck(input, verdict, readers));
     this.lines.push(line);
     this.show(item);
-    if (this.saver && this.saver.folder) this.saveLine(line);
+    if (this.saver && this.saver.folder) this.saveLine(line, mended);
+    else if (mended && mended.downloaded) this.sayIfStale(line, mended.downloaded);
     this.step();
   }
 
-  // The product written into the chosen folder, said on its line.
-  /** @param {Line} line */
-  async saveLine(line) {
+  // A product mended after its first one was downloaded: said on its line
+  // and in the status until it is downloaded again; nothing is said when
+  // the bytes are the same (the date aside).
+  /**
+   * @param {Line} line
+   * @param {import('./product.js').Data} downloaded
+   */
+  async sayIfStale(line, downloaded) {
+    const { product } = line;
+    if (await sameAsideDate(downloaded, product.data(), product.dateBytes)) return;
+    if (!this.lines.includes(line) || product.downloaded) return;
+    line.userCopy = downloaded;
+    const said = document.createElement('div');
+    said.className = 'notice warning stale';
+    said.textContent = product.name + ' was downloaded before it was mended: download it again.';
+    line.item.querySelector('.line-head').after(said);
+    this.stale.add(line);
+    if (!this.busy()) this.showStatus();
+  }
+
+  // The product written into the chosen folder, said on its line: in place
+  // of the one it mends (`mended`) where the page may replace that.
+  /**
+   * @param {Line} line
+   * @param {Mended} [mended]
+   */
+  async saveLine(line, mended) {
     const { product, item } = line;
     const said = document.createElement('div');
     said.className = 'saved';
@@ -269,9 +313,20 @@ class Results {
     said.textContent = 'Saving into "' + folder + '"…';
     item.querySelector('.line-head').after(said);
     try {
-      const name = await this.saver.save(product.name, product.data());
-      said.textContent = 'Saved into "' + folder + '" as ' + name +
-        (name === product.name ? '' : ' (' + product.name + ' was taken there)');
+      const saved = await this.saver.save(product.name, product.data(), { dateBytes: product.dateBytes,
+        replacing: mended && mended.savedAs });
+      const { name, outcome, kept } = saved;
+      said.dataset.outcome = outcome;
+      said.dataset.name = name;
+      if (outcome === 'replaced') {
+        said.textContent = 'Saved into "' + folder + '": replaced ' + name + ' with the mended product';
+      } else if (outcome === 'up-to-date') {
+        said.textContent = '"' + folder + '" holds it as ' + name + ': up to date';
+      } else {
+        said.textContent = 'Saved into "' + folder + '" as ' + name +
+          (name === product.name ? '' : ' (' + product.name + ' was taken there)');
+      }
+      if (kept) said.textContent += '; ' + kept + ' there is not as this page wrote it, and is kept';
       product.savedAs = name;
       this.markGiven(product);
     } catch (error) {
@@ -330,11 +385,32 @@ class Results {
    */
   skipped(input, reason, file) {
     this.failures += 1;
+    this.noProduct(input, ': not converted: ' + reason, file, true);
+  }
+
+  // A product of ours, not protected again: `why` in the engine's words.
+  /**
+   * @param {string} input
+   * @param {string} why
+   * @param {File} file
+   */
+  notProtected(input, why, file) {
+    this.leftAlone += 1;
+    this.noProduct(input, ': ' + why, file, false);
+  }
+
+  /**
+   * @param {string} input
+   * @param {string} said
+   * @param {File} file
+   * @param {boolean} failed
+   */
+  noProduct(input, said, file, failed) {
     const item = document.createElement('li');
-    item.className = 'skipped';
+    item.className = failed ? 'skipped' : 'left-alone';
     /** @type {Line} */
     const line = { item, input, file,
-      product: null, failed: true, damaged: false };
+      product: null, failed, damaged: false, leftAlone: !failed };
     this.lineOf.set(item, line);
     const head = document.createElement('div');
     head.className = 'line-head';
@@ -342,7 +418,7 @@ class Results {
     text.className = 'line-name';
     const what = document.createElement('strong');
     what.textContent = input;
-    text.append(what, ': not converted: ' + reason);
+    text.append(what, said);
     const buttons = document.createElement('span');
     buttons.className = 'line-buttons';
     this.addButtons(buttons, line);
@@ -370,6 +446,8 @@ class Results {
     }
     if (line.failed) this.failures -= 1;
     if (line.damaged) this.damaged -= 1;
+    if (line.leftAlone) this.leftAlone -= 1;
+    this.stale.delete(line);
     this.given -= 1;
     this.done -= 1;
     this.showProgress();
@@ -382,9 +460,32 @@ class Results {
     this.onChange();
   }
 
+  // A line's product downloaded: one downloaded before it was mended is
+  // up to date again.
+  /** @param {Line} line */
+  markDownloaded(line) {
+    line.product.downloaded = true;
+    this.freshen(line);
+    this.markGiven(line.product);
+  }
+
+  /** @param {Line} line */
+  freshen(line) {
+    if (!this.stale.delete(line)) return;
+    delete line.userCopy;
+    const said = line.item.querySelector('.stale');
+    if (said) said.remove();
+    if (!this.busy()) this.showStatus();
+  }
+
   // Every product handed over at once, as "Download all" does.
   markAllGiven() {
-    for (const product of this.products) product.given = true;
+    for (const line of this.lines) {
+      if (!line.product) continue;
+      line.product.given = true;
+      line.product.downloaded = true;
+      this.freshen(line);
+    }
     this.onChange();
   }
 
@@ -448,13 +549,20 @@ class Results {
     } else {
       text = `${this.products.length} converted` +
         (this.damaged ? ` (${this.damaged} from a damaged file)` : '') +
-        `, ${this.failures} not converted.`;
+        `, ${this.failures} not converted` +
+        (this.leftAlone ? `, ${this.leftAlone} left alone` : '') + '.';
     }
     // After a batch with products within 128 x 128: how to upload them.
     const within = this.lines.some((line) => line.preview && line.preview.readers.some(
       (reader) => reader.id === 'upload' && reader.figures.lossless));
     if (!this.busy() && within && this.uploadAdvice && this.uploadAdvice()) {
       text += ' ' + this.uploadAdvice() + '.';
+    }
+    // Products the user holds an unmended copy of, until downloaded again.
+    if (!this.busy() && this.stale.size) {
+      const names = [...this.stale].map((line) => line.product.name);
+      text += names.length === 1 ? ` ${names[0]} was downloaded before it was mended: download it again.`
+        : ` Downloaded before they were mended: ${names.join(', ')}: download them again.`;
     }
     // What was left out of a dropped folder or zip stays said.
     if (this.note) text += ' ' + this.note;
@@ -466,12 +574,33 @@ class Results {
     return this.done < this.given;
   }
 
+  // The batch converted again with a remedy: the lines go, and the product
+  // each gives under a name replaces the one of that name, in the folder
+  // too, and a product downloaded before is said until downloaded again.
+  clearForMending() {
+    /** @type {Map<string, Mended>} */
+    const mending = new Map();
+    for (const line of this.lines) {
+      const { product } = line;
+      if (!product) continue;
+      mending.set(product.name.toLowerCase(), { savedAs: product.savedAs,
+        downloaded: product.downloaded ? product.data() : line.userCopy || null });
+    }
+    this.clear();
+    this.mending = mending;
+  }
+
   clear() {
     for (const product of this.products) product.revoke();
     this.products = [];
     this.lines = [];
     this.failures = 0;
     this.damaged = 0;
+    this.leftAlone = 0;
+    this.stale.clear();
+    this.mending = null;
+    // What the folder holds from the last batch is compared, not taken.
+    if (this.saver) this.saver.newBatch();
     clearTimeout(this.showTimer);
     this.showTimer = 0;
     if (this.unshown) forgetPictures(this.unshown);

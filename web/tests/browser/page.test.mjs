@@ -408,7 +408,8 @@ function verdicts(page) {
 
 test('a bad verdict offers to convert the batch again keeping the shape; then every reader is fine',
   { skip }, async () => {
-    const { page, errors } = await openPage();
+    const downloads = mkdtempSync(join(work, 'mended-'));
+    const { page, errors } = await openPage(downloads);
     await page.select('#size', '64');
     await page.select('#method', 'mesh');
     assert.equal(await page.$eval('#option-keepLod', (c) => c.checked), false);
@@ -444,6 +445,9 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
     assert.deepEqual(offer, { text: '2 products do not keep their shape for every reader.',
       button: await page.evaluate(() => window.zorel.remedies[0].words) });
     assert.equal(offer.button, 'Convert again keeping the shape');
+    // The first product downloaded before it is mended.
+    await page.click('#results li a');
+    const broken = await downloadedFile(downloads, names[0]);
 
     // One click: the option turned on, said, and the same files converted again.
     await page.click('#remedy-button');
@@ -481,6 +485,32 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
       return Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()));
     });
     assert.ok(Buffer.from(product).equals(expected), 'the product was not made keeping the shape');
+    assert.ok(!expected.equals(broken));
+    // Under the plain names the lines hold the mended products, fine for every reader.
+    assert.deepEqual(await page.evaluate(() => window.zorelTestHooks.Batch.current.results.lines
+      .filter((line) => line.product).map((line) => [line.product.name, line.preview.verdict.kind])),
+    names.map((name) => [name, 'fine']));
+    // The one downloaded before is said, on its line and in the status,
+    // until it is downloaded again; the other was never downloaded.
+    await page.waitForSelector('#results .stale');
+    const stale = () => page.evaluate(() => ({
+      lines: [...document.querySelectorAll('#results li')].map((li) => li.querySelector('.stale') !== null),
+      status: document.getElementById('status').textContent }));
+    const before = await stale();
+    assert.deepEqual(before.lines, [true, false, false]);
+    assert.ok(before.status.endsWith(` ${names[0]} was downloaded before it was mended: download it again.`),
+      before.status);
+    await page.focus('#results li a');
+    await page.keyboard.press('Enter');
+    // The browser may number the second download or write it over the first.
+    const end = Date.now() + 20000;
+    const mendedCopy = () => readdirSync(downloads).some((f) => f.startsWith('sphere_64x64_Protected') &&
+      f.endsWith('.tga') && readFileSync(join(downloads, f)).equals(expected));
+    while (!mendedCopy() && Date.now() < end) await new Promise((resolve) => setTimeout(resolve, 100));
+    assert.ok(mendedCopy(), 'the mended product was not downloaded');
+    const after = await stale();
+    assert.deepEqual(after.lines, [false, false, false]);
+    assert.doesNotMatch(after.status, /download it again/);
 
     // The choice is remembered; "Clear" takes the batch's note away.
     await page.click('#clear');

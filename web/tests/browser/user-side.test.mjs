@@ -90,13 +90,36 @@ function lines(page) {
   })));
 }
 
-// Products of zorel-cli written into `out`, which may hold files already.
-function cliProducts(cli, files, out) {
+// Products of zorel-cli written into `out`, which may hold files already;
+// `options` as the CLI takes them.
+function cliProducts(cli, files, out, options = ['--size', '64', '--method', 'alpha']) {
   const env = { ...process.env, HOME: work, XDG_CONFIG_HOME: join(work, '.config') };
-  const run = spawnSync(cli, ['--size', '64', '--method', 'alpha', '--out', out, '--no-sync', '--jobs', '1',
+  const run = spawnSync(cli, [...options, '--out', out, '--no-sync', '--jobs', '1',
     '--', ...files], { encoding: 'utf8', env });
   assert.ok(run.status === 0, run.stderr);
   return readdirSync(out).sort();
+}
+
+// The files of the origin's private folder (the one the picker gives), by name.
+function folderFiles(page) {
+  return page.evaluate(async () => {
+    const files = {};
+    for await (const [name, handle] of (await navigator.storage.getDirectory()).entries()) {
+      files[name] = Array.from(new Uint8Array(await (await handle.getFile()).arrayBuffer()));
+    }
+    return files;
+  });
+}
+
+// What became of the first `count` lines' products in the folder, once
+// every one is saved: {outcome, name} as each line holds it.
+async function savedLines(page, count) {
+  await page.waitForFunction((n) => {
+    const saved = [...document.querySelectorAll('#results .saved')];
+    return saved.length === n && saved.every((s) => s.dataset.outcome);
+  }, { timeout: 60000 }, count);
+  return page.$$eval('#results .saved', (all) => all.map((s) => ({ outcome: s.dataset.outcome,
+    name: s.dataset.name })));
 }
 
 test('served over http, the page installs, and converts offline once the server is gone',
@@ -183,13 +206,7 @@ test('products saved into the folder picked, numbered as zorel-cli numbers them,
       'Saved into "" as sphere_64x64_Protected_002.tga (sphere_64x64_Protected_001.tga was taken there)',
       'Saved into "" as torus_128x128_Protected.tga',
     ]);
-    const folder = await page.evaluate(async () => {
-      const files = {};
-      for await (const [name, handle] of (await navigator.storage.getDirectory()).entries()) {
-        files[name] = Array.from(new Uint8Array(await (await handle.getFile()).arrayBuffer()));
-      }
-      return files;
-    });
+    const folder = await folderFiles(page);
     assert.equal(Buffer.from(folder[taken]).toString(), 'not to be replaced');
     const cli = findCli();
     if (!cli) t.diagnostic('no zorel-cli built: names and bytes not compared with its own');
@@ -202,15 +219,25 @@ test('products saved into the folder picked, numbered as zorel-cli numbers them,
       }
     }
     // Saved products are no reason to warn before leaving; the folder is
-    // remembered, and the names there are numbered past.
+    // remembered. The same map again is up to date there, nothing written;
+    // a changed map of that name is numbered past.
     await page.reload();
     await ready(page);
     await page.waitForFunction(() => document.getElementById('folder-name').textContent === 'Into ""');
+    const changed = join(work, 'c', 'torus_128x128.tga');
+    mkdirSync(join(changed, '..'), { recursive: true });
+    copyFileSync(maps[0], changed);
     await (await page.$('#maps')).uploadFile(maps[2]);
     await waitForLines(page, 1);
-    await page.waitForFunction(() => /^Saved/.test(document.querySelector('#results .saved').textContent));
-    assert.equal(await page.$eval('#results .saved', (s) => s.textContent), 'Saved into "" as ' +
-      'torus_128x128_Protected_001.tga (torus_128x128_Protected.tga was taken there)');
+    assert.deepEqual(await savedLines(page, 1), [{ outcome: 'up-to-date', name: 'torus_128x128_Protected.tga' }]);
+    assert.equal(await page.$eval('#results .saved', (s) => s.textContent),
+      '"" holds it as torus_128x128_Protected.tga: up to date');
+    await page.click('#clear');
+    await (await page.$('#maps')).uploadFile(changed);
+    await waitForLines(page, 1);
+    assert.deepEqual(await savedLines(page, 1), [{ outcome: 'written', name: 'torus_128x128_Protected_001.tga' }]);
+    assert.deepEqual(Object.keys(await folderFiles(page)).sort(),
+      [...Object.keys(folder), 'torus_128x128_Protected_001.tga'].sort());
     // "Downloads" by the keyboard: products are links only again, after a reload too.
     await page.focus('#folder-downloads');
     await page.keyboard.press('Enter');
@@ -225,6 +252,103 @@ test('products saved into the folder picked, numbered as zorel-cli numbers them,
     await page.browserContext().close();
     await server.close();
   });
+
+test('in the folder the remedy replaces the products it mends, never a file it did not write; ' +
+  'a second save adds nothing, and products given are left alone', { skip }, async (t) => {
+  const server = await startSite();
+  const { page, errors } = await openPage(server.url + 'index.html', () => {
+    window.showDirectoryPicker = () => navigator.storage.getDirectory();
+  });
+  // A file of the user's under the first product's name.
+  const users = 'sphere_64x64_Protected.tga';
+  await page.evaluate(async (name) => {
+    const folder = await navigator.storage.getDirectory();
+    const writable = await (await folder.getFileHandle(name, { create: true })).createWritable();
+    await writable.write('the user\'s own');
+    await writable.close();
+  }, users);
+  await page.click('#folder-pick');
+  await page.waitForFunction(() => /^Into "/.test(document.getElementById('folder-name').textContent));
+  await page.select('#size', '64');
+  await page.select('#method', 'mesh');
+  const maps = [join(examples, 'sphere_64x64.tga'), join(examples, 'torus_128x128.png'),
+    join(examples, 'wavy_plane_128x32.tga')];
+  await (await page.$('#maps')).uploadFile(...maps);
+  await waitForLines(page, 3);
+  assert.deepEqual(await savedLines(page, 3), [
+    { outcome: 'written', name: 'sphere_64x64_Protected_001.tga' },
+    { outcome: 'written', name: 'torus_128x128_Protected.tga' },
+    { outcome: 'written', name: 'wavy_plane_128x32_Protected.tga' }]);
+  // One product changed in the folder since the page wrote it: no longer the page's to replace.
+  await page.evaluate(async () => {
+    const folder = await navigator.storage.getDirectory();
+    const writable = await (await folder.getFileHandle('wavy_plane_128x32_Protected.tga')).createWritable();
+    await writable.write('changed by the user');
+    await writable.close();
+  });
+
+  await page.waitForFunction(() => !document.getElementById('remedy-button').hidden &&
+    !document.getElementById('remedy-button').disabled);
+  await page.click('#remedy-button');
+  await page.waitForFunction(() => document.getElementById('remedy-button').hidden);
+  await waitForLines(page, 3);
+  assert.deepEqual(await savedLines(page, 3), [
+    { outcome: 'replaced', name: 'sphere_64x64_Protected_001.tga' },
+    { outcome: 'replaced', name: 'torus_128x128_Protected.tga' },
+    { outcome: 'written', name: 'wavy_plane_128x32_Protected_001.tga' }]);
+  const said = await page.$$eval('#results .saved', (all) => all.map((s) => s.textContent));
+  assert.equal(said[0], 'Saved into "": replaced sphere_64x64_Protected_001.tga with the mended product');
+  assert.match(said[2], /; wavy_plane_128x32_Protected\.tga there is not as this page wrote it, and is kept$/);
+  // The lines hold the mended products, under the names the batch gave, fine for every reader.
+  assert.deepEqual(await page.evaluate(() => window.zorelTestHooks.Batch.current.results.lines
+    .map((line) => [line.product.name, line.preview.verdict.kind])),
+  [['sphere_64x64_Protected.tga', 'fine'], ['torus_128x128_Protected.tga', 'fine'],
+    ['wavy_plane_128x32_Protected.tga', 'fine']]);
+  const folder = await folderFiles(page);
+  assert.deepEqual(Object.keys(folder).sort(), ['sphere_64x64_Protected.tga', 'sphere_64x64_Protected_001.tga',
+    'torus_128x128_Protected.tga', 'wavy_plane_128x32_Protected.tga', 'wavy_plane_128x32_Protected_001.tga']);
+  assert.equal(Buffer.from(folder[users]).toString(), 'the user\'s own');
+  assert.equal(Buffer.from(folder['wavy_plane_128x32_Protected.tga']).toString(), 'changed by the user');
+  const cli = findCli();
+  if (!cli) t.diagnostic('no zorel-cli built: products not compared with its own');
+  if (cli) {
+    // zorel-cli keeping the shape, into a folder holding the user's file.
+    const out = mkdtempSync(join(work, 'cli-mended-'));
+    writeFileSync(join(out, users), 'the user\'s own');
+    cliProducts(cli, maps, out, ['--size', '64', '--method', 'mesh', '--keep-shape']);
+    const mended = { 'sphere_64x64_Protected_001.tga': 'sphere_64x64_Protected_001.tga',
+      'torus_128x128_Protected.tga': 'torus_128x128_Protected.tga',
+      'wavy_plane_128x32_Protected_001.tga': 'wavy_plane_128x32_Protected.tga' };
+    for (const [name, cliName] of Object.entries(mended)) {
+      assert.ok(Buffer.from(folder[name]).equals(readFileSync(join(out, cliName))), name);
+    }
+  }
+
+  // The same batch saved again writes nothing: every product is up to date.
+  await page.click('#clear');
+  await (await page.$('#maps')).uploadFile(...maps);
+  await waitForLines(page, 3);
+  assert.deepEqual(await savedLines(page, 3), [
+    { outcome: 'up-to-date', name: 'sphere_64x64_Protected_001.tga' },
+    { outcome: 'up-to-date', name: 'torus_128x128_Protected.tga' },
+    { outcome: 'up-to-date', name: 'wavy_plane_128x32_Protected_001.tga' }]);
+  assert.deepEqual(await folderFiles(page), folder);
+
+  // A product of ours given as a map is left alone and counted, nothing written.
+  const product = join(mkdtempSync(join(work, 'given-')), 'torus_128x128_Protected.tga');
+  writeFileSync(product, Buffer.from(folder['torus_128x128_Protected.tga']));
+  await page.click('#clear');
+  await (await page.$('#maps')).uploadFile(product, maps[0]);
+  await waitForLines(page, 2);
+  const left = await page.$$eval('#results li', (items) => items.map((li) => [li.className, li.textContent]));
+  assert.deepEqual(left[0], ['left-alone',
+    'torus_128x128_Protected.tga: already a ZOREL product; not protected againRemove']);
+  assert.match(await page.$eval('#status', (s) => s.textContent), /^1 converted, 0 not converted, 1 left alone\./);
+  assert.deepEqual(await folderFiles(page), folder);
+  assert.deepEqual(errors, []);
+  await page.browserContext().close();
+  await server.close();
+});
 
 test('each line by the keyboard: its choices, remove, retry, the filter, and a warning before leaving',
   { skip }, async () => {

@@ -43,6 +43,31 @@ test('dateError says what setup.convert refuses a date for, and nothing for a go
   for (const date of takenDates) assert.equal(core.dateError(date), '', String(date));
 });
 
+test('a product\'s date lies where the engine says, and only a product of ours has one', async () => {
+  const core = await loadCore();
+  const map = readFileSync(join(projectRoot, 'examples', 'sphere_64x64.tga'));
+  const made = core.makeSetup({ size: '64', method: 'mesh' }, '', null);
+  const dates = [[2024, 1, 2, 3, 4, 5], [2031, 12, 30, 22, 58, 59]];
+  const [one, two] = dates.map((date) => converted(made.setup, 'sphere_64x64.tga', map, date));
+  made.setup.delete();
+  const { offset, size } = one.dateBytes;
+  assert.deepEqual(two.dateBytes, one.dateBytes);
+  assert.deepEqual(core.productDateBytes(one.bytes), one.dateBytes);
+  // Every byte two dates change lies there, and the date read there is the one given.
+  const differing = [...one.bytes.keys()].filter((i) => one.bytes[i] !== two.bytes[i]);
+  assert.ok(differing.length > 0);
+  assert.ok(differing.every((i) => i >= offset && i < offset + size), String(differing));
+  const at = Buffer.from(one.bytes.buffer, one.bytes.byteOffset + offset, size);
+  const field = (i) => at.readUInt16LE(2 * i); // month, day, year, hour, minute, second
+  assert.deepEqual([field(2), field(0), field(1), field(3), field(4), field(5)], dates[0]);
+  assert.deepEqual(productDate(Buffer.from(one.bytes)), dates[0]);
+  assert.equal(core.isProduct(one.bytes), true);
+  assert.equal(core.isProduct(map), false);
+  assert.equal(core.productDateBytes(map), null);
+  assert.equal(core.productDateBytes(one.bytes.slice(0, -1)), null);
+  assert.equal(core.alreadyProduct(), 'already a ZOREL product; not protected again');
+});
+
 const cli = findCli();
 const samples = [join(projectRoot, 'examples', 'sphere_64x64.tga'),
   join(testdata, 'stamps', 'stamp_64.bmp'), join(projectRoot, 'examples', 'torus_128x128.png'),

@@ -25,9 +25,10 @@ function namer(core) {
 }
 
 // What a result's document says of a product besides which files it names
-// and their bytes: verdict, readers, notices, damage.
+// and their bytes (and, the module's, where its date lies in them: see
+// engine-rules.test.mjs): verdict, readers, notices, damage.
 function saidOf(result) {
-  const { verdict, readers, notices, damage, ...rest } = result;
+  const { verdict, readers, notices, damage, dateBytes, ...rest } = result;
   assert.deepEqual(Object.keys(rest).sort(), ['bytes', 'input', 'product']);
   return { verdict, readers, notices, damage };
 }
