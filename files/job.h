@@ -32,6 +32,21 @@ class JobHost : public Notifier {
     (void)input;
     (void)reason;
   }
+  // Nothing was written: `product` holds this very product already.
+  virtual void UpToDate(const std::string& input, const std::string& product,
+                        const Result& result) {
+    Converted(input, product, result);
+  }
+  // The product was published over an earlier product of ours at `product`.
+  virtual void Replaced(const std::string& input, const std::string& product,
+                        const Result& result) {
+    Converted(input, product, result);
+  }
+  // The input is itself a product of ours and was not converted (see
+  // Conversion::skipOwnProducts); `reason` says so.
+  virtual void NotProtectedAgain(const std::string& input, const std::string& reason) {
+    Skipped(input, reason);
+  }
 };
 
 // Converts every path in order; failures are reported to host.Skipped,
@@ -50,6 +65,8 @@ struct FileOutcome {
   std::string skipped;                     // why, when there is no product
   std::optional<PreparedProduct> product;  // written, not yet named
   Result result;                           // the checks' findings and notices
+  // The plan's, for publishing.
+  WhenTaken whenTaken = WhenTaken::kNumber;
 };
 
 // The part of ExecuteOne that tells the host nothing and depends on `fn` and
