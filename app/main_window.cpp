@@ -225,6 +225,9 @@ void TMainFrm::Execute(bool ask) {
   // Taken after the dialog: the batch keeps what it chose.
   BatchPlan plan = PlanFromSettings(settings_.value, std::make_shared<const ProtectionMask>(mask_));
   plan.conversion.checks.lod = true;
+  // Every batch is checked: its verdicts, not the lossy upload's figures
+  // within 128 x 128, which the 3-D preview measures for one product.
+  plan.conversion.checks.lossyUploadWithinBox = false;
   const ui::Fallbacks fallbacks = ui::FallbacksNow(settings_.value);
   const QStringList fallbackLines = ui::FallbackLines(fallbacks, ui::Tense::kComing);
   if (commandLineBatch_) {

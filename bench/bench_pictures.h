@@ -3,14 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/generated_pictures.h"
 #include "engine/pixels/raster.h"
 
 namespace zorel::bench {
-
-// A smooth gradient with a little noise, the same on every run: compresses
-// like a photograph rather than like a flat colour.
-Raster GradientPicture(int width, int height, int seed);
-GrayRaster GreyPicture(int width, int height);
 
 // In-memory files of `picture` in each input format.
 std::vector<std::uint8_t> EncodeTga(const Raster& picture);   // 24-bit, uncompressed

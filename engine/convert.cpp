@@ -52,8 +52,12 @@ void WriteProduct(const DrawnProduct& drawn, const Conversion& conversion, const
 // What the readers make of the product against the map; a comparison that
 // cannot be made is said, and the product stays.
 void CheckReaders(const Raster& product, const GrayRaster& alpha, const Raster& source,
-                  const Options& options, Result& result) {
-  ReaderCheck check = zorel::CheckReaders(product, alpha, source);
+                  const Conversion& conversion, Result& result) {
+  const Options& options = conversion.options;
+  ReaderCheck check =
+      zorel::CheckReaders(product, alpha, source,
+                          conversion.checks.lossyUploadWithinBox ? UploadDepth::kLossyFigures
+                                                                 : UploadDepth::kVerdictOnly);
   result.lod = std::move(check.lod);
   result.physics = std::move(check.physics);
   result.lodError = std::move(check.error);
@@ -112,7 +116,7 @@ Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
     if (checks.lod && result.isOwnProduct) {
       CheckPictureAsIs(drawn.picture, result);
     } else if (checks.lod) {
-      CheckReaders(drawn.picture, drawn.alpha, drawn.Map(), conversion.options, result);
+      CheckReaders(drawn.picture, drawn.alpha, drawn.Map(), conversion, result);
     }
     result.productWidth = drawn.picture.Width();
     result.productHeight = drawn.picture.Height();

@@ -34,6 +34,11 @@ struct Checks {
   // What every reader makes of the product against the map: the viewer at
   // each level of detail, OpenSim's physics mesher, and the upload.
   bool lod = false;
+  // With `lod`: how far a lossy upload moves a product of at most 128 x 128,
+  // which the box "Use lossless compression" keeps exact. It decides no
+  // verdict, and coding the upload is most of a check's time, so a check
+  // that wants only verdicts leaves it out.
+  bool lossyUploadWithinBox = true;
   // The map and the product as pictures, for a preview of both.
   bool pictures = false;
 };

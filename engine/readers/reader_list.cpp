@@ -45,8 +45,8 @@ void Guarded(ReaderCheck& check, Step&& step) {
 // The readers that take the picture as a whole, each with a finding of its
 // own: the upload, and the readers of a smaller copy.
 void AddWholePictureFindings(ReaderCheck& check, const Raster& product, const GrayRaster& alpha,
-                             const Raster& source) {
-  Guarded(check, [&] { check.findings.push_back(UploadFinding(product, alpha)); });
+                             const Raster& source, UploadDepth upload) {
+  Guarded(check, [&] { check.findings.push_back(UploadFinding(product, alpha, upload)); });
   Guarded(check, [&] {
     ReaderFinding older = OlderViewersFinding(product, source);
     ReaderFinding primMesher = PrimMesherFinding(product, source);
@@ -57,7 +57,8 @@ void AddWholePictureFindings(ReaderCheck& check, const Raster& product, const Gr
 
 }  // namespace
 
-ReaderCheck CheckReaders(const Raster& product, const GrayRaster& alpha, const Raster& source) {
+ReaderCheck CheckReaders(const Raster& product, const GrayRaster& alpha, const Raster& source,
+                         UploadDepth upload) {
   ReaderCheck check;
   Guarded(check, [&] {
     check.lod = CompareLods(product, source);
@@ -66,7 +67,7 @@ ReaderCheck CheckReaders(const Raster& product, const GrayRaster& alpha, const R
     check.findings.push_back(PhysicsFinding(*check.physics));
     check.findings.push_back(LegacyPhysicsFinding(product, source));
   });
-  AddWholePictureFindings(check, product, alpha, source);
+  AddWholePictureFindings(check, product, alpha, source, upload);
   return check;
 }
 
@@ -81,7 +82,7 @@ ReaderCheck CheckReadersAsIs(const Raster& picture) {
     }
   });
   // No map: the copies' reads are held against the picture's own vertices.
-  AddWholePictureFindings(check, picture, GrayRaster(), Raster());
+  AddWholePictureFindings(check, picture, GrayRaster(), Raster(), UploadDepth::kLossyFigures);
   return check;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/readers/lod_compare.h"
 #include "engine/readers/physics_compare.h"
 #include "engine/readers/reader.h"
+#include "engine/readers/upload.h"
 
 namespace zorel {
 
@@ -28,7 +29,8 @@ struct ReaderCheck {
 
 // Never throws: a comparison that cannot be made is said in `error`.
 // `alpha` is the product's alpha plane, which the upload codes with it.
-ReaderCheck CheckReaders(const Raster& product, const GrayRaster& alpha, const Raster& source);
+ReaderCheck CheckReaders(const Raster& product, const GrayRaster& alpha, const Raster& source,
+                         UploadDepth upload = UploadDepth::kLossyFigures);
 
 // What every reader makes of a picture as it is, its map not at hand: each
 // reader's reads against the picture's own up-close surface (see

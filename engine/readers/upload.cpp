@@ -31,14 +31,28 @@ bool OneTileSide(int side) {
   return side >= 4 && side < 128;
 }
 
-// Every pixel the viewer reads up close, once.
+// Every pixel the viewer reads up close, once, in row order: marked on a
+// plane rather than sorted, as every stitch type reads most of them again.
 std::vector<PixelPos> UpCloseVertices(int width, int height) {
+  std::vector<std::uint8_t> read(static_cast<std::size_t>(width) *
+                                 static_cast<std::size_t>(height));
+  std::size_t count = 0;
+  WalkReads(ViewerLodMesh(kLodCount), width, height, [&](const ReadPoint& point) {
+    std::uint8_t& mark =
+        read[static_cast<std::size_t>(point.product.y) * static_cast<std::size_t>(width) +
+             static_cast<std::size_t>(point.product.x)];
+    count += mark == 0 ? 1 : 0;
+    mark = 1;
+  });
   std::vector<PixelPos> positions;
-  WalkReads(ViewerLodMesh(kLodCount), width, height,
-            [&](const ReadPoint& point) { positions.push_back(point.product); });
-  const auto before = [](PixelPos a, PixelPos b) { return a.y != b.y ? a.y < b.y : a.x < b.x; };
-  std::sort(positions.begin(), positions.end(), before);
-  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  positions.reserve(count);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row =
+        read.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    for (int x = 0; x < width; ++x) {
+      if (row[x] != 0) positions.push_back(PixelPos{x, y});
+    }
+  }
   return positions;
 }
 
@@ -128,11 +142,22 @@ std::string UploadReportLine(const UploadMoves& lossy, bool losslessPossible) {
   return "Upload, lossy (OpenJPEG at the viewer's 8:1): " + figures + estimate;
 }
 
-ReaderFinding UploadFinding(const Raster& picture, const GrayRaster& alpha) {
+std::string UploadUnmeasuredLine() {
+  return "Upload: exact with \"Use lossless compression\" ticked; without it, lossy (how far its "
+         "vertices move was not measured in this check)";
+}
+
+ReaderFinding UploadFinding(const Raster& picture, const GrayRaster& alpha, UploadDepth depth) {
   const bool losslessPossible = LosslessUploadPossible(picture.Width(), picture.Height());
-  const UploadMoves lossy = MeasureUpload(picture, alpha, false);
   ReaderFinding finding;
   finding.reader = &kUploadReader;
+  if (losslessPossible && depth == UploadDepth::kVerdictOnly) {
+    if (picture.Empty()) throw Error("An empty picture cannot be uploaded");
+    finding.line = UploadUnmeasuredLine();
+    finding.figures = {{"lossless", 1}};
+    return finding;
+  }
+  const UploadMoves lossy = MeasureUpload(picture, alpha, false);
   finding.line = UploadReportLine(lossy, losslessPossible);
   // Within 128 x 128 the box is the remedy, and the other readers decide.
   finding.tellsWhy = !losslessPossible && lossy.moved > 0;

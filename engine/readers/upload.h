@@ -33,6 +33,11 @@ inline constexpr Reader kUploadReader = {
     "Convert at 64 or 128 and upload with \"Use lossless compression\" ticked, or at 128 with "
     "Alpha blend"};
 
+// How much of the upload a check measures: the lossy upload always, or only
+// where it decides the verdict (over 128 x 128; within it the box keeps the
+// upload exact).
+enum class UploadDepth { kLossyFigures, kVerdictOnly };
+
 // The viewer's coding of a width x height picture of `components`
 // components, lossless (the box ticked, within 128 x 128) or lossy.
 J2kCoding UploadCoding(int width, int height, int components, bool lossless);
@@ -58,9 +63,13 @@ UploadMoves MeasureUpload(const Raster& picture, const GrayRaster& alpha, bool l
 // happens without it; over it they are what the upload does.
 std::string UploadReportLine(const UploadMoves& lossy, bool losslessPossible);
 
+// Its line within 128 x 128 when the lossy upload was not measured.
+std::string UploadUnmeasuredLine();
+
 // Its finding of a product; it tells why only over 128 x 128 with vertices
 // that move. Throws zorel::Error when the codec fails.
-ReaderFinding UploadFinding(const Raster& picture, const GrayRaster& alpha);
+ReaderFinding UploadFinding(const Raster& picture, const GrayRaster& alpha,
+                            UploadDepth depth = UploadDepth::kLossyFigures);
 
 // Said once after every batch that made a product within 128 x 128 pixels.
 inline constexpr char kLosslessUploadAdvice[] =

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "engine/convert.h"
 #include "engine/formats/j2k_codec.h"
 #include "engine/readers/upload.h"
 #include "engine/readers/verdict.h"
+#include "support/masks.h"
 #include "support/plain_tga.h"
+#include "support/plans.h"
 
 namespace zorel {
 namespace {
@@ -148,6 +152,51 @@ TEST(UploadReportLine, TheWordsForEachSide) {
   EXPECT_EQ(UploadReportLine(moves, false),
             "Upload, lossy (OpenJPEG at the viewer's 8:1): vertices move up to 14 levels, 211 of "
             "1089 by more than 4 (estimated: official viewers code it otherwise)");
+}
+
+// A check that wants only verdicts leaves out the lossy upload where the box
+// keeps it exact, and nothing else: every verdict and every other line stay.
+TEST(UploadDepth, VerdictOnlySkipsTheLossyUploadWithinTheBoxAlone) {
+  auto mask =
+      std::make_shared<const ProtectionMask>(testing::ColourMask(64, MakeColor(10, 200, 30)));
+  const std::vector<std::uint8_t> input = testing::PlainTga(testing::NoisePicture(256, 256, 7));
+  struct Case {
+    OutputSize size;
+    Protection method;
+    bool withinBox;
+  };
+  const Case cases[] = {
+      {OutputSize::kTwoPerStep, Protection::kAlphaBlend, true},
+      {OutputSize::kFourPerStep, Protection::kMeshTransparent, true},
+      {OutputSize::kOriginal, Protection::kAlphaBlend, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.size));
+    Conversion full = testing::ConversionFor(c.size, c.method, mask);
+    full.checks.lod = true;
+    Conversion verdictOnly = full;
+    verdictOnly.checks.lossyUploadWithinBox = false;
+    const Result measured = Convert(Input("map.tga", input), full);
+    const Result skipped = Convert(Input("map.tga", input), verdictOnly);
+    ASSERT_EQ(measured.reason, "");
+    ASSERT_EQ(skipped.readers.size(), measured.readers.size());
+    EXPECT_EQ(skipped.verdict.kind, measured.verdict.kind);
+    EXPECT_EQ(skipped.verdict.words, measured.verdict.words);
+    EXPECT_EQ(skipped.verdict.remedy, measured.verdict.remedy);
+    for (std::size_t n = 0; n < measured.readers.size(); ++n) {
+      const ReaderFinding& a = measured.readers[n];
+      const ReaderFinding& b = skipped.readers[n];
+      ASSERT_EQ(a.reader, b.reader);
+      EXPECT_EQ(a.tellsWhy, b.tellsWhy);
+      if (a.reader == &kUploadReader && c.withinBox) {
+        EXPECT_EQ(b.line, UploadUnmeasuredLine());
+        EXPECT_EQ(b.figures.size(), 1u);
+      } else {
+        EXPECT_EQ(a.line, b.line);
+        EXPECT_EQ(a.figures, b.figures);
+      }
+    }
+  }
 }
 
 TEST(J2kCodec, RefusesWhatItCannotCode) {

@@ -107,6 +107,9 @@ val MakeSetup(const val& options, const std::string& stampName, const val& stamp
     conversion.threads = 1;
     const bool given = !options.isNull() && !options.isUndefined();
     conversion.checks.lod = given && options["lodCheck"].as<bool>();
+    // A batch's verdicts; the lossy upload within 128 x 128 decides none
+    // and would be most of each line's time.
+    conversion.checks.lossyUploadWithinBox = false;
     // The results' pictures come from the same pass as the product.
     conversion.checks.pictures = given && options["pictures"].as<bool>();
     result.set("options", JsOf(conversion.options));
