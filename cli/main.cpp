@@ -191,6 +191,9 @@ int Run(const CliOptions& o) {
   // Every product is checked as the desktop program checks it; only --check
   // lets the verdicts decide the exit status.
   plan.conversion.checks.lod = o.check;
+  // Without --check only the verdicts are wanted: the lossy upload within
+  // 128 x 128, which the box keeps exact, decides none.
+  plan.conversion.checks.lossyUploadWithinBox = o.checkLod;
   plan.conversion.skipOwnProducts = !o.reprotect;
   plan.whenTaken = o.replace ? zorel::WhenTaken::kReplaceProduct : zorel::WhenTaken::kKeepSame;
   plan.flushProducts = o.sync;
