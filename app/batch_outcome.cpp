@@ -38,7 +38,10 @@ void BatchOutcome::AddConverted(const std::string& input, const std::string& pro
                                 const Result& result) {
   products.push_back(product);
   if (result.LosslessUploadPossible()) ++losslessUpload;
+  // An input that is a product of ours has a list of its own.
+  if (result.isOwnProduct) alreadyProducts.append(QString::fromStdString(input + " -> " + product));
   for (const std::string& notice : result.notices) {
+    if (result.isOwnProduct && notice == kOwnProductNotice) continue;
     warnings.append(QString::fromStdString(input + " " + notice));
   }
   if (!result.damage.empty()) damaged.append(QString::fromStdString(input + ": " + result.damage));
@@ -114,9 +117,14 @@ QStringList OutcomePanelLines(const BatchOutcome& outcome, const QString& shownF
   const auto damaged = static_cast<std::size_t>(outcome.damaged.size());
   const auto warned = static_cast<std::size_t>(outcome.warnings.size());
   const auto notFine = static_cast<std::size_t>(outcome.readers.size());
+  const auto products = static_cast<std::size_t>(outcome.alreadyProducts.size());
   if (failed > 0) lines.append(Files(failed) + QStringLiteral(" not converted"));
   if (damaged > 0) lines.append(QStringLiteral("%1 from a damaged file").arg(damaged));
   if (warned > 0) lines.append(Files(warned) + QStringLiteral(" with a warning"));
+  if (products > 0) {
+    lines.append(products == 1 ? QStringLiteral("1 already a ZOREL product")
+                               : QStringLiteral("%1 already ZOREL products").arg(products));
+  }
   if (notFine > 0) lines.append(QStringLiteral("%1 not fine for every reader").arg(notFine));
   return lines;
 }
@@ -125,8 +133,9 @@ std::optional<ui::BatchReportText> OutcomeReport(const BatchOutcome& outcome, bo
   const std::size_t failed = outcome.Failed();
   const auto damaged = static_cast<std::size_t>(outcome.damaged.size());
   const QStringList notes = outcome.FallbackNotes();
-  if (failed == 0 && outcome.warnings.isEmpty() && outcome.readers.isEmpty() && damaged == 0 &&
-      notes.isEmpty() && outcome.renames.isEmpty() && !outcome.convertedAgain) {
+  if (failed == 0 && outcome.warnings.isEmpty() && outcome.alreadyProducts.isEmpty() &&
+      outcome.readers.isEmpty() && damaged == 0 && notes.isEmpty() && outcome.renames.isEmpty() &&
+      !outcome.convertedAgain) {
     return std::nullopt;
   }
   ui::BatchReportText report;
@@ -148,6 +157,7 @@ std::optional<ui::BatchReportText> OutcomeReport(const BatchOutcome& outcome, bo
   report.notes = notes;
   report.damaged = outcome.damaged;
   report.warnings = outcome.warnings;
+  report.alreadyProducts = outcome.alreadyProducts;
   report.renames = outcome.renames;
   report.readers = outcome.readers;
   report.readersHeading = QStringLiteral("Not fine for every reader:");

@@ -23,6 +23,8 @@ struct BatchOutcome {
   QStringList notConverted;  // "<file>: <why>", in batch order
   QStringList warnings;      // "<file> <notice>" of files converted, in batch order
   QStringList damaged;       // "<file>: <damage>": converted, not cleanly
+  // "<file> -> <product>" of inputs that were products of ours already.
+  QStringList alreadyProducts;
   // The renames told in the report: once the person asks, all the rest.
   QStringList renames;
   bool renamesInReport = false;

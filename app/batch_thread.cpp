@@ -27,19 +27,20 @@ class BatchThread::Relay final : public JobHost {
     std::unique_lock<std::mutex> lock(owner_.mutex_);
     owner_.shown_.wait(lock, [&] { return done || owner_.detached_; });
   }
-  SaveResult Publish(const std::string& input, PreparedProduct& product) override {
+  Publication Publish(const std::string& input, PreparedProduct& product, WhenTaken when) override {
     (void)input;
+    (void)when;  // the desktop numbers a taken name, as it always has
     // Every file of the batch is told once, in list order: the count of
     // those told so far is this file's place in the list.
     if (owner_.mendsList_.empty() || told_ >= owner_.mendsList_.size()) {
-      return PublishNoted(product, owner_.written_, *this);
+      return Publication{PublishNoted(product, owner_.written_, *this), Saved::kWritten};
     }
     const std::string& mends = owner_.mendsList_[told_];
     MendedSave how = PublishMended(product, mends, owner_.written_, *this);
     SaveResult saved = how.saved;
     const std::lock_guard<std::mutex> lock(owner_.mutex_);
     owner_.mends_.push_back({mends, std::move(how)});
-    return saved;
+    return Publication{saved, Saved::kWritten};
   }
   void Converted(const std::string& input, const std::string& product,
                  const Result& result) override {

@@ -19,6 +19,7 @@ void WriteLines(const char* prefix, const QStringList& lines) {
 
 void WriteCommandLineReport(const BatchOutcome& outcome, bool remedy) {
   WriteLines("warning: ", outcome.warnings);
+  WriteLines("warning: already a ZOREL product, protected again: ", outcome.alreadyProducts);
   // Converted, but not cleanly.
   WriteLines("", outcome.damaged);
   WriteLines("", outcome.renames);

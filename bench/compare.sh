@@ -90,6 +90,12 @@ time_case batch_original_size \
   imagemagick "$im_mogrify -path $out -format tga -alpha set -draw \"image CopyOpacity 0,0 0,0 '$mask_alpha'\" $maps" \
   pillow "$py $root/bench/pillow_protect.py $mask $out $maps"
 
+# 6. The readers' check every product gets by default, against a batch
+# without it.
+time_case check_cost \
+  zorel "$cli --size 64 --method alpha --out $out $maps" \
+  zorel-nocheck "$cli --no-check --size 64 --method alpha --out $out $maps"
+
 # 5. One map, one process, against copying it.
 one=$in/maps/map_0000.tga
 time_case one_map \

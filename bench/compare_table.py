@@ -106,6 +106,12 @@ def main():
             print("| 5. one 64² map, %s: ≤ 2 × cp (%.2f ms) | %.2f ms, %.2f× | %s |" % (
                 variant, one["cp"] * 1e3, one[key] * 1e3, one[key] / one["cp"],
                 verdict(one[key] <= 2 * one["cp"])))
+    check = cases.get("check_cost")
+    if check:
+        ratio = check["zorel"] / check["zorel-nocheck"]
+        print("| 6. 1000 maps of 64², every product checked: ≤ 1.5 × --no-check (%.0f ms) "
+              "| %.0f ms, %.2f× | %s |" % (check["zorel-nocheck"] * 1e3, check["zorel"] * 1e3,
+                                          ratio, verdict(ratio <= 1.5)))
 
 
 if __name__ == "__main__":

@@ -4,6 +4,8 @@
 #include <csignal>
 
 #include "engine/convert.h"
+#include "engine/options.h"
+#include "engine/product/product_name.h"
 #include "engine/readers/upload.h"
 #include "files/interruption.h"
 
@@ -13,6 +15,40 @@ namespace {
 
 // Redrawing more often only makes the terminal busy.
 constexpr std::chrono::milliseconds kRedrawEvery(100);
+
+// How a product reached its name, as --json says it.
+const char* SavedId(Saved saved) {
+  switch (saved) {
+    case Saved::kUpToDate:
+      return "up-to-date";
+    case Saved::kReplaced:
+      return "replaced";
+    case Saved::kWritten:
+      break;
+  }
+  return "written";
+}
+
+// "LOD 1, Physics (OpenSim)": the readers that find the product off.
+std::string ReadersOff(const Result& result) {
+  std::string names;
+  for (const ReaderFinding& finding : result.readers) {
+    if (finding.tellsWhy) names += (names.empty() ? "" : ", ") + std::string(finding.reader->name);
+  }
+  return names;
+}
+
+// The verdict's remedy, with the flag that applies it when it is keeping the
+// shape.
+std::string RemedyWords(const Verdict& verdict) {
+  if (verdict.remedy != TheRemedy().action) return verdict.remedy;
+  return verdict.remedy + ": add " + TheRemedy().flag;
+}
+
+// "1 already a ZOREL product", "2 already ZOREL products"
+std::string Count(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 
 }  // namespace
 
@@ -55,6 +91,20 @@ void CliHost::RenameWarning(const std::string& text) {
 
 void CliHost::Converted(const std::string& input, const std::string& product,
                         const Result& result) {
+  Product(input, product, result, Saved::kWritten);
+}
+
+void CliHost::UpToDate(const std::string& input, const std::string& product, const Result& result) {
+  ++upToDate_;
+  Product(input, product, result, Saved::kUpToDate);
+}
+
+void CliHost::Replaced(const std::string& input, const std::string& product, const Result& result) {
+  Product(input, product, result, Saved::kReplaced);
+}
+
+void CliHost::Product(const std::string& input, const std::string& product, const Result& result,
+                      Saved saved) {
   for (const std::string& notice : result.notices) {
     Line(stderr, "zorel-cli: warning: " + input + " " + notice);
   }
@@ -63,11 +113,36 @@ void CliHost::Converted(const std::string& input, const std::string& product,
     ++damaged_;
     Line(stderr, "zorel-cli: " + input + ": " + result.damage);
   }
-  if (json_) run_.Converted(input, product, result);
+  if (json_) run_.Converted(input, product, result, SavedId(saved));
   if (result.LosslessUploadPossible()) ++losslessPossible_;
-  Line(stdout, input + " -> " + product);
+  std::string line = input + " -> " + product;
+  if (saved == Saved::kUpToDate) line += ": up to date";
+  if (saved == Saved::kReplaced) line += ": replaced " + FileNameOf(product);
+  Line(stdout, line);
+  CountVerdict(input, product, result);
   if (checkLod_) ReportLod(input, product, result);
   Advance();
+}
+
+void CliHost::CountVerdict(const std::string& input, const std::string& product,
+                           const Result& result) {
+  const Verdict& verdict = result.verdict;
+  if (verdict.kind == VerdictKind::kFine) return;
+  if (verdict.kind != VerdictKind::kNotChecked) {
+    ++notFine_;
+    if (verdict.remedy == TheRemedy().action) ++mendedByKeeping_;
+  }
+  // --check says all of it; --no-check asked nothing.
+  if (!warnNotFine_) return;
+  if (verdict.kind == VerdictKind::kNotChecked) {
+    Line(stderr, "zorel-cli: warning: " + input + ": the readers of " + product +
+                     " were not checked: " + result.lodError);
+    return;
+  }
+  std::string text = "zorel-cli: warning: " + input + ": " + product + " is not fine for " +
+                     ReadersOff(result) + ": " + verdict.words;
+  if (!verdict.remedy.empty()) text += ". " + RemedyWords(verdict);
+  Line(stderr, text);
 }
 
 void CliHost::ReportLod(const std::string& input, const std::string& product,
@@ -121,6 +196,35 @@ void CliHost::Skipped(const std::string& input, const std::string& reason) {
   Advance();
 }
 
+void CliHost::NotProtectedAgain(const std::string& input, const std::string& reason) {
+  ++alreadyProducts_;
+  if (json_) run_.Skipped(input, reason);
+  Line(stderr, "zorel-cli: " + input + ": " + reason);
+  Advance();
+}
+
+// "3 converted, 2 up to date, 1 already a ZOREL product, 0 not converted; 3
+// not fine for every reader: add --keep-shape"
+std::string CliHost::Summary() const {
+  const int failed = failures_;
+  const int converted = static_cast<int>(done_) - failed - alreadyProducts_ - upToDate_;
+  std::string text = std::to_string(converted) + " converted";
+  if (damaged_ > 0) {
+    text += " (" + std::to_string(damaged_) + " from " +
+            (damaged_ == 1 ? "a damaged file" : "damaged files") + ")";
+  }
+  if (upToDate_ > 0) text += ", " + std::to_string(upToDate_) + " up to date";
+  if (alreadyProducts_ > 0) {
+    text += ", " + Count(alreadyProducts_, "already a ZOREL product", "already ZOREL products");
+  }
+  text += ", " + std::to_string(failed) + " not converted";
+  if (notFine_ > 0) {
+    text += "; " + std::to_string(notFine_) + " not fine for every reader";
+    if (mendedByKeeping_ > 0) text += ": add " + TheRemedy().flag;
+  }
+  return text;
+}
+
 void CliHost::Finish() {
   ClearProgress();
   if (json_) {
@@ -130,14 +234,7 @@ void CliHost::Finish() {
   }
   if (losslessPossible_ > 0) Line(stderr, std::string("zorel-cli: ") + kLosslessUploadAdvice);
   if (total_ <= 1) return;
-  const std::size_t failed = static_cast<std::size_t>(failures_);
-  std::string damaged;
-  if (damaged_ > 0) {
-    damaged = " (" + std::to_string(damaged_) + " from " +
-              (damaged_ == 1 ? "a damaged file" : "damaged files") + ")";
-  }
-  Line(stderr, "zorel-cli: " + std::to_string(done_ - failed) + " converted" + damaged + ", " +
-                   std::to_string(failed) + " not converted");
+  Line(stderr, "zorel-cli: " + Summary());
 }
 
 }  // namespace zorel::cli

@@ -7,6 +7,7 @@
 
 #include "engine/result_json.h"
 #include "files/job.h"
+#include "files/taken_name.h"
 
 namespace zorel::cli {
 
@@ -17,15 +18,27 @@ namespace zorel::cli {
 class CliHost final : public JobHost {
  public:
   // `json`: standard output holds only the run's JSON document, written by
-  // Finish, in place of the products' lines.
-  CliHost(std::size_t total, bool progress, bool checkLod = false, bool json = false)
-      : total_(total), progress_(progress), checkLod_(checkLod), json_(json) {}
+  // Finish, in place of the products' lines. `warnNotFine` (the readers are
+  // checked, without --check): one warning line for each product that is not
+  // fine for every reader.
+  CliHost(std::size_t total, bool progress, bool checkLod = false, bool json = false,
+          bool warnNotFine = false)
+      : total_(total),
+        progress_(progress),
+        checkLod_(checkLod),
+        json_(json),
+        warnNotFine_(warnNotFine) {}
 
   void RenameWarning(const std::string& text) override;
   // With --check, followed by what every reader makes of the product.
   void Converted(const std::string& input, const std::string& product,
                  const Result& result) override;
+  void UpToDate(const std::string& input, const std::string& product,
+                const Result& result) override;
+  void Replaced(const std::string& input, const std::string& product,
+                const Result& result) override;
   void Skipped(const std::string& input, const std::string& reason) override;
+  void NotProtectedAgain(const std::string& input, const std::string& reason) override;
 
   // Takes the progress line away, writes the JSON document with --json,
   // says how to upload products within 128 x 128 and, after more than one
@@ -42,6 +55,10 @@ class CliHost final : public JobHost {
 
  private:
   void Line(std::FILE* stream, const std::string& text);
+  void Product(const std::string& input, const std::string& product, const Result& result,
+               Saved saved);
+  void CountVerdict(const std::string& input, const std::string& product, const Result& result);
+  std::string Summary() const;
   void Advance();
   void ReportLod(const std::string& input, const std::string& product, const Result& result);
   void ClearProgress();
@@ -50,9 +67,16 @@ class CliHost final : public JobHost {
   bool progress_;
   bool checkLod_;
   bool json_;
+  bool warnNotFine_;
   RunJson run_;
   std::size_t done_ = 0;
   int failures_ = 0;
+  int upToDate_ = 0;
+  int alreadyProducts_ = 0;
+  // Products some reader builds otherwise than the map, and of them those
+  // that keeping the shape mends.
+  int notFine_ = 0;
+  int mendedByKeeping_ = 0;
   int lodFailures_ = 0;
   int damaged_ = 0;
   // Products the upload keeps exact with its box ticked.

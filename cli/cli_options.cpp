@@ -64,6 +64,13 @@ std::string Flag(bool CliOptions::*member, bool value, CliOptions& o) {
   return {};
 }
 
+// --check and --no-check: the last one given wins.
+std::string Check(CliOptions& o, bool full) {
+  o.checkLod = full;
+  o.check = full;
+  return {};
+}
+
 // Where the products go: one of --out, --desktop and --same-folder; the same
 // one again replaces its value, as any option does.
 std::string SetDestination(CliOptions& o, const char* option, Destination destination) {
@@ -135,11 +142,14 @@ const FlagRow kOptions[] = {
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::verify, false, o); }},
     {"--no-sync", false,
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::sync, false, o); }},
-    {"--check", false,
-     [](CliOptions& o, const std::string&) { return Flag(&CliOptions::checkLod, true, o); }},
+    {"--check", false, [](CliOptions& o, const std::string&) { return Check(o, true); }},
     // The first name of --check.
-    {"--check-lod", false,
-     [](CliOptions& o, const std::string&) { return Flag(&CliOptions::checkLod, true, o); }},
+    {"--check-lod", false, [](CliOptions& o, const std::string&) { return Check(o, true); }},
+    {"--no-check", false, [](CliOptions& o, const std::string&) { return Check(o, false); }},
+    {"--reprotect", false,
+     [](CliOptions& o, const std::string&) { return Flag(&CliOptions::reprotect, true, o); }},
+    {"--replace", false,
+     [](CliOptions& o, const std::string&) { return Flag(&CliOptions::replace, true, o); }},
     {"--check-only", false,
      [](CliOptions& o, const std::string&) { return Flag(&CliOptions::checkOnly, true, o); }},
     {"--json", false,
@@ -250,6 +260,9 @@ std::string CheckOnlyClash(const CliOptions& o) {
   if (!o.destinationOption.empty()) given = o.destinationOption;
   if (o.stamp) given = "--stamp";
   if (o.saveSettings) given = "--save-settings";
+  if (o.reprotect) given = "--reprotect";
+  if (o.replace) given = "--replace";
+  if (!o.check) given = "--no-check";
   if (given.empty()) return {};
   return "--check-only writes nothing: " + given + " cannot be given with it";
 }
@@ -318,7 +331,12 @@ std::string UsageText() {
   return "Usage: zorel-cli [options] FILE...\n"
          "       zorel-cli --check-only [--json] FILE...\n"
          "Protects each sculpt map FILE (TGA, PNG, JPEG or BMP) and writes it as a new\n"
-         "32-bit TGA named after it with \"_Protected\"; an existing file is never replaced.\n"
+         "32-bit TGA named after it with \"_Protected\"; an existing file is never replaced\n"
+         "(a numbered name is used), and when a name of the product's already holds the\n"
+         "very product (the day it was written aside) nothing is written: \"up to date\".\n"
+         "A FILE that is itself a ZOREL product is left alone. Every product is checked\n"
+         "as the desktop program checks it: one warning for each that is not fine for\n"
+         "every reader, and the summary counts them.\n"
          "\n"
          "Options (those not given come from the stored settings):\n" +
          OptionHelp(false) +
@@ -331,8 +349,12 @@ std::string UsageText() {
          OptionHelp(true) +
          "  --check                 say what every reader makes of each product: the\n"
          "                          viewer at every LOD and stitch type, OpenSim's\n"
-         "                          physics mesher, the upload (--check-lod is the\n"
-         "                          same)\n"
+         "                          physics mesher, the upload; a broken product\n"
+         "                          fails the run (--check-lod is the same)\n"
+         "  --no-check              do not check the products' readers (no warnings)\n"
+         "  --reprotect             protect a FILE that is itself a ZOREL product too\n"
+         "  --replace               replace an earlier ZOREL product of the product's\n"
+         "                          name (never another file: that gets a numbered name)\n"
          "  --check-only            convert nothing and write nothing: say what every\n"
          "                          reader makes of each picture as it is, its map not\n"
          "                          at hand (a product, ours or another tool's, or any\n"
@@ -365,15 +387,19 @@ std::string UsageText() {
          "\n"
          "With --json, standard output holds only one JSON object, written when the\n"
          "batch ends: \"products\", one object per product with \"input\", \"product\"\n"
-         "(the file written), \"verdict\" ({\"kind\": fine, upload-moves, shape-lost or\n"
-         "not-checked, \"words\", \"remedy\"}), \"readers\" (with --check, one object\n"
-         "per reader: \"id\", \"name\", \"line\", \"tellsWhy\", \"figures\"), \"notices\"\n"
-         "and \"damage\"; and \"notConverted\", one object per file with \"file\" and\n"
-         "\"reason\". Bytes of a name that are not UTF-8 are written as U+FFFD.\n"
+         "(the file written), \"verdict\" ({\"kind\": fine, drifts, upload-moves,\n"
+         "shape-lost or not-checked, \"words\", \"remedy\"}), \"readers\" (one object\n"
+         "per reader: \"id\", \"name\", \"line\", \"tellsWhy\", \"figures\"), \"notices\",\n"
+         "\"damage\" and \"saved\" (written, up-to-date or replaced); \"notConverted\",\n"
+         "one object per file with \"file\" and \"reason\"; and \"skipped\", the same for\n"
+         "the ZOREL products left alone. Bytes of a name that are not UTF-8 are written\n"
+         "as U+FFFD.\n"
          "With --check-only a product object has no \"product\".\n"
          "Standard error and the exit status stay as without it.\n"
          "\n"
-         "Exit status: 0 when every file was converted cleanly; 1 when any was not\n"
+         "Exit status: 0 when every file was converted cleanly, was up to date or was\n"
+         "left alone (without --check, also when a product is not fine for every\n"
+         "reader); 1 when any was not\n"
          "converted, or was converted from a file that ends early (its product is\n"
          "written and the missing part of its shape is invented), or, with --check,\n"
          "when the viewer reads a stamp pixel of any product at any LOD or the\n"

@@ -19,6 +19,9 @@ struct CliOptions {
   std::optional<std::string> stamp;
   std::optional<std::string> settingsFile;
   bool checkLod = false;   // --check-lod
+  bool check = true;       // --no-check clears it: the readers are not asked
+  bool reprotect = false;  // --reprotect: convert products of ours too
+  bool replace = false;    // --replace: a product replaces one of ours at its name
   bool checkOnly = false;  // --check-only: nothing converted, nothing written
   bool json = false;       // --json
   int jobs = 0;            // --jobs; 0: one per core

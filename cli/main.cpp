@@ -188,9 +188,17 @@ int Run(const CliOptions& o) {
   }
   zorel::BatchPlan plan = zorel::PlanFromSettings(settings, stamp);
   plan.conversion.checks.readBack = o.verify;
-  plan.conversion.checks.lod = o.checkLod;
+  // Every product is checked as the desktop program checks it; only --check
+  // lets the verdicts decide the exit status.
+  plan.conversion.checks.lod = o.check;
+  // Without --check only the verdicts are wanted: the lossy upload within
+  // 128 x 128, which the box keeps exact, decides none.
+  plan.conversion.checks.lossyUploadWithinBox = o.checkLod;
+  plan.conversion.skipOwnProducts = !o.reprotect;
+  plan.whenTaken = o.replace ? zorel::WhenTaken::kReplaceProduct : zorel::WhenTaken::kKeepSame;
   plan.flushProducts = o.sync;
-  zorel::cli::CliHost host(o.files.size(), ::isatty(STDERR_FILENO) == 1, o.checkLod, o.json);
+  zorel::cli::CliHost host(o.files.size(), ::isatty(STDERR_FILENO) == 1, o.checkLod, o.json,
+                           o.check && !o.checkLod);
   zorel::ExecuteInParallel(o.files, plan, host, o.jobs > 0 ? o.jobs : DefaultJobs());
   host.Finish();
   const bool clean = host.Failures() == 0 && host.Damaged() == 0 && host.LodFailures() == 0;

@@ -99,6 +99,11 @@ Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
   const std::string stem = input.productStem.empty() ? ProductStem(input.name) : input.productStem;
   try {
     RequireStamp(conversion);
+    if (conversion.skipOwnProducts && !input.ends && IsProtectedProduct(input.bytes)) {
+      result.isOwnProduct = true;
+      result.reason = kAlreadyProduct;
+      return result;
+    }
     Raster picture = DecodeInput(input, result);
     // The input is not read again: its owner may let go of it while the
     // product is drawn and written.

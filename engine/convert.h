@@ -52,6 +52,9 @@ struct Conversion {
   Checks checks;
   // Threads one conversion may use for its resample; 0: one per core.
   int threads = 0;
+  // An input that is itself a product of ours is not converted, with
+  // kAlreadyProduct as its reason; otherwise it is, with kOwnProductNotice.
+  bool skipOwnProducts = false;
 };
 
 // The conversion for `options` (brought into range) with the stamp picture
@@ -139,6 +142,10 @@ ProtectionMask MakeStamp(const Options& options, const std::string& stampName,
 // Said of an input that is itself one of our products.
 inline constexpr char kOwnProductNotice[] =
     "is itself a product of zorel (its TGA names our author); it was protected again";
+
+// Why an input that is itself one of our products was not converted, when
+// Conversion::skipOwnProducts asks for that.
+inline constexpr char kAlreadyProduct[] = "already a ZOREL product; not protected again";
 
 // A picture checked as it is, without converting it: a product whose map is
 // not at hand (ours or another tool's), or any map. Every reader's reads are

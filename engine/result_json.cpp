@@ -1,6 +1,7 @@
 #include "engine/result_json.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace zorel {
 
@@ -45,6 +46,11 @@ std::string FindingJson(const ReaderFinding& finding) {
             std::to_string(finding.figures[n].second);
   }
   return json + "}}";
+}
+
+// {"file", "reason"}
+std::string FileJson(std::string_view file, std::string_view reason) {
+  return "{\"file\":" + JsonString(file) + ",\"reason\":" + JsonString(reason) + "}";
 }
 
 }  // namespace
@@ -118,18 +124,24 @@ std::string ResultJson(const Result& result, std::string_view input, std::string
   return json + ",\"damage\":" + JsonString(result.damage) + "}";
 }
 
-void RunJson::Converted(std::string_view input, std::string_view product, const Result& result) {
-  products_.push_back(ResultJson(result, input, product));
+void RunJson::Converted(std::string_view input, std::string_view product, const Result& result,
+                        std::string_view saved) {
+  std::string json = ResultJson(result, input, product);
+  if (!saved.empty()) json.insert(json.size() - 1, ",\"saved\":" + JsonString(saved));
+  products_.push_back(std::move(json));
 }
 
 void RunJson::NotConverted(std::string_view file, std::string_view reason) {
-  notConverted_.push_back("{\"file\":" + JsonString(file) + ",\"reason\":" + JsonString(reason) +
-                          "}");
+  notConverted_.push_back(FileJson(file, reason));
+}
+
+void RunJson::Skipped(std::string_view file, std::string_view reason) {
+  skipped_.push_back(FileJson(file, reason));
 }
 
 std::string RunJson::Document() const {
   return "{\"products\":" + JsonList(products_) + ",\"notConverted\":" + JsonList(notConverted_) +
-         "}";
+         ",\"skipped\":" + JsonList(skipped_) + "}";
 }
 
 }  // namespace zorel

@@ -29,17 +29,24 @@ std::string ResultJson(const Result& result, std::string_view input = {},
                        std::string_view product = {});
 
 // A run's document: {"products": [...], "notConverted": [{"file",
-// "reason"}]}, every product and file in the order added.
+// "reason"}], "skipped": [{"file", "reason"}]}, every product and file in the
+// order added.
 class RunJson {
  public:
-  void Converted(std::string_view input, std::string_view product, const Result& result);
+  // `saved`, when given, is how the product reached its name ("written",
+  // "up-to-date", "replaced"): the product's object says it as "saved".
+  void Converted(std::string_view input, std::string_view product, const Result& result,
+                 std::string_view saved = {});
   void NotConverted(std::string_view file, std::string_view reason);
+  // A file left alone on purpose: nothing wrong with it.
+  void Skipped(std::string_view file, std::string_view reason);
   // The whole document, on one line without its end.
   std::string Document() const;
 
  private:
   std::vector<std::string> products_;
   std::vector<std::string> notConverted_;
+  std::vector<std::string> skipped_;
 };
 
 }  // namespace zorel

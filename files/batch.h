@@ -14,6 +14,18 @@ enum class Destination : std::int32_t { kBesideInput = 0, kDesktop = 1, kChosenF
 // A stored SaveType brought into range.
 Destination DestinationInRange(std::int32_t saveType);
 
+// What the batch does when a product's name is taken.
+enum class WhenTaken {
+  kNumber,  // a numbered name, whatever is there
+  // Nothing is written when a name of the product's (its plain name or a
+  // numbered one) holds these very bytes, the date aside: a second run over
+  // the same maps adds nothing. Otherwise a numbered name.
+  kKeepSame,
+  // As kKeepSame, but a product of ours at the plain name is replaced in one
+  // step; any other file there gets a numbered name.
+  kReplaceProduct,
+};
+
 // A file batch's plan, fixed when it starts: how each file is converted and
 // where its product goes. Any number of threads may share one.
 struct BatchPlan {
@@ -25,6 +37,7 @@ struct BatchPlan {
   // Wait for each product to reach the disk before it is named, so that a
   // crash soon after cannot leave an empty product behind.
   bool flushProducts = true;
+  WhenTaken whenTaken = WhenTaken::kNumber;
 };
 
 // A plan for `conversion` and a destination (brought into range).

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "files/file_convert.h"
+#include "files/taken_name.h"
 
 namespace zorel {
 
@@ -15,6 +16,7 @@ FileOutcome& FileOutcome::operator=(FileOutcome&&) noexcept = default;
 
 FileOutcome ConvertOne(const std::string& fn, const BatchPlan& plan, FlushTiming flush) {
   FileOutcome outcome;
+  outcome.whenTaken = plan.whenTaken;
   try {
     PreparedProduct product;
     product.stem = ProductStemPath(fn, plan);
@@ -40,12 +42,20 @@ FileOutcome ConvertOne(const std::string& fn, const BatchPlan& plan, FlushTiming
 
 void PublishOne(const std::string& fn, FileOutcome& outcome, JobHost& host) {
   try {
+    if (!outcome.product && outcome.result.isOwnProduct) {
+      return host.NotProtectedAgain(fn, outcome.skipped);
+    }
     if (!outcome.product) return host.Skipped(fn, outcome.skipped);
-    const SaveResult saved = host.Publish(fn, *outcome.product);
-    if (saved.code == 0) {
-      host.Converted(fn, saved.writtenPath, outcome.result);
-    } else {
-      host.Skipped(fn, saved.error);
+    const Publication published = host.Publish(fn, *outcome.product, outcome.whenTaken);
+    const SaveResult& saved = published.save;
+    if (saved.code != 0) return host.Skipped(fn, saved.error);
+    switch (published.saved) {
+      case Saved::kWritten:
+        return host.Converted(fn, saved.writtenPath, outcome.result);
+      case Saved::kUpToDate:
+        return host.UpToDate(fn, saved.writtenPath, outcome.result);
+      case Saved::kReplaced:
+        return host.Replaced(fn, saved.writtenPath, outcome.result);
     }
   } catch (const std::bad_alloc&) {
     host.Skipped(fn, "out of memory");

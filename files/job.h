@@ -9,6 +9,7 @@
 #include "engine/convert.h"
 #include "files/batch.h"
 #include "files/protected_output.h"
+#include "files/taken_name.h"
 
 namespace zorel {
 
@@ -32,12 +33,27 @@ class JobHost : public Notifier {
     (void)input;
     (void)reason;
   }
-  // Names and publishes `input`'s product before Converted or Skipped tells
-  // of it; a host that mends products may publish one over the product it
-  // mends.
-  virtual SaveResult Publish(const std::string& input, PreparedProduct& product) {
+  // Names and publishes `input`'s product as `when` says, before Converted,
+  // UpToDate, Replaced or Skipped tells of it; a host that mends products may
+  // publish one over the product it mends.
+  virtual Publication Publish(const std::string& input, PreparedProduct& product, WhenTaken when) {
     (void)input;
-    return PublishProtectedTga(product, *this);
+    return PublishWhenTaken(product, when, *this);
+  }
+  // Nothing was written: `product` holds this very product already.
+  virtual void UpToDate(const std::string& input, const std::string& product,
+                        const Result& result) {
+    Converted(input, product, result);
+  }
+  // The product was published over an earlier product of ours at `product`.
+  virtual void Replaced(const std::string& input, const std::string& product,
+                        const Result& result) {
+    Converted(input, product, result);
+  }
+  // The input is itself a product of ours and was not converted (see
+  // Conversion::skipOwnProducts); `reason` says so.
+  virtual void NotProtectedAgain(const std::string& input, const std::string& reason) {
+    Skipped(input, reason);
   }
 };
 
@@ -57,6 +73,8 @@ struct FileOutcome {
   std::string skipped;                     // why, when there is no product
   std::optional<PreparedProduct> product;  // written, not yet named
   Result result;                           // the checks' findings and notices
+  // The plan's, for publishing.
+  WhenTaken whenTaken = WhenTaken::kNumber;
 };
 
 // The part of ExecuteOne that tells the host nothing and depends on `fn` and

@@ -63,6 +63,8 @@ std::vector<Section> Sections(const BatchReportText& report) {
       {"Files", QString(), report.lines},
       {"Damaged", QStringLiteral("Converted from a damaged file, so not cleanly:"), report.damaged},
       {"Warnings", QStringLiteral("Converted with a warning:"), report.warnings},
+      {"AlreadyProducts", QStringLiteral("Already ZOREL products, protected again:"),
+       report.alreadyProducts},
       {"Renames", QStringLiteral("Renamed, as a file of that name was there:"), report.renames},
       {"Mended", QStringLiteral("The products mended:"), report.mended},
       {"Readers", report.readersHeading, report.readers},

@@ -17,6 +17,9 @@ struct BatchReportText {
   QStringList lines;
   // One per warning about a file that was: "<file> <notice>".
   QStringList warnings;
+  // One per input that was itself a product of ours, converted all the same:
+  // "<file> -> <product>".
+  QStringList alreadyProducts;
   // Products and what every reader makes of them: "<file> -> <product>:
   // <verdict>", then the readers' lines that tell why, indented.
   QStringList readers;

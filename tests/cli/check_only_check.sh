@@ -28,8 +28,10 @@ run lost --check-only --json "$dir/lost/sphere_64x64_Protected.tga"
 run kept --check-only --json "$dir/kept/sphere_64x64_Protected.tga"
 run plain --check-only --json "$dir/torus_128x128.png" "$dir/sphere_64x64.tga"
 run missing --check-only --json "$dir/nothing.tga" "$dir/torus_128x128.png"
-# A product of ours given to --check is checked as it is, not against itself.
-run again --check --json --size original --out "$dir/again" "$dir/lost/sphere_64x64_Protected.tga"
+# A product of ours given to --check (converted again only when asked) is
+# checked as it is, not against itself.
+run again --check --reprotect --json --size original --out "$dir/again" \
+  "$dir/lost/sphere_64x64_Protected.tga"
 # Options that shape or place a product mean nothing here: refused.
 run out --check-only --out "$dir/again" "$dir/torus_128x128.png"
 run size --check-only --size 64 "$dir/torus_128x128.png"

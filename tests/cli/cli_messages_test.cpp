@@ -64,10 +64,10 @@ TEST(CliMessages, ABatchEndsWithASummaryAndNoProgressInAPipe) {
   CliResult o =
       Cli(dir, {"--stamp", stamp, "--out", dir.Path(), kSphere, dir / "missing.tga", kSphere});
   EXPECT_EQ(o.status, 1);
+  // The same map again gives the same product: nothing new is written.
   EXPECT_EQ(o.err, "zorel-cli: " + dir / "missing.tga" + ": no such file\n" +
-                       "zorel-cli: FileName is Renamed to \"" +
-                       dir / "sphere_64x64_Protected_001.tga\".\n" + testing::UploadAdviceLine() +
-                       "zorel-cli: 2 converted, 1 not converted\n");
+                       testing::UploadAdviceLine() +
+                       "zorel-cli: 1 converted, 1 up to date, 1 not converted\n");
   // One file: its own line says it all.
   std::filesystem::create_directories(dir / "one");
   o = Cli(dir, {"--stamp", stamp, "--out", dir / "one/", kSphere});
@@ -103,11 +103,11 @@ TEST(CliMessages, ProgressOnATerminal) {
   ::waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_NE(screen.find("\r\033[K1 of 3 files done"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("sphere_64x64_Protected_002.tga"), std::string::npos);
+  EXPECT_NE(screen.find("sphere_64x64_Protected.tga: up to date"), std::string::npos);
   // Taken away before the next message, and the summary is the last line.
   const std::size_t shown = screen.rfind("files done");
   EXPECT_EQ(screen.find("\r\033[K", shown), shown + 10) << screen;
-  const std::string end = "\nzorel-cli: 3 converted, 0 not converted\r\n";
+  const std::string end = "\nzorel-cli: 1 converted, 2 up to date, 0 not converted\r\n";
   ASSERT_GE(screen.size(), end.size());
   EXPECT_EQ(screen.substr(screen.size() - end.size()), end) << screen;
 }
@@ -122,7 +122,12 @@ TEST(CliMessages, AProductOfOursGivenAgainIsSaid) {
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.err, testing::UploadAdviceLine());  // a plain map is no product
   const std::string product = dir / "in/map_Protected.tga";
+  // Not protected again unless asked for.
   o = Cli(dir, {"--stamp", stamp, "--size", "original", product});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "zorel-cli: " + product + ": already a ZOREL product; not protected again\n");
+  EXPECT_EQ(o.out, "");
+  o = Cli(dir, {"--reprotect", "--stamp", stamp, "--size", "original", product});
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.err, "zorel-cli: warning: " + product +
                        " is itself a product of zorel (its TGA names our author); it was "

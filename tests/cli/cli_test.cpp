@@ -106,8 +106,9 @@ TEST(Cli, ConvertsAndNumbersTheSecondProduct) {
   EXPECT_EQ(first.err, testing::UploadAdviceLine());
   EXPECT_EQ(std::filesystem::file_size(out + "sphere_64x64_Protected.tga"), 16924u);
 
-  const Outcome second = RunCli(
-      dir, {"--size=128", "--method=mesh", "--stamp=" + Stamp(dir), "--out=" + out, kSphere});
+  // Without the readers' verdict, which has a test of its own.
+  const Outcome second = RunCli(dir, {"--size=128", "--method=mesh", "--no-check",
+                                      "--stamp=" + Stamp(dir), "--out=" + out, kSphere});
   EXPECT_EQ(second.status, 0) << second.err;
   const std::string product = out + "sphere_64x64_Protected_001.tga";
   // Standard output holds the products' lines alone, for scripts.
@@ -184,18 +185,28 @@ TEST(Cli, AMapThatEndsEarlyIsConvertedAndSaid) {
 // The settings as --show-settings prints them, each code with its meaning.
 // An input that an earlier file of the same batch writes is converted, also
 // when files are read ahead of publishing.
+// The product is read when it is there, and then is itself a product.
 TEST(Cli, AProductOfTheSameBatchIsConverted) {
   for (const char* jobs : {"1", "2"}) {
-    SCOPED_TRACE(std::string("--jobs ") + jobs);
-    ScratchDir dir;
-    const std::string out = dir / "out/";
-    std::filesystem::create_directories(out);
-    const Outcome o = RunCli(dir, {"--stamp", Stamp(dir), "--out", out, "--jobs", jobs, "--size",
-                                   "original", kSphere, out + "sphere_64x64_Protected.tga"});
-    EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(ScratchDir::ListOf(out),
-              (std::vector<std::string>{"sphere_64x64_Protected.tga",
-                                        "sphere_64x64_Protected_Protected.tga"}));
+    for (const bool reprotect : {false, true}) {
+      SCOPED_TRACE(std::string("--jobs ") + jobs + (reprotect ? " --reprotect" : ""));
+      ScratchDir dir;
+      const std::string out = dir / "out/";
+      std::filesystem::create_directories(out);
+      std::vector<std::string> args = {"--stamp", Stamp(dir), "--out",    out,     "--jobs",
+                                       jobs,      "--size",   "original", "--json"};
+      if (reprotect) args.push_back("--reprotect");
+      args.push_back(kSphere);
+      args.push_back(out + "sphere_64x64_Protected.tga");
+      const Outcome o = RunCli(dir, args);
+      EXPECT_EQ(o.status, 0) << o.err;
+      std::vector<std::string> products = {"sphere_64x64_Protected.tga"};
+      if (reprotect) products.push_back("sphere_64x64_Protected_Protected.tga");
+      EXPECT_EQ(ScratchDir::ListOf(out), products);
+      const std::string skipped =
+          ",\"skipped\":[{\"file\":\"" + out + "sphere_64x64_Protected.tga\",";
+      EXPECT_EQ(o.out.find(skipped) != std::string::npos, !reprotect) << o.out;
+    }
   }
 }
 
@@ -428,9 +439,18 @@ TEST(Cli, JobsAndNoSyncChangeNothingButTheTime) {
     EXPECT_EQ(runs[1].out, runs[0].out);
     EXPECT_EQ(runs[1].err, runs[0].err);
     EXPECT_EQ(listings[1], listings[0]);
-    // Every product is there, and no temporary file is left.
-    EXPECT_EQ(std::count(runs[0].out.begin(), runs[0].out.end(), '>') + 1,
-              static_cast<long>(listings[0].size()));
+    // Every product written is there, and no temporary file is left; a
+    // map given again makes nothing new (square twice, wide, tall and big once).
+    const auto lines = [&](const std::string& text) {
+      long n = 0;
+      for (std::size_t at = runs[0].out.find(text); at != std::string::npos;
+           at = runs[0].out.find(text, at + 1)) {
+        ++n;
+      }
+      return n;
+    };
+    EXPECT_EQ(lines(": up to date\n"), 5);
+    EXPECT_EQ(lines(" -> ") - lines(": up to date\n") + 1, static_cast<long>(listings[0].size()));
   }
 }
 

@@ -52,9 +52,16 @@ TEST(ResultJson, HoldsTheVerdictAndEveryReader) {
                 "\"notices\":[\"n\"],\"damage\":\"\"}");
   RunJson run;
   run.NotConverted("x.tga", "the file is empty");
+  run.Skipped("p.tga", "mine");
   EXPECT_EQ(run.Document(),
             "{\"products\":[],\"notConverted\":[{\"file\":\"x.tga\",\"reason\":\"the file is "
-            "empty\"}]}");
+            "empty\"}],\"skipped\":[{\"file\":\"p.tga\",\"reason\":\"mine\"}]}");
+  // How the product reached its name, when the run wrote one, ends its object.
+  RunJson saved;
+  saved.Converted("m.tga", "o/m_Protected.tga", result, "up-to-date");
+  const std::string document = saved.Document();
+  EXPECT_NE(document.find(",\"damage\":\"\",\"saved\":\"up-to-date\"}],"), std::string::npos)
+      << document;
 }
 
 TEST(VerdictOf, KindsWordsAndRemedy) {

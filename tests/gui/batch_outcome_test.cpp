@@ -132,11 +132,11 @@ void BatchOutcomeTest::WarnsOfAnInputThatIsAProduct_data() {
   // a.tga's product is made first, then read as an input of its own.
   QTest::newRow("every file converted")
       << QStringList({"a.tga", "a_Protected.tga"}) << QStringList({"Every file was converted."})
-      << "1 file with a warning";
+      << "1 already a ZOREL product";
   QTest::newRow("one not converted")
       << QStringList({"a.tga", "nosuch.png", "a_Protected.tga", "a_Protected.tga"})
       << QStringList({"1 of 4 files were not converted:", Map("nosuch.png") + ": no such file"})
-      << "2 files with a warning";
+      << "2 already ZOREL products";
 }
 
 void BatchOutcomeTest::WarnsOfAnInputThatIsAProduct() {
@@ -148,11 +148,16 @@ void BatchOutcomeTest::WarnsOfAnInputThatIsAProduct() {
   for (const QString& file : files) mainFrm.TgaFiles.append(Map(file));
   mainFrm.Execute();
   QCOMPARE(dialogs.reports, QList<QStringList>({report}));
-  QStringList warnings;
+  // Listed as what they are, with the products they were converted to anyway.
+  QStringList products;
+  QString again = "a_Protected_Protected.tga";
   for (const QString& file : files) {
-    if (file == "a_Protected.tga") warnings.append(Map(file) + " " + kOwnProductNotice);
+    if (file != "a_Protected.tga") continue;
+    products.append(Map(file) + " -> " + Map(again));
+    again = "a_Protected_Protected_001.tga";
   }
-  QCOMPARE(dialogs.reportWarnings, QList<QStringList>({warnings}));
+  QCOMPARE(dialogs.reportAlreadyProducts, QList<QStringList>({products}));
+  QCOMPARE(dialogs.reportWarnings, QList<QStringList>({QStringList()}));
   QVERIFY2(test::PanelText(mainFrm).endsWith("\n" + panel), qPrintable(test::PanelText(mainFrm)));
   QVERIFY(dialogs.errors.isEmpty());
 }

@@ -58,7 +58,7 @@ check "$(ls "$work" | grep -c Protected)" 2 "one not converted: products"
 
 run "$work/a_Protected.tga"
 check "$status" 0 "a product of ours: exit status"
-check "$err" "zorel: warning: $work/a_Protected.tga is itself a product of zorel (its TGA names our author); it was protected again" \
+check "$err" "zorel: warning: already a ZOREL product, protected again: $work/a_Protected.tga -> $work/a_Protected_Protected.tga" \
   "a product of ours: standard error"
 check "$(ls "$work" | grep -c Protected_Protected)" 1 "a product of ours: products"
 

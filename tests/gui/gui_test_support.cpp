@@ -65,6 +65,7 @@ bool FakeDialogs::ShowReport(QWidget* parent, const ui::BatchReportText& report)
   (void)parent;
   reports.append(QStringList{report.summary} + report.lines);
   reportWarnings.append(report.warnings);
+  reportAlreadyProducts.append(report.alreadyProducts);
   reportReaders.append(report.readers);
   reportNotes.append(report.notes);
   reportDamaged.append(report.damaged);

@@ -84,6 +84,7 @@ class FakeDialogs : public ui::Dialogs {
   // entries and its remedy (empty for none).
   QList<QStringList> reports;
   QList<QStringList> reportWarnings;
+  QList<QStringList> reportAlreadyProducts;
   QList<QStringList> reportReaders;
   QList<QStringList> reportNotes;
   QList<QStringList> reportDamaged;

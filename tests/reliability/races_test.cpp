@@ -44,7 +44,6 @@ TEST(Races, FourProcessesConvertTheSameMapsIntoOneFolder) {
   constexpr int kMaps = 50;
   constexpr int kProcesses = 4;
   ScratchDir dir;
-  WriteWholeFile(dir / "stamp.tga", PlainTga(NoisePicture(64, 64, 1)));
   std::vector<std::string> maps;
   for (int i = 0; i < kMaps; ++i) {
     maps.push_back(dir / ("map" + std::to_string(i) + ".tga"));
@@ -52,12 +51,16 @@ TEST(Races, FourProcessesConvertTheSameMapsIntoOneFolder) {
   }
   const std::string out = dir / "out/";
   std::filesystem::create_directories(out);
-  std::vector<std::string> args = {"--stamp", dir / "stamp.tga", "--size", "64", "--out", out};
-  args.insert(args.end(), maps.begin(), maps.end());
-
+  // A stamp of each process's own: the same product already there would be
+  // up to date, and these products all race for the same names.
   std::vector<std::unique_ptr<CliProcess>> runs;
-  for (int p = 0; p < kProcesses; ++p)
+  for (int p = 0; p < kProcesses; ++p) {
+    const std::string stamp = dir / ("stamp" + std::to_string(p) + ".tga");
+    WriteWholeFile(stamp, PlainTga(NoisePicture(64, 64, static_cast<unsigned>(1 + p))));
+    std::vector<std::string> args = {"--stamp", stamp, "--size", "64", "--out", out};
+    args.insert(args.end(), maps.begin(), maps.end());
     runs.push_back(std::make_unique<CliProcess>(dir.Path(), args));
+  }
   std::vector<std::string> reported;
   for (auto& run : runs) {
     const CliResult r = run->Wait();

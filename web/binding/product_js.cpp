@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/product/product_date.h"
+#include "engine/convert.h"
 #include "engine/product/product_mark.h"
 #include "web/binding/js_bytes.h"
 
@@ -15,7 +15,7 @@ namespace zorel::web {
 using emscripten::val;
 
 val DateBytesJs(std::span<const std::uint8_t> product) {
-  const std::optional<ByteRange> date = ProductDateBytes(product);
+  const std::optional<ByteRange> date = ProductDateField(product);
   if (!date) return val::null();
   val range = val::object();
   range.set("offset", static_cast<double>(date->offset));
