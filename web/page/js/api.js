@@ -54,7 +54,7 @@ import { converter, converters, leastHeld, onConverter, readInput, stopped } fro
  * @typedef {{[option: string]: unknown, stamp?: Stamp | null, lodCheck?: boolean,
  *   pictures?: boolean, batch?: Batch, date?: unknown, signal?: AbortSignal}} ConvertOptions
  */
-/** @typedef {{reason: string, cancelled?: boolean}} NotConverted */
+/** @typedef {import('../../worker/protocol.js').Refusal & {cancelled?: boolean}} NotConverted */
 /** @typedef {Omit<ConvertedAnswer, 'names' | 'kept'> & {names?: string[], kept?: KeptRef}} Converted */
 /** @typedef {Converted | NotConverted} ConvertResult */
 
@@ -293,7 +293,7 @@ const zorel = {
         own = await read();
       } catch (error) {
         // A folder dropped as a file, or a file gone or changed since it was picked.
-        return { reason: 'cannot read the file: ' + ((error && error.message) || error) };
+        return { reason: 'cannot read the file: ' + ((error && error.message) || error), cause: 'run' };
       }
       if (own) sent.input = own;
       sent.choices.stampId = await sendStamp(link, stamp);
