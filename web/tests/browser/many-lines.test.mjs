@@ -1,7 +1,8 @@
 // A batch of hundreds of lines in headless Chromium, opened from file://: the
 // page scrolls as one with the batch's bar in reach, every line's number
 // whole and its own whatever the filter hides, the setup before the lines
-// on a phone, the 3-D preview's Close on the screen, and "Clear" asking
+// on a phone and beside them on a wide screen, the 3-D preview's Close on
+// the screen, and "Clear" asking
 // before it throws products away.
 import assert from 'node:assert/strict';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
@@ -82,6 +83,8 @@ function measure(page) {
       barTop: bar.top,
       inReach: [clear, status].every((r) => r.top >= 0 && r.bottom <= innerHeight),
       setupFirst: setup.top < batch.top || setup.left < batch.left,
+      // Side by side the setup stays beside the lines.
+      setupInView: setup.top >= 0 && setup.bottom <= innerHeight,
     };
     window.scrollTo(0, 0);
     return seen;
@@ -114,6 +117,7 @@ test('300 lines at 375 and 1280 px: one scrolling page, the bar in reach, every 
       assert.ok(Math.abs(seen.barTop) <= 1, `${at}: the bar at ${seen.barTop} scrolled to the end`);
       assert.equal(seen.inReach, true, `${at}: Clear and the status in reach at the end`);
       assert.equal(seen.setupFirst, true, `${at}: the setup after the lines`);
+      if (width > 900) assert.equal(seen.setupInView, true, `${at}: the setup scrolled away`);
     }
 
     // The filter keeps each line's own number; with nothing to show it says why.
