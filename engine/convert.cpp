@@ -84,9 +84,10 @@ Raster DecodeInput(const Input& input, Result& result) {
 }
 
 // No product, and why; a write that failed keeps its own words.
-Result NotConverted(std::string reason, std::string writeError) {
+Result NotConverted(std::string reason, FailureCause cause, std::string writeError = {}) {
   Result result;
   result.reason = std::move(reason);
+  result.cause = cause;
   result.writeError = std::move(writeError);
   return result;
 }
@@ -97,6 +98,8 @@ Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
                const TgaDate& date) {
   Result result;
   const std::string stem = input.productStem.empty() ? ProductStem(input.name) : input.productStem;
+  // Whatever else fails is fixed by the file's bytes and the choices alone.
+  FailureCause cause = FailureCause::kSettings;
   try {
     RequireStamp(conversion);
     if (conversion.skipOwnProducts && !input.ends && IsProtectedProduct(input.bytes)) {
@@ -104,6 +107,7 @@ Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
       result.reason = kAlreadyProduct;
       return result;
     }
+    cause = FailureCause::kFile;
     Raster picture = DecodeInput(input, result);
     // The input is not read again: its owner may let go of it while the
     // product is drawn and written.
@@ -130,11 +134,26 @@ Result Convert(const Input& input, const Conversion& conversion, ByteSink* sink,
     result.product = FileNameOf(stem) + kProductExtension;
     if (result.isOwnProduct) result.notices.emplace_back(kOwnProductNotice);
   } catch (const std::bad_alloc&) {
-    return NotConverted("out of memory", std::move(result.writeError));
+    return NotConverted("out of memory", FailureCause::kRun, std::move(result.writeError));
+  } catch (const SizeNotRebuilt& e) {
+    return NotConverted(e.what(), FailureCause::kSettings);
   } catch (const std::exception& e) {
-    return NotConverted(e.what(), std::move(result.writeError));
+    if (!result.writeError.empty()) cause = FailureCause::kRun;
+    return NotConverted(e.what(), cause, std::move(result.writeError));
   }
   return result;
+}
+
+const char* FailureCauseId(FailureCause cause) {
+  switch (cause) {
+    case FailureCause::kFile:
+      return "file";
+    case FailureCause::kSettings:
+      return "settings";
+    case FailureCause::kRun:
+      break;
+  }
+  return "run";
 }
 
 std::vector<int> Result::StampLods() const {
@@ -197,9 +216,9 @@ Result CheckAsIs(const Input& input, const Checks& checks) {
       result.productPicture = std::move(picture);
     }
   } catch (const std::bad_alloc&) {
-    return NotConverted("out of memory", {});
+    return NotConverted("out of memory", FailureCause::kRun);
   } catch (const std::exception& e) {
-    return NotConverted(e.what(), {});
+    return NotConverted(e.what(), FailureCause::kFile);
   }
   return result;
 }

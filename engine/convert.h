@@ -80,6 +80,17 @@ struct Input {
   std::optional<FileEnds> ends;
 };
 
+// What a failure depends on, so that a front end offers to try again only
+// where trying again can change something.
+enum class FailureCause {
+  kFile,      // the file as it is: no choice converts it
+  kSettings,  // these choices: others would convert it (e.g. the original size)
+  kRun,       // neither (memory, a file that could not be read): trying again may
+};
+
+// "file", "settings" or "run", as the result's JSON gives it.
+const char* FailureCauseId(FailureCause cause);
+
 struct Result {
   // The product's file name, e.g. "dome_Protected.tga" (not numbered); empty
   // when there is no product.
@@ -87,6 +98,8 @@ struct Result {
   std::vector<std::uint8_t> tga;  // the product, unless it went to a sink
   // Why there is no product, for a person.
   std::string reason;
+  // With a reason: what it depends on.
+  FailureCause cause = FailureCause::kRun;
   // When writing the product failed: the writer's own words (the reason says
   // it with the product's name).
   std::string writeError;

@@ -42,8 +42,8 @@ void Rebuild(Raster picture, const Conversion& conversion, bool keepMap, DrawnPr
   const Options& options = conversion.options;
   SculptGrid& grid = out.grid.emplace();
   if (ReadSculptGrid(picture, grid) != 0) {
-    throw Error(std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) +
-                " is not a supported sculpt-map size (" + SupportedSculptSizes() + ")");
+    throw SizeNotRebuilt(std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) +
+                         " is not a supported sculpt-map size (" + SupportedSculptSizes() + ")");
   }
   // Keeping the levels of detail reads the map again after drawing.
   if (!options.keepLod && !keepMap) picture.Clear();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/error.h"
 #include "engine/convert.h"
 #include "engine/formats/byte_sink.h"
 #include "engine/formats/load_status.h"
@@ -30,6 +31,13 @@ struct DrawnProduct {
 // Each of these throws zorel::Error with the reason a person reads when the
 // input gives no product; the batch reports it as the file's reason.
 
+// A map whose size no sculpt-map reader takes cannot be rebuilt; kept at
+// its own size it can be protected.
+class SizeNotRebuilt : public Error {
+ public:
+  using Error::Error;
+};
+
 // Without a stamp a product would carry no protection at all.
 void RequireStamp(const Conversion& conversion);
 
@@ -37,7 +45,8 @@ void RequireStamp(const Conversion& conversion);
 void RequirePicture(const LoadStatus& status, const Raster& picture);
 
 // Draws the product of a decoded input picture as `conversion` says: kept at
-// its size with the stamp as alpha, or rebuilt from its vertex grid.
+// its size with the stamp as alpha, or rebuilt from its vertex grid (throws
+// SizeNotRebuilt for a size no reader takes).
 // `picture` is released as soon as it is no longer needed, unless `keepMap`
 // asks for it back (see DrawnProduct::Map).
 DrawnProduct DrawProduct(Raster picture, const Conversion& conversion, bool keepMap = false);

@@ -109,7 +109,10 @@ std::string VerdictJson(const Verdict& verdict) {
 
 std::string ResultJson(const Result& result, std::string_view input, std::string_view product) {
   std::string json = "{\"input\":" + JsonString(input);
-  if (!result.Converted()) return json + ",\"reason\":" + JsonString(result.reason) + "}";
+  if (!result.Converted()) {
+    return json + ",\"reason\":" + JsonString(result.reason) +
+           ",\"cause\":" + JsonString(FailureCauseId(result.cause)) + "}";
+  }
   // A picture checked as it is has no product.
   if (!product.empty() || !result.product.empty()) {
     json += ",\"product\":" + JsonString(product.empty() ? result.product : product);

@@ -24,7 +24,8 @@ std::string VerdictJson(const Verdict& verdict);
 // One converted input: {"input", "product", "verdict", "readers": [{"id",
 // "name", "line", "tellsWhy", "figures": {...}}], "notices": [...],
 // "damage"}. `product` is where it was written; empty for Result::product.
-// A picture checked as it is (no product) has no "product".
+// A picture checked as it is (no product) has no "product". One not
+// converted: {"input", "reason", "cause": "file" | "settings" | "run"}.
 std::string ResultJson(const Result& result, std::string_view input = {},
                        std::string_view product = {});
 

@@ -197,26 +197,32 @@ TEST(Convert, ReasonsAreTheBatchsWords) {
     std::vector<std::uint8_t> bytes;
     Conversion conversion;
     std::string reason;  // its start
+    // A size no reader takes is the rebuild's: kept at its size it converts.
+    FailureCause cause;
   };
   const Case cases[] = {
-      {"small.tga", small, conversion, "32x32 is not a supported sculpt-map size"},
-      {"odd.gif", good, conversion, "not a supported picture type"},
-      {"empty.tga", std::vector<std::uint8_t>(18, 0), conversion, ""},
+      {"small.tga", small, conversion, "32x32 is not a supported sculpt-map size",
+       FailureCause::kSettings},
+      {"odd.gif", good, conversion, "not a supported picture type", FailureCause::kFile},
+      {"empty.tga", std::vector<std::uint8_t>(18, 0), conversion, "", FailureCause::kFile},
       {"dome.tga", good, ConversionFor(OutputSize::kTwoPerStep, Protection::kAlphaBlend, nullptr),
-       "no stamp picture: the stamp could not be read"},
+       "no stamp picture: the stamp could not be read", FailureCause::kSettings},
       {"dome.tga", good,
        ConversionFor(OutputSize::kTwoPerStep, Protection::kAlphaBlend,
                      std::make_shared<const ProtectionMask>()),
-       "no stamp picture: the stamp could not be read"},
+       "no stamp picture: the stamp could not be read", FailureCause::kSettings},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Result converted = Convert(Input(c.name, c.bytes), c.conversion);
     EXPECT_NE(converted.reason, "");
     EXPECT_EQ(converted.reason.rfind(c.reason, 0), 0u) << converted.reason;
+    EXPECT_EQ(converted.cause, c.cause);
     EXPECT_EQ(converted.product, "");
     EXPECT_TRUE(converted.tga.empty());
   }
+  // The map refused for its size converts at its own size.
+  EXPECT_EQ(Convert(Input("small.tga", small), MakeConversion(Options::Make(0, 0))).reason, "");
   const Result converted = Convert(Input("maps/dome.old.tga", good), conversion);
   EXPECT_EQ(converted.reason, "");
   EXPECT_EQ(converted.product, "dome.old_Protected.tga");

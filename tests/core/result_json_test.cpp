@@ -50,6 +50,11 @@ TEST(ResultJson, HoldsTheVerdictAndEveryReader) {
                 "},\"readers\":[{\"id\":\"upload\",\"name\":\"Upload\",\"line\":\"u\","
                 "\"tellsWhy\":true,\"figures\":{\"largest\":9,\"moved\":2}}],"
                 "\"notices\":[\"n\"],\"damage\":\"\"}");
+  Result failed;
+  failed.reason = "the file is empty";
+  failed.cause = FailureCause::kFile;
+  EXPECT_EQ(ResultJson(failed, "x.tga"),
+            "{\"input\":\"x.tga\",\"reason\":\"the file is empty\",\"cause\":\"file\"}");
   RunJson run;
   run.NotConverted("x.tga", "the file is empty");
   run.Skipped("p.tga", "mine");

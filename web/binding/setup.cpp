@@ -38,9 +38,11 @@ val Setup::Convert(const std::string& name, const val& bytes, const val& date) c
   std::string dateError;
   if (!DateOf(date, written, dateError)) {
     converted.reason = dateError;
+    converted.cause = FailureCause::kSettings;
   } else if (bytes["length"].as<double>() > static_cast<double>(kMaxInputBytes)) {
     // Refused before a byte is copied in, as the file layer refuses such a file.
     converted.reason = kInputTooLarge;
+    converted.cause = FailureCause::kFile;
   } else {
     try {
       const std::vector<std::uint8_t> input = BytesOf(bytes);

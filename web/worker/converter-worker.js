@@ -69,7 +69,7 @@ function dropCore() {
  * @param {any} instance
  * @param {Choices} choices
  * @param {Object} [checks]
- * @returns {{setup?: any, reason?: string}}
+ * @returns {{setup?: any, reason?: string, cause?: 'settings'}}
  */
 function setupFor(instance, choices, checks) {
   const stampId = choices.stampId || 0;
@@ -83,7 +83,7 @@ function setupFor(instance, choices, checks) {
   if (stampId && !stamp) throw new Error('unknown stamp ' + stampId);
   const options = Object.assign({}, choices, checks);
   const made = instance.makeSetup(options, stamp ? stamp.name : '', stamp ? stamp.bytes : null);
-  if (made.error !== undefined) return { reason: made.error };
+  if (made.error !== undefined) return { reason: made.error, cause: 'settings' };
   if (cachedSetup) cachedSetup.setup.delete();
   cachedSetup = { key, checks, checksKey, setup: made.setup };
   return { setup: made.setup };
@@ -120,12 +120,14 @@ function engineFailure(error) {
  * @returns {Promise<{bytes: Uint8Array} | Refusal>}
  */
 async function readInput(instance, input) {
-  if (inputSize(input) > instance.maxInputBytes()) return { reason: instance.tooLargeReason() };
+  if (inputSize(input) > instance.maxInputBytes()) {
+    return { reason: instance.tooLargeReason(), cause: 'file' };
+  }
   try {
     return { bytes: await inputBytes(input) };
   } catch (error) {
     // A folder dropped as a file, or a file gone or changed since it was picked.
-    return { reason: 'cannot read the file: ' + ((error && error.message) || error) };
+    return { reason: 'cannot read the file: ' + ((error && error.message) || error), cause: 'run' };
   }
 }
 
@@ -152,17 +154,17 @@ async function convert(request) {
     const made = setupFor(instance, request.choices,
       { lodCheck: Boolean(request.lodCheck), pictures: Boolean(request.pictures),
         verdictsOnly: Boolean(request.verdictsOnly) });
-    if (made.reason !== undefined) return { answer: { reason: made.reason } };
+    if (made.reason !== undefined) return { answer: { reason: made.reason, cause: made.cause } };
     result = made.setup.convert(request.name, bytes, request.date || null);
   } catch (error) {
     dropCore();
-    return { answer: { reason: engineFailure(error) } };
+    return { answer: { reason: engineFailure(error), cause: 'run' } };
   }
   if (instance.HEAPU8.length > kRecycleHeapBytes) dropCore();
   // The result as zorel-cli --json writes it, from the engine's serializer.
   /** @type {ResultDocument | NotConvertedDocument} */
   const written = JSON.parse(result.json);
-  if ('reason' in written) return { answer: { reason: written.reason } };
+  if ('reason' in written) return { answer: { reason: written.reason, cause: written.cause } };
   // The product's name as the engine gives it: the page numbers it, in the
   // order the files were given, whichever worker converted them.
   /** @type {ConvertedAnswer} */

@@ -7,7 +7,13 @@
 
 /** @typedef {Uint8Array | ArrayBuffer | ArrayBufferView | Blob} Bytes a file's bytes as given */
 
-/** @typedef {{reason: string}} Refusal a job that could not be done, and why */
+/**
+ * A job that could not be done, and why; `cause` what it depends on, as the
+ * engine says it of a conversion: "file" (the file as it is: no choice
+ * converts it), "settings" (these choices: others would) or "run" (neither:
+ * trying again may), left out where nothing is known.
+ * @typedef {{reason: string, cause?: 'file' | 'settings' | 'run'}} Refusal
+ */
 
 /**
  * The options' words as the page keeps them, and the stamp's id (0 or left
@@ -47,7 +53,7 @@
  * @typedef {{input: string, product: string, verdict: VerdictDocument,
  *   readers: ReaderDocument[], notices: string[], damage: string}} ResultDocument
  */
-/** @typedef {{input: string, reason: string}} NotConvertedDocument */
+/** @typedef {{input: string, reason: string, cause: 'file' | 'settings' | 'run'}} NotConvertedDocument */
 
 /**
  * RGBA, rows from the top.

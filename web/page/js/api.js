@@ -58,7 +58,7 @@ import { converter, converters, leastHeld, onConverter, readInput, stopped } fro
  *   pictures?: boolean, verdictsOnly?: boolean, batch?: Batch, date?: unknown,
  *   signal?: AbortSignal, skipProducts?: boolean}} ConvertOptions
  */
-/** @typedef {{reason: string, cancelled?: boolean}} NotConverted */
+/** @typedef {import('../../worker/protocol.js').Refusal & {cancelled?: boolean}} NotConverted */
 /** @typedef {Omit<ConvertedAnswer, 'names' | 'kept'> & {names?: string[], kept?: KeptRef}} Converted */
 /** @typedef {Converted | NotConverted | LeftAlone} ConvertResult */
 
@@ -302,7 +302,7 @@ const zorel = {
         own = await read();
       } catch (error) {
         // A folder dropped as a file, or a file gone or changed since it was picked.
-        return { reason: 'cannot read the file: ' + ((error && error.message) || error) };
+        return { reason: 'cannot read the file: ' + ((error && error.message) || error), cause: 'run' };
       }
       if (own) sent.input = own;
       sent.choices.stampId = await sendStamp(link, stamp);

@@ -6,7 +6,7 @@
 // one file retried or removed.
 //
 //   batch.cancel()        files not yet converted are dropped, each said on its line
-//   batch.retry(input)    the file (as given to add) converted again with its choices
+//   batch.retry(inputs)   the files (as given to add) converted again with their choices
 //   batch.remove(input)   the file forgotten; dropped if it is still waiting
 import { zorel } from './api.js';
 /** @typedef {import('./api.js').ConvertOptions} ConvertOptions */
@@ -62,24 +62,38 @@ class Batch {
   add(files, options) {
     if (!files.length) return;
     if (!this.batch) this.batch = zorel.newBatch();
-    const batch = this.batch;
     const entries = this.entries;
-    const signal = this.controller.signal;
     this.results.added(files.length);
     // Each file keeps the choices made when it was given; before the engine
     // is ready none can have been made, and the remembered ones are known
     // once it is and the stamp is read back.
     const given = options || (this.choices.settled ? this.choices.options() : null);
-    const unshown = new Set(files);
-    // The queue never stops: what throws is said and the next files go on.
-    this.queue = this.queue.then(async () => {
+    this.enqueue(files, async () => {
       // Without the engine each file is given the reason by zorel.convert.
       if (await zorel.ready.then(() => true, () => false)) await this.choices.settle();
       const chosen = given || this.choices.options();
       for (const file of files) this.keep(entries, file, chosen);
+      return chosen;
+    });
+  }
+
+  // Converts `files` after those given before them, with the options
+  // `optionsOf` gives once their turn comes. A Cancel until then drops them.
+  /**
+   * @param {File[]} files
+   * @param {() => Promise<ConvertOptions>} optionsOf
+   */
+  enqueue(files, optionsOf) {
+    const batch = this.batch;
+    const signal = this.controller.signal;
+    const unshown = new Set(files);
+    // The queue never stops: what throws is said and the next files go on.
+    this.queue = this.queue.then(async () => {
+      const chosen = await optionsOf();
       return this.run(files, Object.assign({}, chosen, { batch, lodCheck: true, pictures: true,
         verdictsOnly: true, signal, skipProducts: this.intoFolder() }), unshown);
     }).catch((error) => this.broke(error, unshown));
+    return this.queue;
   }
 
   // Something of the page threw while the batch was converted: each file
@@ -138,7 +152,7 @@ class Batch {
     unshown.delete(file);
     try {
       if ('reason' in answer) {
-        this.results.skipped(file.name, answer.reason, file);
+        this.results.skipped(file.name, answer.reason, file, answer);
         return;
       }
       if ('skipped' in answer) {
@@ -213,29 +227,26 @@ class Batch {
     if (entries === this.entries && !this.entryByFile.has(file)) this.entryByFile.set(file, entry);
   }
 
-  // The file (as given to add) converted again with the choices it was
-  // given with, shown as a new line of the batch: the caller takes the old
-  // line away. Gives a Promise of zorel.convert's answer.
-  /** @param {File} input */
-  retry(input) {
-    const entry = this.entryOf(input);
-    if (!entry) return Promise.reject(new Error('the batch has no such file'));
-    this.removed.delete(input);
-    // Its old line is gone: counted again if its new one is to be mended.
-    this.mendableFiles.delete(input);
-    this.results.added(1);
-    const options = Object.assign({}, entry.options, { batch: this.batch, lodCheck: true,
-      pictures: true, verdictsOnly: true, signal: this.controller.signal,
-      skipProducts: this.intoFolder() });
-    /** @type {ConvertResult} */
-    let answer;
-    const unshown = new Set([input]);
-    this.queue = this.queue.then(async () => {
-      answer = await Batch.convert(input, options);
-      this.show(input, answer, options, unshown);
-      this.onIdle();
-    }).catch((error) => this.broke(error, unshown));
-    return this.queue.then(() => answer);
+  // The files (as given to add) converted again, each with the choices it
+  // was given with, on every converter at once; their lines are the
+  // caller's to keep (results.retrying), and the new ones take their
+  // places. Gives a Promise that resolves once they are shown.
+  /** @param {File[]} inputs */
+  retry(inputs) {
+    /** @type {{options: ConvertOptions, files: File[]}[]} */
+    const groups = [];
+    for (const input of inputs) {
+      const entry = this.entryOf(input);
+      if (!entry) return Promise.reject(new Error('the batch has no file ' + input.name));
+      this.removed.delete(input);
+      // Counted again if its new line is to be mended.
+      this.mendableFiles.delete(input);
+      const last = groups[groups.length - 1];
+      if (last && last.options === entry.options) last.files.push(input);
+      else groups.push({ options: entry.options, files: [input] });
+    }
+    for (const { options, files } of groups) this.enqueue(files, async () => options);
+    return this.queue;
   }
 
   // The file forgotten by the batch: not converted again by a remedy,

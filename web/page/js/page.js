@@ -48,13 +48,7 @@ const results = new Results({
     showActions();
     if (!results.lines.length) mapsInput.focus();
   },
-  // The batch shows the file again as a new line; this one goes.
-  onRetry: (line) => {
-    results.remove(line);
-    batch.retry(line.file).catch((/** @type {Error} */ error) => results.showStatus(line.input +
-      ' could not be tried again: ' + error.message + '.'));
-    showActions();
-  },
+  onRetry: (line) => retry([line]),
 });
 batch = new Batch(results, choices);
 // Pictures checked as they are, nothing converted.
@@ -80,6 +74,10 @@ const switches = {};
 const downloadAll = $('download-all');
 const clear = $('clear');
 const cancel = $('cancel');
+const convertRest = $('convert-rest');
+const retryFailed = $('retry-failed');
+const removeFailed = $('remove-failed');
+const filterEmpty = $('filter-empty');
 const onlyFailed = $('only-failed');
 const mapsInput = $('maps');
 const remedy = $('remedy');
@@ -156,18 +154,54 @@ function showNotes(notes) {
   setupNotes.hidden = texts.length === 0;
 }
 
+// The lines a batch's action acts on: those a Cancel dropped ("Convert the
+// rest"), those that failed where trying again may mend them, and all not
+// converted.
+const notStarted = () => results.lines.filter((line) => line.cancelled && !line.retrying);
+const retryable = () => results.lines.filter((line) => line.failed && line.retryable &&
+  !line.cancelled && !line.retrying);
+const notConverted = () => results.lines.filter((line) => line.failed && !line.retrying);
+
+// Files converted again, each with its choices; each new line takes the
+// place of the old one.
+/** @param {import('./results.js').Line[]} lines */
+function retry(lines) {
+  const known = lines.filter((line) => batch.entryOf(line.file));
+  for (const line of known) results.retrying(line);
+  batch.retry(known.map((line) => line.file)).catch((/** @type {Error} */ error) =>
+    results.showStatus('Not tried again: ' + error.message + '.'));
+  showActions();
+}
+
 function showActions() {
   const busy = results.busy();
   const idle = !busy;
   downloadAll.disabled = !idle || packing || results.products.length === 0;
   clear.disabled = !idle || packing || results.list.children.length === 0;
-  // Cancel is there while a batch runs; when it goes, the focus on it goes to Clear.
-  if (cancel.hidden === busy) {
-    const hadFocus = document.activeElement === cancel;
-    cancel.hidden = !busy;
-    if (hadFocus) clear.focus();
+  // An action going takes the focus it had to Cancel while a batch runs,
+  // else to Clear.
+  const focused = document.activeElement;
+  cancel.hidden = !busy;
+  convertRest.hidden = busy || packing || results.notStarted === 0;
+  retryFailed.hidden = busy || packing || retryable().length === 0;
+  removeFailed.hidden = busy || packing || results.failures === 0;
+  if (focused instanceof HTMLButtonElement && focused.closest('.result-actions') && focused.hidden) {
+    (busy ? cancel : clear).focus();
   }
+  showFilter();
   showRemedy(idle && !packing);
+}
+
+// "Only files not converted" with none says why the list is empty.
+function showFilter() {
+  const hidesAll = onlyFailed.checked && results.lines.length > 0 && results.failures === 0 &&
+    !results.busy();
+  filterEmpty.hidden = !hidesAll;
+  if (hidesAll) {
+    filterEmpty.textContent = results.lines.length === 1 ? 'The file listed was converted: ' +
+      'there is no file not converted to show.' : 'All ' + results.lines.length +
+      ' files listed were converted: there is no file not converted to show.';
+  }
 }
 
 // The batch's one action when products break up in some reader and the
@@ -254,8 +288,16 @@ cancel.addEventListener('click', () => {
   batch.cancel();
   showActions();
 });
+convertRest.addEventListener('click', () => retry(notStarted()));
+retryFailed.addEventListener('click', () => retry(retryable()));
+removeFailed.addEventListener('click', () => {
+  for (const line of results.removeAll(notConverted())) batch.remove(line.file);
+  showActions();
+  if (!results.lines.length) mapsInput.focus();
+});
 onlyFailed.addEventListener('change', () => {
   results.list.classList.toggle('only-failed', onlyFailed.checked);
+  showFilter();
 });
 
 // Leaving with products neither downloaded nor saved asks first.
@@ -367,7 +409,13 @@ downloadAll.addEventListener('click', async () => {
   packing = false;
   showActions();
 });
+// What "Clear" would throw away is asked about first, as leaving does.
 clear.addEventListener('click', () => {
+  const unsaved = results.notGiven();
+  if (unsaved > 0 && !window.confirm((unsaved === 1 ? '1 product is'
+    : unsaved + ' products are') + ' neither downloaded nor saved. Clear the list all the same?')) {
+    return;
+  }
   batch.clear();
   results.note = '';
   results.clear();

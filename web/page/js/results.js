@@ -14,17 +14,22 @@ import { readerLines, warns } from './reader-check.js';
 /**
  * A file's line: its product, or why there is none (`failed`, or
  * `leftAlone`: a product of ours not protected again); `userCopy` the
- * product this one mends as it was downloaded, while it is not downloaded again.
+ * product this one mends as it was downloaded, while it is not downloaded
+ * again; `retryable` a failure that trying again may mend (the engine's
+ * `cause` "run", or one of the page's own), `cancelled` a file not started,
+ * `retrying` one converted again, whose new line takes this one's place.
  * @typedef {{item: HTMLElement, input: string, file: File, product: Product | null,
  *   failed: boolean, damaged: boolean, leftAlone?: boolean,
  *   userCopy?: import('./product.js').Data, preview?: {source: File, bytes: Uint8Array,
- *   verdict: VerdictDocument, readers: ReaderDocument[]}}} Line
+ *   verdict: VerdictDocument, readers: ReaderDocument[]}, number?: HTMLElement,
+ *   retryable?: boolean, cancelled?: boolean, retrying?: boolean}} Line
  */
 /**
  * A product that a remedy's product of the same name replaces: the name it
  * was saved as in the folder, and the bytes the user downloaded of it.
  * @typedef {{savedAs?: string, downloaded: import('./product.js').Data | null}} Mended
  */
+/** @typedef {{cause?: string, cancelled?: boolean}} Failure what a file's failure depends on */
 
 // The choices a product was made with, as the setup words them: each
 // list's caption, each switch that is on.
@@ -67,6 +72,8 @@ const kPictures = '<div class="pictures"><canvas class="picture" role="img"></ca
 const kLodCheck = '<div class="lod-check"><button type="button" class="small" data-action="preview">' +
   '3-D Preview</button><details><summary></summary></details></div>';
 const kButton = '<button type="button" class="small"></button>';
+// A line's own number: its place in the list, whichever lines a filter hides.
+const kNumber = '<span class="line-number" aria-hidden="true"></span>';
 
 /**
  * @param {string} text
@@ -114,6 +121,10 @@ class Results {
     this.failures = 0;
     this.damaged = 0; // converted from a file cut short
     this.leftAlone = 0; // products of ours not protected again
+    this.notStarted = 0; // files a Cancel dropped
+    /** @type {Map<File, Line[]>} */
+    this.places = new Map(); // lines converted again, by file, awaiting their new lines
+    this.digits = 1; // of the list's last number
     this.given = 0;
     this.done = 0;
     this.onChange = () => {};
@@ -174,6 +185,8 @@ class Results {
     const at = this.lineAt(event.target, 'button[data-action]');
     if (!at) return;
     const { line } = at;
+    // A line converted again waits for its new line.
+    if (line.retrying) return;
     const action = at.found.dataset.action;
     if (action === 'remove' && this.onRemove) this.onRemove(line);
     else if (action === 'retry' && this.onRetry) this.onRetry(line);
@@ -192,9 +205,85 @@ class Results {
   // which cost more than drawing them. The last ones join as the batch ends.
   /** @param {HTMLElement} item */
   show(item) {
+    const line = this.lineOf.get(item);
+    if (line) this.number(line, this.lines.length);
     if (!this.unshown) this.unshown = document.createDocumentFragment();
     this.unshown.append(item);
     if (!this.showTimer) this.showTimer = setTimeout(() => this.showLines(), kLinesEvery);
+  }
+
+  // A line's number, `n` being its place from 1; the list's numbers have
+  // room for the longest.
+  /**
+   * @param {Line} line
+   * @param {number} n
+   */
+  number(line, n) {
+    if (!line.number) {
+      line.number = cloned(kNumber);
+      line.item.append(line.number);
+    }
+    line.number.textContent = n + '.';
+    this.fitNumbers();
+  }
+
+  fitNumbers() {
+    const digits = String(Math.max(this.lines.length, 1)).length;
+    if (digits === this.digits) return;
+    this.digits = digits;
+    this.list.style.setProperty('--digits', String(digits));
+  }
+
+  // The line `line` is converted again: it stays where it is, counted as
+  // waiting, until its new line takes its place.
+  /** @param {Line} line */
+  retrying(line) {
+    if (line.retrying) return;
+    line.retrying = true;
+    line.item.classList.add('retrying');
+    line.item.setAttribute('aria-busy', 'true');
+    if (line.failed) this.failures -= 1;
+    if (line.cancelled) this.notStarted -= 1;
+    if (line.damaged) this.damaged -= 1;
+    const waiting = this.places.get(line.file);
+    if (waiting) waiting.push(line);
+    else this.places.set(line.file, [line]);
+    this.done -= 1;
+    this.showProgress();
+  }
+
+  // A new line into the list: in the place of the file's line converted
+  // again, or at the end.
+  /** @param {Line} line */
+  place(line) {
+    const waiting = this.places.get(line.file);
+    const old = waiting && waiting.shift();
+    if (waiting && !waiting.length) this.places.delete(line.file);
+    const at = old ? this.lines.indexOf(old) : -1;
+    if (at < 0) {
+      this.lines.push(line);
+      this.show(line.item);
+      return;
+    }
+    this.lines[at] = line;
+    this.number(line, at + 1);
+    if (old.product) {
+      old.product.revoke();
+      this.products.splice(this.products.indexOf(old.product), 1);
+    }
+    if (line.product) {
+      // Products stay in the order of their lines.
+      this.products.splice(this.products.indexOf(line.product), 1);
+      const before = this.lines.slice(0, at).filter((l) => l.product).length;
+      this.products.splice(before, 0, line.product);
+    }
+    const focused = old.item.contains(document.activeElement);
+    forgetPictures(old.item);
+    old.item.replaceWith(line.item);
+    if (focused) {
+      const next = /** @type {HTMLElement | null} */ (line.item.querySelector('a[download], button'));
+      if (next) next.focus();
+    }
   }
 
   showLines() {
@@ -272,8 +361,7 @@ class Results {
     }
     // The page's batch always asks the readers.
     details.append(this.lodCheck(input, verdict, readers));
-    this.lines.push(line);
-    this.show(item);
+    this.place(line);
     if (this.saver && this.saver.folder) this.saveLine(line, mended);
     else if (mended && mended.downloaded) this.sayIfStale(line, mended.downloaded);
     this.step();
@@ -341,7 +429,7 @@ class Results {
    * @param {Line} line
    */
   addButtons(box, line) {
-    if (line.failed && line.file && this.onRetry) {
+    if (line.failed && line.retryable && line.file && this.onRetry) {
       box.append(smallButton('Retry', 'Retry ' + line.input, 'retry'));
     }
     if (this.onRemove) box.append(smallButton('Remove', 'Remove ' + line.input, 'remove'));
@@ -377,15 +465,21 @@ class Results {
     return box;
   }
 
-  // `file` is the file as it was given.
+  // `file` is the file as it was given; `failure` what the failure depends
+  // on, as the converter says (a `cause` of the file or the choices is not
+  // offered again), and whether a Cancel dropped it.
   /**
    * @param {string} input
    * @param {string} reason
    * @param {File} file
+   * @param {Failure} [failure]
    */
-  skipped(input, reason, file) {
+  skipped(input, reason, file, failure = {}) {
     this.failures += 1;
-    this.noProduct(input, ': not converted: ' + reason, file, true);
+    const cancelled = Boolean(failure.cancelled);
+    if (cancelled) this.notStarted += 1;
+    this.noProduct(input, ': not converted: ' + reason, file, true, { cancelled,
+      retryable: failure.cause !== 'file' && failure.cause !== 'settings' });
   }
 
   // A product of ours, not protected again: `why` in the engine's words.
@@ -404,13 +498,14 @@ class Results {
    * @param {string} said
    * @param {File} file
    * @param {boolean} failed
+   * @param {{cancelled?: boolean, retryable?: boolean}} [how]
    */
-  noProduct(input, said, file, failed) {
+  noProduct(input, said, file, failed, how = {}) {
     const item = document.createElement('li');
     item.className = failed ? 'skipped' : 'left-alone';
     /** @type {Line} */
-    const line = { item, input, file,
-      product: null, failed, damaged: false, leftAlone: !failed };
+    const line = { item, input, file, product: null, failed, damaged: false, leftAlone: !failed,
+      cancelled: Boolean(how.cancelled), retryable: Boolean(how.retryable) };
     this.lineOf.set(item, line);
     const head = document.createElement('div');
     head.className = 'line-head';
@@ -424,8 +519,7 @@ class Results {
     this.addButtons(buttons, line);
     head.append(text, buttons);
     item.append(head);
-    this.lines.push(line);
-    this.show(item);
+    this.place(line);
     this.step();
   }
 
@@ -438,6 +532,29 @@ class Results {
     if (at < 0) return;
     this.lines.splice(at, 1);
     const next = this.lines[at] || this.lines[at - 1];
+    this.forget(line);
+    this.renumber(at);
+    this.showProgress();
+    if (next) next.item.querySelector('button').focus();
+  }
+
+  // Takes these lines off the list at once; gives those it took.
+  /** @param {Line[]} lines */
+  removeAll(lines) {
+    this.showLines();
+    const going = new Set(lines.filter((line) => !line.retrying));
+    if (!going.size) return [];
+    const first = this.lines.findIndex((line) => going.has(line));
+    this.lines = this.lines.filter((line) => !going.has(line));
+    for (const line of going) this.forget(line);
+    this.renumber(first);
+    this.showProgress();
+    return [...going];
+  }
+
+  // A line taken off the list, with its product and its counts.
+  /** @param {Line} line */
+  forget(line) {
     forgetPictures(line.item);
     line.item.remove();
     if (line.product) {
@@ -445,13 +562,22 @@ class Results {
       this.products.splice(this.products.indexOf(line.product), 1);
     }
     if (line.failed) this.failures -= 1;
+    if (line.cancelled) this.notStarted -= 1;
     if (line.damaged) this.damaged -= 1;
     if (line.leftAlone) this.leftAlone -= 1;
     this.stale.delete(line);
     this.given -= 1;
     this.done -= 1;
-    this.showProgress();
-    if (next) next.item.querySelector('button').focus();
+  }
+
+  // The lines from `from` on numbered again after lines before them went.
+  /** @param {number} from */
+  renumber(from) {
+    for (let n = Math.max(from, 0); n < this.lines.length; n++) {
+      const line = this.lines[n];
+      if (line.number) line.number.textContent = (n + 1) + '.';
+    }
+    this.fitNumbers();
   }
 
   /** @param {Product} product */
@@ -503,6 +629,8 @@ class Results {
   // times a second, not once a file: each drawing makes the browser paint the
   // page again. How it ended, at once.
   showProgress() {
+    // Lines far from the view are laid out once the batch has ended.
+    this.list.classList.toggle('growing', this.busy());
     if (this.busy()) {
       if (!this.barTimer) {
         this.barTimer = setTimeout(() => {
@@ -527,8 +655,9 @@ class Results {
     // The bar and the status line say how the batch went, not only that it
     // ended: every file failed, some did (or were damaged), or all converted.
     const outcome = this.given === 0 || this.busy() ? ''
-      : this.failures === this.given ? 'failed'
-        : this.failures || this.damaged ? 'partial' : 'converted';
+      : this.notStarted ? 'partial'
+        : this.failures === this.given ? 'failed'
+          : this.failures || this.damaged ? 'partial' : 'converted';
     for (const element of [this.progress, this.status]) {
       if (outcome) element.dataset.outcome = outcome;
       else delete element.dataset.outcome;
@@ -543,6 +672,12 @@ class Results {
       text = 'Ready.';
     } else if (this.busy()) {
       text = `Converting ${this.done + 1} of ${this.given}…`;
+    } else if (this.notStarted) {
+      // A Cancel: what was converted, and what is left for "Convert the rest".
+      const failed = this.failures - this.notStarted;
+      text = `Cancelled: ${this.products.length} converted` +
+        (this.damaged ? ` (${this.damaged} from a damaged file)` : '') +
+        (failed ? `, ${failed} not converted` : '') + `, ${this.notStarted} not started.`;
     } else if (this.failures === this.given) {
       text = this.given === 1 ? 'Not converted: the file failed.'
         : `None converted: all ${this.given} files failed.`;
@@ -594,9 +729,12 @@ class Results {
     for (const product of this.products) product.revoke();
     this.products = [];
     this.lines = [];
+    this.fitNumbers();
     this.failures = 0;
     this.damaged = 0;
     this.leftAlone = 0;
+    this.notStarted = 0;
+    this.places.clear();
     this.stale.clear();
     this.mending = null;
     // What the folder holds from the last batch is compared, not taken.

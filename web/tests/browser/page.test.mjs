@@ -76,8 +76,11 @@ async function openPage(downloadPath, { context, init } = {}) {
   page.on('request', (request) => requests.push(request.url()));
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  // Reloads here leave products behind on purpose; the warning has a test of its own.
-  page.on('dialog', (dialog) => { if (dialog.type() === 'beforeunload') dialog.accept(); });
+  // Reloads and "Clear" here leave products behind on purpose; the
+  // warning and the question have tests of their own.
+  page.on('dialog', (dialog) => {
+    if (dialog.type() === 'beforeunload' || dialog.type() === 'confirm') dialog.accept();
+  });
   await page.goto(pageUrl);
   // Keys and the file picker go to the page in front.
   await page.bringToFront();

@@ -1,7 +1,7 @@
 // The page's converters side by side in headless Chromium, opened from
 // file://: the products and names of a pool of workers against zorel-cli's
 // on the corpus, the SIMD and plain builds chosen and alike, a batch
-// cancelled and a file retried, a page that throws while showing a file
+// cancelled, a file retried in its place and the rest converted, a page that throws while showing a file
 // going on with the next files and batches, and a converter that dies.
 import assert from 'node:assert/strict';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, unlinkSync, writeFileSync } from 'node:fs';
@@ -161,7 +161,7 @@ function copies(count, folder) {
   });
 }
 
-test('a cancelled batch drops the files not converted and says so; one of them is retried, by keys',
+test('a cancelled batch says so; a retry keeps its line\'s place; "Convert the rest" converts exactly the files not started',
   { skip }, async () => {
     const { page, errors } = await openPage('?workers=1');
     const files = copies(300, 'cancel');
@@ -173,21 +173,48 @@ test('a cancelled batch drops the files not converted and says so; one of them i
     const shown = await lines(page);
     const converted = shown.filter((l) => l.name);
     const dropped = shown.filter((l) => !l.name);
-    assert.ok(dropped.length >= 1, `${converted.length} converted`);
+    assert.ok(dropped.length >= 2, `${converted.length} converted`);
     // What was converted comes first, whole; every other file says it was not.
     assert.deepEqual(shown.slice(0, converted.length).map((l) => l.name), converted.map((l) => l.name));
     for (const line of converted) assert.equal(line.bytes.length, shown[0].bytes.length, line.name);
     for (const line of dropped) assert.match(line.text, /cancelled before it was converted/);
+    const status = () => page.$eval('#status', (s) => s.textContent);
+    assert.match(await status(),
+      new RegExp(`^Cancelled: ${converted.length} converted, ${dropped.length} not started\\.`));
+    // The focus went from Cancel to an action still there.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'clear');
+    assert.equal(await page.$eval('#convert-rest', (b) => b.hidden), false);
 
-    // The first file not converted, retried by its line's button, converts
-    // with the batch's next name.
-    const first = `sphere_${converted.length}.tga`;
-    await page.focus(`#results li button[aria-label="Retry ${first}"]`);
+    // The first file not started, retried by its line's button, converts in
+    // its line's place with the batch's next name; the focus stays there.
+    const first = converted.length;
+    await page.focus(`#results li button[aria-label="Retry sphere_${first}.tga"]`);
     await page.keyboard.press('Enter');
-    await page.waitForFunction((n) => document.querySelectorAll('#results li a[download]').length === n,
-      {}, converted.length + 1);
-    const names = await page.$$eval('#results li a[download]', (links) => links.map((a) => a.getAttribute('download')));
-    assert.ok(names.includes(`sphere_${converted.length}_Protected.tga`), names.join(' '));
+    await page.waitForFunction((n) => document.querySelectorAll('#results li a[download]').length === n &&
+      document.getElementById('cancel').hidden, {}, first + 1);
+    const names = () => page.$$eval('#results li', (items) => items.map((li) => {
+      const link = li.querySelector('a[download]');
+      return link && link.getAttribute('download');
+    }));
+    const afterRetry = await names();
+    assert.equal(afterRetry.length, files.length);
+    assert.equal(afterRetry[first], `sphere_${first}_Protected.tga`);
+    assert.equal(await page.evaluate(() => [...document.querySelectorAll('#results li')]
+      .indexOf(document.activeElement.closest('li'))), first);
+    assert.match(await status(),
+      new RegExp(`^Cancelled: ${first + 1} converted, ${dropped.length - 1} not started\\.`));
+
+    // The rest, by its button: each file not started converted once, in its
+    // place; none converted before is converted again (it would be numbered).
+    await page.focus('#convert-rest');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((n) => document.querySelectorAll('#results li a[download]').length === n &&
+      document.getElementById('status').dataset.outcome, { timeout: 240000 }, files.length);
+    assert.deepEqual(await names(), files.map((_, i) => `sphere_${i}_Protected.tga`));
+    assert.match(await status(), /^300 converted, 0 not converted\./);
+    assert.equal(await page.$eval('#convert-rest', (b) => b.hidden), true);
+    const numbers = await page.$$eval('#results li .line-number', (all) => all.map((n) => n.textContent));
+    assert.deepEqual(numbers, files.map((_, i) => `${i + 1}.`));
     assert.deepEqual(errors, []);
     await page.browserContext().close();
   });
@@ -257,16 +284,16 @@ test('a converter that dies fails only the files it held; a fresh one converts t
     for (const line of made) assert.equal(line.bytes.length, made[0].bytes.length, line.name);
     assert.equal(await page.$eval('#status', (s) => s.dataset.outcome), 'partial');
 
-    // Each file the converter took down converts when retried.
+    // Each file the converter took down converts when retried, in its place.
     const retried = stopped.map((l) => /sphere_\d+\.tga/.exec(l.text)[0]);
     for (const name of retried) {
       await page.focus(`#results li button[aria-label="Retry ${name}"]`);
       await page.keyboard.press('Enter');
     }
-    await waitForEnd(page, files.length);
+    await page.waitForFunction((n) => document.querySelectorAll('#results li a[download]').length === n &&
+      document.getElementById('status').dataset.outcome, { timeout: 240000 }, files.length);
     const names = await page.$$eval('#results li a[download]', (links) => links.map((a) => a.getAttribute('download')));
-    assert.equal(names.length, files.length);
-    for (const name of retried) assert.ok(names.includes(name.replace('.tga', '_Protected.tga')), name);
+    assert.deepEqual(names, files.map((_, i) => `sphere_${i}_Protected.tga`));
     assert.deepEqual(errors, []);
     await page.browserContext().close();
   });

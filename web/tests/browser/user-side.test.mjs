@@ -1,7 +1,7 @@
 // The page served from a loopback web server in headless Chromium: installed
 // and then used offline, saving into a folder (an origin-private folder
 // stands for the one the user picks), and what each line of the results
-// offers, by the keyboard: its choices, remove and retry, the filter, the
+// offers, by the keyboard: its choices, remove, the filter, the
 // warning before leaving, a dropped zip or folder and a pasted picture.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -350,7 +350,7 @@ test('in the folder the remedy replaces the products it mends, never a file it d
   await server.close();
 });
 
-test('each line by the keyboard: its choices, remove, retry, the filter, and a warning before leaving',
+test('each line by the keyboard: its choices, remove, no retry for what a file holds, the filter, and a warning before leaving',
   { skip }, async () => {
     const { page, errors } = await openPage('file://' + join(site, 'index.html'));
     await page.select('#size', '128');
@@ -398,20 +398,18 @@ test('each line by the keyboard: its choices, remove, retry, the filter, and a w
     page.evaluate(() => location.reload()).catch(() => {});
     assert.equal(await asked, 'beforeunload');
 
-    // Retry converts the file again: still no picture, said again at the end.
-    await page.focus('#results li:nth-child(2) button');
-    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Retry');
-    await page.keyboard.press('Enter');
-    await waitForLines(page, 3);
-    shown = await lines(page);
-    assert.match(shown[2].text, /^bad\.png: not converted: /);
+    // A file that is no picture converts no better when tried again: no
+    // Retry, on its line or for the batch.
+    assert.deepEqual(await page.$$eval('#results li:nth-child(2) button', (all) => all.map((b) => b.textContent)),
+      ['Remove']);
+    assert.equal(await page.$eval('#retry-failed', (b) => b.hidden), true);
     assert.match(await page.$eval('#status', (s) => s.textContent), /^2 converted, 1 not converted\./);
 
     // Remove the first line: the next takes the focus.
     await page.focus('#results li:nth-child(1) button[aria-label^="Remove"]');
     await page.keyboard.press('Enter');
     shown = await lines(page);
-    assert.deepEqual(shown.map((l) => l.product), ['torus_128x128_Protected.tga', undefined]);
+    assert.deepEqual(shown.map((l) => l.product), [undefined, 'torus_128x128_Protected.tga']);
     assert.equal(await page.evaluate(() => document.activeElement.closest('li') ===
       document.querySelector('#results li')), true);
     assert.match(await page.$eval('#status', (s) => s.textContent), /^1 converted, 1 not converted\./);

@@ -19,7 +19,7 @@ test('setup.convert writes the date given, refuses a bad one, and takes null as 
   }
   for (const [date, reason] of refusedDates) {
     assert.deepEqual(converted(made.setup, 'sphere_64x64.tga', sphere, date),
-      { input: 'sphere_64x64.tga', reason }, String(date));
+      { input: 'sphere_64x64.tga', reason, cause: 'settings' }, String(date));
   }
   const now = new Date();
   const today = productDate(Buffer.from(converted(made.setup, 'sphere_64x64.tga', sphere, null).bytes));

@@ -1,6 +1,7 @@
 // What the page asks of the engine instead of writing the rule again: the
-// names a product is numbered by, the date check, and the extensions
-// pictures are read by (against zorel-cli's reading of the same names).
+// names a product is numbered by, the date check, the extensions pictures
+// are read by (against zorel-cli's reading of the same names), and what a
+// failure depends on, by which the page offers to try again.
 import assert from 'node:assert/strict';
 import { copyFileSync, existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -9,6 +10,7 @@ import { test } from 'node:test';
 import { converted, findCli, loadCore, projectRoot, skipUnlessRequired, testdata } from '../core-module.mjs';
 import { productDate, runCli } from '../cli-run.mjs';
 import { refusedDates, takenDates } from '../date-cases.mjs';
+import { plainTga } from '../tga-bytes.mjs';
 
 test('walking productNames gives the name uniqueName gives', async () => {
   const core = await loadCore();
@@ -103,5 +105,24 @@ test('every extension the engine gives is read by the module and by zorel-cli al
     // The module wrote today; the CLI's day is compared as it wrote it.
     assert.deepEqual(productDate(result.bytes).slice(3), [0, 0, 0]);
     assert.ok(result.bytes.equals(bytes), file);
+  }
+});
+
+test('a failure says what it depends on: the file, the choices, or neither', async () => {
+  const core = await loadCore();
+  const small = plainTga(32, 32, (x, y) => [x * 8, y * 8, 128]);
+  const cases = [
+    // A size no reader takes is refused when rebuilt, and kept at its size.
+    ['small.tga', small, { size: '64' }, 'settings'],
+    ['small.tga', small, { size: 'original' }, undefined],
+    ['notes.png', new TextEncoder().encode('not a picture'), { size: 'original' }, 'file'],
+    ['empty.tga', new Uint8Array(0), { size: '128' }, 'file'],
+  ];
+  for (const [name, bytes, options, cause] of cases) {
+    const { setup } = core.makeSetup(options, '', null);
+    const answer = converted(setup, name, bytes, null);
+    setup.delete();
+    assert.equal(answer.cause, cause, `${name} at ${options.size}: ${answer.reason}`);
+    assert.equal(answer.reason === undefined, cause === undefined, name);
   }
 });

@@ -25,13 +25,16 @@ test('hostile headers and oversized files give reasons without taking memory', a
     const result = converted(setup, name, bytes, null);
     assert.equal(result.product, undefined, name);
     assert.ok(result.reason, name);
+    // Nothing but other bytes converts these: no retry is offered.
+    assert.equal(result.cause, 'file', name);
     if (reason) assert.equal(result.reason, reason, name);
   }
   assert.ok(core.HEAPU8.length <= before + (64 << 20), 'a hostile header made the heap grow');
   // Over the loader's 1 GiB limit: refused before a byte is copied in, with
   // zorel-cli's words for such a file.
   const big = new Uint8Array(2 ** 30 + 1);
-  assert.deepEqual(converted(setup, 'big.tga', big, null), { input: 'big.tga', reason: core.tooLargeReason() });
+  assert.deepEqual(converted(setup, 'big.tga', big, null), { input: 'big.tga', reason: core.tooLargeReason(),
+    cause: 'file' });
   const cli = findCli();
   if (cli) {
     const sparse = join(mkdtempSync(join(tmpdir(), 'zorel-big-')), 'big.tga');
