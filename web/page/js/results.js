@@ -12,10 +12,11 @@ import { readerLines, warns } from './reader-check.js';
 /** @typedef {import('../../worker/protocol.js').VerdictDocument} VerdictDocument */
 /** @typedef {import('./api.js').ConvertOptions} ConvertOptions */
 /**
- * A file's line: its product, or why there is none.
+ * A file's line: its product, or why there is none; `wrongSize` when the
+ * reason is a size no reader takes (the sizes are listed once, above).
  * @typedef {{item: HTMLElement, input: string, file: File, product: Product | null,
- *   failed: boolean, damaged: boolean, preview?: {source: File, bytes: Uint8Array,
- *   verdict: VerdictDocument, readers: ReaderDocument[]}}} Line
+ *   failed: boolean, damaged: boolean, wrongSize?: boolean, preview?: {source: File,
+ *   bytes: Uint8Array, verdict: VerdictDocument, readers: ReaderDocument[]}}} Line
  */
 
 // The choices a product was made with, as the setup words them: each
@@ -54,8 +55,9 @@ function cloned(html) {
 const kConvertedLine = '<li class="converted"><div class="line-head"><span class="line-name">' +
   '<a href="#"></a></span><span class="line-buttons"></span></div>' +
   '<div class="line-body"><div class="line-details"></div></div></li>';
-const kPictures = '<div class="pictures"><canvas class="picture" role="img"></canvas>' +
-  '<canvas class="picture" role="img"></canvas></div>';
+// The pictures are one button: it opens them large.
+const kPictures = '<button type="button" class="pictures" data-action="enlarge">' +
+  '<canvas class="picture" role="img"></canvas><canvas class="picture" role="img"></canvas></button>';
 const kLodCheck = '<div class="lod-check"><button type="button" class="small" data-action="preview">' +
   '3-D Preview</button><details><summary></summary></details></div>';
 const kButton = '<button type="button" class="small"></button>';
@@ -75,6 +77,14 @@ function smallButton(text, label, action) {
 
 const kLinesEvery = 100; // ms
 
+// "66 KB": a product's file size on its line.
+/** @param {number} bytes */
+function fileSizeText(bytes) {
+  if (bytes < 1024) return bytes + ' bytes';
+  if (bytes < 1024 * 1024) return Math.round(bytes / 1024) + ' KB';
+  return (bytes / (1024 * 1024)).toFixed(1) + ' MB';
+}
+
 class Results {
   // `openPreview(name, sourceBytes, productBytes, check)` opens the 3-D
   // preview and gives {error} when it cannot; `optionsOf(file)` the choices
@@ -87,9 +97,11 @@ class Results {
    *   optionsOf?: (file: File) => ConvertOptions | undefined,
    *   saver?: import('./folder-save.js').FolderSaver,
    *   onRemove?: (line: Line) => void, onRetry?: (line: Line) => void,
-   *   uploadAdvice?: () => string | null}} parts
+   *   onEnlarge?: (line: Line) => void, folderOf?: (file: File) => string,
+   *   sizesNote?: HTMLElement, uploadAdvice?: () => string | null}} parts
    */
-  constructor({ list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry, uploadAdvice }) {
+  constructor({ list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry, onEnlarge,
+    folderOf, sizesNote, uploadAdvice }) {
     this.list = list;
     this.progress = progress;
     this.status = status;
@@ -98,6 +110,10 @@ class Results {
     this.saver = saver;
     this.onRemove = onRemove;
     this.onRetry = onRetry;
+    this.onEnlarge = onEnlarge;
+    this.folderOf = folderOf;
+    this.sizesNote = sizesNote;
+    this.wrongSizes = 0; // lines not converted for their size
     this.uploadAdvice = uploadAdvice;
     /** @type {Product[]} */
     this.products = []; // in the order shown
@@ -163,6 +179,7 @@ class Results {
     if (action === 'remove' && this.onRemove) this.onRemove(line);
     else if (action === 'retry' && this.onRetry) this.onRetry(line);
     else if (action === 'preview') this.preview(line);
+    else if (action === 'enlarge' && this.onEnlarge) this.onEnlarge(line);
   }
 
   /** @param {Line} line */
@@ -207,7 +224,8 @@ class Results {
    * @param {import('./api.js').Converted & {input: string, source: File}} result
    */
   converted(result) {
-    const { input, source, product, bytes, verdict, readers, notices, damage, pictures } = result;
+    const { input, source, product, bytes, verdict, readers, notices, damage, pictures, width,
+      height } = result;
     const entry = new Product(product, bytes);
     this.products.push(entry);
     const item = cloned(kConvertedLine);
@@ -220,6 +238,10 @@ class Results {
     link.download = product;
     link.textContent = product;
     name.prepend(input + ' \u2192 ');
+    const size = document.createElement('span');
+    size.className = 'product-size';
+    size.textContent = (width ? width + ' \u00d7 ' + height + ', ' : '') + fileSizeText(bytes.byteLength);
+    name.append(' ', size);
     this.addButtons(buttons, line);
     const options = this.optionsOf && this.optionsOf(source);
     if (options) {
@@ -232,6 +254,7 @@ class Results {
     const details = body.firstElementChild;
     if (pictures && pictures.map && pictures.product) {
       const shown = cloned(kPictures);
+      shown.setAttribute('aria-label', 'The map and the product of ' + input + ', large');
       const [map, made] = /** @type {HTMLCollectionOf<HTMLCanvasElement>} */ (shown.children);
       showPicture(map, pictures.map, 'The map ' + input);
       showPicture(made, pictures.product, 'The product ' + product);
@@ -254,6 +277,7 @@ class Results {
     // The page's batch always asks the readers.
     details.append(this.lodCheck(input, verdict, readers));
     this.lines.push(line);
+    this.sayFolders(line);
     this.show(item);
     if (this.saver && this.saver.folder) this.saveLine(line);
     this.step();
@@ -342,6 +366,14 @@ class Results {
     text.className = 'line-name';
     const what = document.createElement('strong');
     what.textContent = input;
+    // A size no reader takes: the sizes are listed once, above the lines.
+    const sizes = zorel.supportedSizes ? ' (' + zorel.supportedSizes + ')' : null;
+    if (sizes && reason.endsWith(sizes) && reason.includes('is not a supported sculpt-map size')) {
+      line.wrongSize = true;
+      this.wrongSizes += 1;
+      reason = reason.slice(0, -sizes.length) + ' (the sizes are listed above)';
+      this.showSizes();
+    }
     text.append(what, ': not converted: ' + reason);
     const buttons = document.createElement('span');
     buttons.className = 'line-buttons';
@@ -349,6 +381,7 @@ class Results {
     head.append(text, buttons);
     item.append(head);
     this.lines.push(line);
+    this.sayFolders(line);
     this.show(item);
     this.step();
   }
@@ -370,10 +403,37 @@ class Results {
     }
     if (line.failed) this.failures -= 1;
     if (line.damaged) this.damaged -= 1;
+    if (line.wrongSize) this.wrongSizes -= 1;
+    this.showSizes();
     this.given -= 1;
     this.done -= 1;
     this.showProgress();
     if (next) next.item.querySelector('button').focus();
+  }
+
+  // Lines of one name (compared without case) say the folder each file
+  // came from, where it came from one.
+  /** @param {Line} line */
+  sayFolders(line) {
+    if (!this.folderOf) return;
+    const name = line.input.toLowerCase();
+    const same = this.lines.filter((other) => other.input.toLowerCase() === name);
+    if (same.length < 2) return;
+    for (const other of same) {
+      const folder = this.folderOf(other.file);
+      if (!folder || other.item.querySelector('.line-from')) continue;
+      const from = document.createElement('div');
+      from.className = 'line-from';
+      from.textContent = 'from ' + folder;
+      other.item.querySelector('.line-head').after(from);
+    }
+  }
+
+  // The sizes a sculpt map may have, said once while a line needs them.
+  showSizes() {
+    if (!this.sizesNote) return;
+    this.sizesNote.hidden = this.wrongSizes === 0;
+    if (this.wrongSizes) this.sizesNote.textContent = 'Sculpt-map sizes ZOREL reads: ' + zorel.supportedSizes + '.';
   }
 
   /** @param {Product} product */
@@ -472,6 +532,8 @@ class Results {
     this.lines = [];
     this.failures = 0;
     this.damaged = 0;
+    this.wrongSizes = 0;
+    this.showSizes();
     clearTimeout(this.showTimer);
     this.showTimer = 0;
     if (this.unshown) forgetPictures(this.unshown);

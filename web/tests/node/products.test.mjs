@@ -26,8 +26,9 @@ function namer(core) {
 
 // What a result's document says of a product besides which files it names
 // and their bytes: verdict, readers, notices, damage.
+// (The module's answer has the product's size besides: `width`, `height`.)
 function saidOf(result) {
-  const { verdict, readers, notices, damage, ...rest } = result;
+  const { verdict, readers, notices, damage, width, height, ...rest } = result;
   assert.deepEqual(Object.keys(rest).sort(), ['bytes', 'input', 'product']);
   return { verdict, readers, notices, damage };
 }
@@ -81,6 +82,9 @@ for (const choice of cases) {
       // The same document as zorel-cli --json's, from the same serializer; the
       // check from the conversion that made the product, or none.
       assert.deepEqual(saidOf(got), saidOf(expected), file);
+      // The size a line shows, as the product's header gives it.
+      assert.deepEqual([got.width, got.height],
+        [expected.bytes.readUInt16LE(12), expected.bytes.readUInt16LE(14)], file);
       assert.equal(got.input, basename(file));
       products += 1;
       if (got.damage) damaged += 1;
