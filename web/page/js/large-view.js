@@ -57,7 +57,20 @@ class Pane {
     this.marks.replaceChildren(path);
   }
 
-  // The picture's size on the screen: `side` CSS pixels for its longer side.
+  // The longest side on the screen that fits the picture in `width` x
+  // `height` CSS pixels.
+  /**
+   * @param {number} width
+   * @param {number} height
+   */
+  fitting(width, height) {
+    if (!this.picture) return width;
+    const longer = Math.max(this.picture.width, this.picture.height);
+    return Math.min(width * longer / this.picture.width, height * longer / this.picture.height);
+  }
+
+  // The picture's size on the screen: `side` CSS pixels for its longer side;
+  // the pane no taller than it needs.
   /** @param {number} side */
   scale(side) {
     if (!this.picture) return;
@@ -151,7 +164,7 @@ class LargeView {
     productPane.show(product, 'The product ' + productName);
     mapPane.caption.textContent = 'The map: ' + input + ', ' + map.width + ' \u00d7 ' + map.height;
     productPane.caption.textContent = 'The product: ' + productName + ', ' + product.width +
-      ' \u00d7 ' + product.height + (product.hasAlpha ? ', transparent on the checkerboard' : '');
+      ' \u00d7 ' + product.height;
     this.zoom = 0;
     this.layout();
     this.showMarks();
@@ -164,11 +177,12 @@ class LargeView {
     this.layout();
   }
 
-  // Each picture's longer side fills its pane at zoom 1: the map and the
-  // product are seen at the same size, whatever their pixels.
+  // At zoom 1 both pictures fit their panes, at the same size on the
+  // screen whatever their pixels: the map and its product side by side.
   layout() {
     const box = this.panes[0].scroller;
-    const fit = Math.max(64, Math.min(box.clientWidth, box.clientHeight) - 2);
+    const most = parseFloat(getComputedStyle(box).maxHeight) || 400;
+    const fit = Math.max(64, Math.min(...this.panes.map((pane) => pane.fitting(box.clientWidth - 2, most - 2))));
     for (const pane of this.panes) pane.scale(fit * kZooms[this.zoom]);
     this.zoomLabel.textContent = kZooms[this.zoom] + '\u00d7';
     this.zoomOut.disabled = this.zoom === 0;
