@@ -1,6 +1,7 @@
 #include "engine/vertex_marks.h"
 
 #include "engine/product/mask.h"
+#include "engine/product/sculpt_grid.h"
 #include "engine/resample/lanczos.h"
 
 namespace zorel {
@@ -26,6 +27,21 @@ void DrawVertexMarks(Raster& picture, int tgaSize) {
   const int step = MaskSide(tgaSize) / kSteps;
   for (int i = 0; i < kSteps; ++i) MarkRow(picture, picture.Height() - 1 - i * step, step);
   MarkRow(picture, 0, step);
+}
+
+std::vector<PixelPos> VertexPixels(int width, int height) {
+  const int step = SculptStep(width, height);
+  if (step == 0) return {};
+  const int columns = SculptColumns(width, height);
+  const int rows = height / step + 1;
+  std::vector<PixelPos> pixels;
+  pixels.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+  for (int j = 0; j < rows; ++j) {
+    for (int c = 0; c < columns; ++c) {
+      pixels.push_back({VertexPixelX(c, columns, step, width), VertexPixelY(j, step)});
+    }
+  }
+  return pixels;
 }
 
 Raster StampPreview(const ProtectionMask& mask, const Options& options, int side) {

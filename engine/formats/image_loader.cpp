@@ -47,11 +47,19 @@ LoadStatus DecodeAs(ImageFormat format, std::span<const std::uint8_t> bytes, Ras
   }
 }
 
-// A picture under another kind's name: say what it is.
-LoadStatus WithLooksLike(LoadStatus status, const FileEnds& ends, ImageFormat format) {
-  if (status.problem == LoadProblem::kNotSupported || status.problem == LoadProblem::kMalformed ||
-      status.problem == LoadProblem::kDecoderError) {
-    status.detail += LooksLikeNote(ends, format);
+// A file the reader refused that is plainly no picture of its kind is said
+// so, with what it looks like instead, in place of the reader's own words.
+LoadStatus InPlainWords(LoadStatus status, const FileEnds& ends, ImageFormat format) {
+  if (status.problem != LoadProblem::kNotSupported && status.problem != LoadProblem::kMalformed &&
+      status.problem != LoadProblem::kDecoderError) {
+    return status;
+  }
+  if (format == ImageFormat::kNone) {
+    if (const std::string like = StartsLike(ends); !like.empty()) {
+      status.detail += ": it starts like " + like;
+    }
+  } else if (std::string words = NotThatKind(ends, format); !words.empty()) {
+    status.detail = std::move(words);
   }
   return status;
 }
@@ -61,8 +69,8 @@ LoadStatus WithLooksLike(LoadStatus status, const FileEnds& ends, ImageFormat fo
 LoadStatus DecodePicture(const std::string& name, std::span<const std::uint8_t> bytes,
                          Raster& raster, const FileEnds& ends, const ReadProgress& progress) {
   const ImageFormat format = FormatForPath(name);
-  if (format == ImageFormat::kNone) return WithLooksLike(Unsupported(raster), ends, format);
-  return WithLooksLike(DecodeAs(format, bytes, raster, progress), ends, format);
+  if (format == ImageFormat::kNone) return InPlainWords(Unsupported(raster), ends, format);
+  return InPlainWords(DecodeAs(format, bytes, raster, progress), ends, format);
 }
 
 LoadStatus DecodePicture(const std::string& name, std::span<const std::uint8_t> bytes,

@@ -31,8 +31,15 @@ FileEnds EndsOf(std::span<const std::uint8_t> bytes);
 // recognised by a plausible header.
 std::string PictureKindOf(const FileEnds& ends);
 
-// "; the file looks like a PNG picture" when the content looks like another
-// kind than `expected` (the reader its extension chose); otherwise empty.
-std::string LooksLikeNote(const FileEnds& ends, ImageFormat expected);
+// What the first bytes are like, as words after "it starts like": "a JPEG",
+// "a macOS resource file", "a web page", "text"; empty when like nothing
+// known. Pictures and the files most often mistaken for them.
+std::string StartsLike(const FileEnds& ends);
+
+// "not a PNG picture: it starts like a JPEG", said of a file the reader its
+// extension chose (`expected`) refused, when the file plainly is not of that
+// kind: it starts like something else, or lacks the kind's signature.
+// Empty when it may be a damaged or unusual picture of that kind.
+std::string NotThatKind(const FileEnds& ends, ImageFormat expected);
 
 }  // namespace zorel

@@ -150,16 +150,16 @@ TEST(CliMessages, APictureUnderAnotherKindsNameSaysWhatItLooksLike) {
   dir.Touch("readme.txt", "BMP Suite Image List\nFor BMP Suite version 2.8\n");
   struct Case {
     std::string file;
-    std::string note;  // ends the reason; empty: no note
+    std::string note;  // ends the reason
   };
   const Case cases[] = {
-      {"tga.png", "; the file looks like a TGA picture"},
-      {"tga.jpg", "; the file looks like a TGA picture"},
-      {"png.tga", "; the file looks like a PNG picture"},
-      {"gif.bmp", "; the file looks like a GIF picture"},
-      {"anim.gif", "; the file looks like a GIF picture"},
-      {"junk.png", ""},
-      {"readme.txt", ""},
+      {"tga.png", "not a PNG picture: it starts like a TGA"},
+      {"tga.jpg", "not a JPEG picture: it starts like a TGA"},
+      {"png.tga", "not a TGA picture: it starts like a PNG"},
+      {"gif.bmp", "not a BMP picture: it starts like a GIF"},
+      {"anim.gif", ": it starts like a GIF"},
+      {"junk.png", "not a PNG picture: it starts like text"},
+      {"readme.txt", ": it starts like text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -167,12 +167,8 @@ TEST(CliMessages, APictureUnderAnotherKindsNameSaysWhatItLooksLike) {
     EXPECT_EQ(o.status, 1);
     const std::string line = o.err.substr(0, o.err.find('\n'));
     EXPECT_EQ(line.rfind("zorel-cli: " + dir / c.file + ": ", 0), 0u) << line;
-    if (c.note.empty()) {
-      EXPECT_EQ(line.find("looks like"), std::string::npos) << line;
-    } else {
-      ASSERT_GE(line.size(), c.note.size());
-      EXPECT_EQ(line.substr(line.size() - c.note.size()), c.note) << line;
-    }
+    ASSERT_GE(line.size(), c.note.size());
+    EXPECT_EQ(line.substr(line.size() - c.note.size()), c.note) << line;
   }
 }
 

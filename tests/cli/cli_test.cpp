@@ -308,7 +308,8 @@ TEST(Cli, OptionsThatCannotWorkTouchNoFile) {
   const std::string unreadable = "--stamp: cannot read ";
   std::vector<Case> cases = {
       {{"--stamp", dir / "huge.tga"}, unreadable + dir / "huge.tga: picture too large"},
-      {{"--stamp", dir / "text.png"}, unreadable + dir / "text.png: PNG: "},
+      {{"--stamp", dir / "text.png"},
+       unreadable + dir / "text.png: not a PNG picture: it starts like text"},
       {{"--stamp=" + dir / "notes.txt"},
        unreadable + dir / "notes.txt: not a supported picture type"},
       {{"--stamp", dir / "empty.tga"}, unreadable + dir / "empty.tga: "},

@@ -239,9 +239,11 @@ TEST(Convert, MisnamedPicturesGetTheFileBatchsReason) {
     std::vector<std::uint8_t> bytes;
     std::string reasonEnd;
   } cases[] = {
-      {"tga.png", tga, "; the file looks like a TGA picture"},
-      {"tga.gif", tga, "; the file looks like a TGA picture"},
-      {"readme.txt", {text.begin(), text.end()}, "(TGA, BMP, PNG or JPEG by extension)"},
+      {"tga.png", tga, "not a PNG picture: it starts like a TGA"},
+      {"tga.gif", tga, "(TGA, BMP, PNG or JPEG by extension): it starts like a TGA"},
+      {"readme.txt",
+       {text.begin(), text.end()},
+       "(TGA, BMP, PNG or JPEG by extension): it starts like text"},
       {"empty.png", {}, "the file is empty"},
   };
   for (const auto& c : cases) {

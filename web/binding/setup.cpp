@@ -8,9 +8,11 @@
 
 #include "base/error.h"
 #include "engine/formats/limits.h"
+#include "engine/formats/tga_header.h"
 #include "engine/pixels/raster.h"
 #include "engine/result_json.h"
 #include "engine/vertex_marks.h"
+#include "web/binding/close_up.h"
 #include "web/binding/date_js.h"
 #include "web/binding/js_bytes.h"
 #include "web/binding/kept_pictures.h"
@@ -61,6 +63,11 @@ val Setup::Convert(const std::string& name, const val& bytes, const val& date) c
 void Setup::AddProduct(Result& converted, val& answer) const {
   answer.set("bytes", ToJs(converted.tga));
   answer.set("dateBytes", DateBytesJs(converted.tga));
+  // The size a person is shown, read from the product as any reader would.
+  if (const auto header = ParseTgaHeader(converted.tga)) {
+    answer.set("width", header->width);
+    answer.set("height", header->height);
+  }
   if (!conversion_.checks.pictures || !converted.mapPicture || !converted.productPicture) return;
   answer.set("pictures", PicturesOf(converted));
   // Kept for the product's 3-D preview, which then decodes nothing; its
@@ -69,6 +76,26 @@ void Setup::AddProduct(Result& converted, val& answer) const {
   const int kept = PictureKeeper::Instance().Keep(std::move(*converted.mapPicture),
                                                   std::move(*converted.productPicture));
   if (kept != 0) answer.set("kept", kept);
+}
+
+val Setup::CloseUp(const std::string& name, const val& bytes) const {
+  val answer = val::object();
+  try {
+    Conversion conversion = conversion_;
+    conversion.checks.lod = false;
+    conversion.checks.pictures = true;
+    const std::vector<std::uint8_t> input = BytesOf(bytes);
+    const Result converted = zorel::Convert(Input(name, input), conversion);
+    if (!converted.Converted()) {
+      answer.set("reason", converted.reason);
+      return answer;
+    }
+    return CloseUpOf(converted);
+  } catch (const std::bad_alloc&) {
+    answer = val::object();
+    answer.set("reason", kOutOfMemory);
+  }
+  return answer;
 }
 
 val Setup::Preview() const {

@@ -15,14 +15,18 @@ class Setup {
  public:
   explicit Setup(Conversion conversion);
 
-  // {json, bytes?, dateBytes?, pictures?, kept?}: `json` the result as
-  // zorel-cli --json writes a product (with the readers' findings when they
-  // were checked), or {input, reason} when there is none, also for a date it
-  // cannot write; the product's bytes and where its date lies in them; with
-  // the pictures asked for, their thumbnails and the id the map and the
-  // product are kept by for the 3-D preview.
+  // {json, bytes?, dateBytes?, width?, height?, pictures?, kept?}: `json` the
+  // result as zorel-cli --json writes a product (with the readers' findings
+  // when they were checked), or {input, reason} when there is none, also for
+  // a date it cannot write; the product's bytes, where its date lies in them
+  // and its size; with the pictures asked for, their thumbnails and the id
+  // the map and the product are kept by for the 3-D preview.
   emscripten::val Convert(const std::string& name, const emscripten::val& bytes,
                           const emscripten::val& date) const;
+
+  // {map, product} at their own size with their vertex pixels (CloseUpOf),
+  // the file converted again as it was; {reason} when it gives no product.
+  emscripten::val CloseUp(const std::string& name, const emscripten::val& bytes) const;
 
   // The setup dialog's preview of the stamp, as RGBA.
   emscripten::val Preview() const;

@@ -13,7 +13,9 @@
 #include "engine/convert.h"
 #include "engine/formats/image_format.h"
 #include "engine/formats/limits.h"
+#include "engine/formats/side_files.h"
 #include "engine/product/product_name.h"
+#include "engine/product/sculpt_grid.h"
 #include "engine/readers/upload.h"
 #include "web/binding/date_js.h"
 #include "web/binding/options_js.h"
@@ -68,6 +70,15 @@ val StampExtensionList() {
   return ListOf(StampExtensions());
 }
 
+// A file in a folder or a zip the system keeps beside the user's.
+bool SystemSideFile(const std::string& path) {
+  return IsSystemSideFile(path);
+}
+
+std::string SupportedSizes() {
+  return SupportedSculptSizes();
+}
+
 std::string Version() {
   return ZOREL_VERSION;
 }
@@ -92,7 +103,8 @@ EMSCRIPTEN_BINDINGS(zorel) {
   using namespace zorel::web;
   emscripten::class_<Setup>("Setup")
       .function("convert", &Setup::Convert)
-      .function("preview", &Setup::Preview);
+      .function("preview", &Setup::Preview)
+      .function("closeUp", &Setup::CloseUp);
   emscripten::function("makeSetup", &MakeSetup);
   emscripten::function("choices", &Choices);
   emscripten::function("normalize", &Normalize);
@@ -103,6 +115,8 @@ EMSCRIPTEN_BINDINGS(zorel) {
   emscripten::function("pictureExtensions", &PictureExtensionList);
   emscripten::function("stampExtensions", &StampExtensionList);
   emscripten::function("version", &Version);
+  emscripten::function("isSystemSideFile", &SystemSideFile);
+  emscripten::function("supportedSizes", &SupportedSizes);
   emscripten::function("maxInputBytes", &MaxInputBytes);
   emscripten::function("tooLargeReason", &TooLargeReason);
   emscripten::function("remedies", &Remedies);

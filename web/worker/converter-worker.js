@@ -2,6 +2,7 @@
 // from web/binding), asked for products and previews one at a time. The page
 // runs a few of them side by side.
 import { serveRequests } from './worker-loop.js';
+import { unreadableFile } from './unreadable-file.js';
 /** @typedef {import('./protocol.js').Bytes} Bytes */
 /** @typedef {import('./protocol.js').CheckAnswer} CheckAnswer */
 /** @typedef {import('./protocol.js').Refusal} Refusal */
@@ -21,6 +22,8 @@ import { serveRequests } from './worker-loop.js';
 /** @typedef {import('./protocol.js').PreviewRequest} PreviewRequest */
 /** @typedef {import('./protocol.js').SurfacesAnswer} SurfacesAnswer */
 /** @typedef {import('./protocol.js').SurfacesRequest} SurfacesRequest */
+/** @typedef {import('./protocol.js').CloseUpRequest} CloseUpRequest */
+/** @typedef {import('./protocol.js').CloseUpAnswer} CloseUpAnswer */
 
 // A heap that had to grow past this for one big picture is given back after
 // that job: wasm memory never shrinks, and the next job starts afresh.
@@ -127,7 +130,7 @@ async function readInput(instance, input) {
     return { bytes: await inputBytes(input) };
   } catch (error) {
     // A folder dropped as a file, or a file gone or changed since it was picked.
-    return { reason: 'cannot read the file: ' + ((error && error.message) || error), cause: 'run' };
+    return { reason: unreadableFile(error), cause: 'run' };
   }
 }
 
@@ -169,6 +172,7 @@ async function convert(request) {
   // order the files were given, whichever worker converted them.
   /** @type {ConvertedAnswer} */
   const answer = Object.assign(written, { bytes: result.bytes, dateBytes: result.dateBytes,
+    width: result.width, height: result.height,
     names: instance.productNames(written.product, 0, kNamesWithProduct) });
   const transfer = [result.bytes.buffer];
   // The module keeps the map and the product for the 3-D preview.
@@ -239,7 +243,7 @@ async function surfaces(request) {
       answer = lodCall(() => instance.lodSurfaces(request.name, source, product));
     }
   } catch (error) {
-    return { answer: { reason: 'cannot read the file: ' + ((error && error.message) || error) } };
+    return { answer: { reason: unreadableFile(error) } };
   }
   const transfer = [];
   for (const map of [answer.product, answer.source]) {
@@ -248,6 +252,32 @@ async function surfaces(request) {
   if (answer.physics) {
     for (const mesh of [answer.physics.product, answer.physics.source]) transfer.push(mesh.points.buffer);
   }
+  return { answer, transfer };
+}
+
+// The map and its product at their own size, for the large view: the file
+// converted again with its choices, which gives the same product.
+/**
+ * @param {CloseUpRequest} request
+ * @returns {Promise<Handled<CloseUpAnswer>>}
+ */
+async function closeUp(request) {
+  const instance = await loadCore();
+  const read = await readInput(instance, request.input);
+  if ('reason' in read) return { answer: read };
+  let answer;
+  try {
+    const made = setupFor(instance, request.choices, { lodCheck: false, pictures: false });
+    if (made.reason !== undefined) return { answer: { reason: made.reason } };
+    answer = made.setup.closeUp(request.name, read.bytes);
+  } catch (error) {
+    dropCore();
+    return { answer: { reason: engineFailure(error) } };
+  }
+  if (instance.HEAPU8.length > kRecycleHeapBytes) dropCore();
+  if (answer.reason !== undefined) return { answer: { reason: answer.reason } };
+  const transfer = [];
+  for (const picture of [answer.map, answer.product]) transfer.push(picture.rgba.buffer, picture.vertices.buffer);
   return { answer, transfer };
 }
 
@@ -278,7 +308,8 @@ serveRequests('converter', {
       defaults: instance.normalize({}).options, inRange: instance.inRangeTable(),
       remedies: instance.remedies(), losslessUploadAdvice: instance.losslessUploadAdvice(),
       simd: ZOREL_SIMD,
-      pictureExtensions: instance.pictureExtensions(), stampExtensions: instance.stampExtensions() } };
+      pictureExtensions: instance.pictureExtensions(), stampExtensions: instance.stampExtensions(),
+      supportedSizes: instance.supportedSizes() } };
   },
   async names(request) {
     const instance = await loadCore();
@@ -296,8 +327,13 @@ serveRequests('converter', {
     }
     return { answer: { dropped } };
   },
+  async sideFiles(request) {
+    const instance = await loadCore();
+    return { answer: { side: request.paths.map((path) => instance.isSystemSideFile(path)) } };
+  },
   convert,
   check,
   preview,
   surfaces,
+  closeUp,
 });

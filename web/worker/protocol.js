@@ -76,7 +76,7 @@
 /**
  * @typedef {{version: string, choices: OptionChoices[], defaults: OptionValues,
  *   inRange: InRangeEntry[], remedies: Remedy[], losslessUploadAdvice: string, simd: boolean,
- *   pictureExtensions: string[], stampExtensions: string[]}} HelloAnswer
+ *   pictureExtensions: string[], stampExtensions: string[], supportedSizes: string}} HelloAnswer
  */
 
 /** @typedef {{stampId: number, name: string, bytes: Bytes}} StampRequest */
@@ -95,7 +95,7 @@
  * bytes, where its date lies in them (set aside when two products are
  * compared) and the first names the engine numbers it by.
  * @typedef {ResultDocument & {bytes: Uint8Array<ArrayBuffer>, dateBytes: ByteRange | null,
- *   names: string[], kept?: KeptRef,
+ *   names: string[], kept?: KeptRef, width?: number, height?: number,
  *   pictures?: {map?: Picture, product?: ProductPicture}}} ConvertedAnswer
  */
 /** @typedef {{dateError: string}} DateRefused a date the engine refuses, in its words */
@@ -131,6 +131,19 @@
  */
 /** @typedef {Surfaces | Refusal} SurfacesAnswer */
 
+/** @typedef {{name: string, input: Bytes, choices: Choices}} CloseUpRequest a file converted again */
+/**
+ * A picture at its own size with the pixels a reader takes as vertices (x, y
+ * each; none for a size no reader takes).
+ * @typedef {Picture & {vertices: Int32Array<ArrayBuffer>}} WholePicture
+ */
+/**
+ * @typedef {{map: WholePicture, product: WholePicture & {hasAlpha: boolean}} | Refusal} CloseUpAnswer
+ */
+
+/** @typedef {{paths: string[]}} SideFilesRequest paths in a folder or a zip */
+/** @typedef {{side: boolean[]}} SideFilesAnswer which are files the system keeps beside the user's */
+
 // ---- the zip worker
 
 /** @typedef {{files: {name: string, bytes: Blob | Uint8Array}[]}} ZipRequest */
@@ -149,6 +162,8 @@
  *     names: [NamesRequest, NamesAnswer],
  *     preview: [PreviewRequest, PreviewAnswer],
  *     surfaces: [SurfacesRequest, SurfacesAnswer],
+ *     closeUp: [CloseUpRequest, CloseUpAnswer],
+ *     sideFiles: [SideFilesRequest, SideFilesAnswer],
  *   },
  *   zip: {
  *     zip: [ZipRequest, ZipAnswer],
@@ -209,6 +224,8 @@ export const ZorelRequests = Object.freeze({
     names: '{name, from, count}: the names the engine tries in turn for a product of that name, from the from-th (0: the name itself)',
     preview: '{choices}: the setup dialog\'s preview',
     surfaces: '{name, input, product, kept?}: the surfaces each reader builds',
+    closeUp: '{name, input, choices}: the map and the product at their own size with their vertex pixels, the file converted again',
+    sideFiles: '{paths}: which paths of a folder or a zip are hidden or macOS resource files, skipped and counted',
   }),
   zip: Object.freeze({
     zip: '{files: [{name, bytes}]}: one .zip of them; bytes a Blob or a Uint8Array',

@@ -29,9 +29,11 @@
 //                                         the order convert() was called
 //   zorel.workers                      -> how many converter workers run side by side
 import { converter, converters, leastHeld, onConverter, readInput, stopped } from './converter-pool.js';
+import { unreadableFile } from '../../worker/unreadable-file.js';
 /** @typedef {import('../../worker/protocol.js').Bytes} Bytes */
 /** @typedef {import('../../worker/protocol.js').CheckAnswer} CheckAnswer */
 /** @typedef {import('../../worker/protocol.js').Choices} Choices */
+/** @typedef {import('../../worker/protocol.js').CloseUpAnswer} CloseUpAnswer */
 /** @typedef {import('../../worker/protocol.js').ConvertRequest} ConvertRequest */
 /** @typedef {import('../../worker/protocol.js').ConvertedAnswer} ConvertedAnswer */
 /** @typedef {import('../../worker/protocol.js').DateRefused} DateRefused */
@@ -302,7 +304,7 @@ const zorel = {
         own = await read();
       } catch (error) {
         // A folder dropped as a file, or a file gone or changed since it was picked.
-        return { reason: 'cannot read the file: ' + ((error && error.message) || error), cause: 'run' };
+        return { reason: unreadableFile(error), cause: 'run' };
       }
       if (own) sent.input = own;
       sent.choices.stampId = await sendStamp(link, stamp);
@@ -441,6 +443,52 @@ const zorel = {
   pictureExtensions: null,
   /** @type {readonly string[] | null} */
   stampExtensions: null,
+  // Every size a sculpt map may have, as the engine words them ("64x64,
+  // 128x128, ..."); known once `ready` resolves.
+  /** @type {string | null} */
+  supportedSizes: null,
+
+  // The map and the product of a file at their own size, for a close look:
+  // {map, product}, each {width, height, rgba, vertices: Int32Array of x, y
+  // of the pixels a reader takes as vertices}, the product's with
+  // `hasAlpha`; the file is converted again with `options` (as convert takes
+  // them), which gives the same product. {error} when it gives none.
+  /**
+   * @param {string} name
+   * @param {Bytes} bytes
+   * @param {ConvertOptions} [options]
+   * @returns {Promise<Exclude<CloseUpAnswer, {reason: string}> | {error: string}>}
+   */
+  async closeUp(name, bytes, options) {
+    checkBytes(bytes);
+    try {
+      await zorel.ready;
+    } catch (error) {
+      return { error: stopped(error) };
+    }
+    const choices = checkChoices(options);
+    try {
+      const link = leastHeld();
+      choices.stampId = await sendStamp(link, options && options.stamp);
+      const answer = await link.ask('closeUp', { name: String(name), input: bytes, choices });
+      return 'reason' in answer ? { error: answer.reason } : answer;
+    } catch (error) {
+      return { error: stopped(error) };
+    }
+  },
+
+  // Which of `paths` (in a folder or a zip) are files the system keeps
+  // beside the user's: hidden ones and macOS's resource files, by the
+  // engine's rule.
+  /**
+   * @param {string[]} paths
+   * @returns {Promise<boolean[]>}
+   */
+  async sideFiles(paths) {
+    await zorel.ready;
+    const { side } = await leastHeld().ask('sideFiles', { paths });
+    return side;
+  },
 };
 
 // What the engine brings `options` to, from the table it gave; `asked`
@@ -467,6 +515,7 @@ zorel.ready = converter.ask('hello', {}).then((hello) => {
   zorel.simd = hello.simd;
   zorel.pictureExtensions = Object.freeze(hello.pictureExtensions);
   zorel.stampExtensions = Object.freeze(hello.stampExtensions);
+  zorel.supportedSizes = hello.supportedSizes;
   window.dispatchEvent(new Event('zorel-ready'));
   return zorel;
 });

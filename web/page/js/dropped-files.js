@@ -1,7 +1,8 @@
 // The maps in what is dropped or pasted: files as they are, the pictures of a
 // dropped folder (and its folders), and those inside a .zip, opened by the
 // zip worker off the page's thread. What is left out is counted, so that the
-// page can say it.
+// page can say it: files that are no pictures, and the hidden and macOS
+// resource files ("._map.tga", "__MACOSX/") a system keeps beside them.
 import { zorel } from './api.js';
 import { WorkerLink } from './worker-link.js';
 
@@ -10,14 +11,35 @@ const kZipName = /\.zip$/i;
 const unzipper = new WorkerLink('zip', 'ZOREL unzip');
 
 /** @typedef {File | FileSystemDirectoryEntry} Given a file, or a dropped folder's entry */
+/**
+ * A file of a dropped folder or zip: its path inside it, and where it is
+ * shown to come from ("maps/old", "maps.zip/old").
+ * @typedef {{file: File, path: string, from: string}} Found
+ */
 
-// The files under a dropped folder, every level.
+// The folder (of a dropped folder, or inside a zip) each file came from, for
+// lines of the same name to tell apart.
+/** @type {WeakMap<File, string>} */
+const folders = new WeakMap();
+
+/**
+ * @param {File} file
+ * @returns {string} "maps/old" or "maps.zip/old"; '' for a file given alone
+ */
+function folderOf(file) {
+  return folders.get(file) || '';
+}
+
+// The files under a dropped folder, every level, with their paths: `inside`
+// the path from the folder dropped to `directory` ('' for that folder).
 /**
  * @param {FileSystemDirectoryEntry} directory
- * @returns {Promise<File[]>}
+ * @param {string} [inside]
+ * @returns {Promise<Found[]>}
  */
-async function folderFiles(directory) {
-  /** @type {File[]} */
+async function folderFiles(directory, inside = '') {
+  const top = inside ? '' : directory.name + '/';
+  /** @type {Found[]} */
   const files = [];
   const reader = directory.createReader();
   // readEntries gives a folder's entries a part at a time, until none.
@@ -26,10 +48,17 @@ async function folderFiles(directory) {
     const entries = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
     if (!entries.length) break;
     for (const entry of entries) {
-      if (isFolder(entry)) files.push(...await folderFiles(entry));
-      else {
+      // Paths within the folder dropped: a hidden folder given itself is the user's.
+      const path = inside + entry.name;
+      if (isFolder(entry)) {
+        for (const found of await folderFiles(entry, path + '/')) {
+          files.push(Object.assign(found, { from: top + found.from }));
+        }
+      } else {
         const fileEntry = /** @type {FileSystemFileEntry} */ (entry);
-        files.push(await new Promise((resolve, reject) => fileEntry.file(resolve, reject)));
+        /** @type {File} */
+        const file = await new Promise((resolve, reject) => fileEntry.file(resolve, reject));
+        files.push({ file, path, from: top + path });
       }
     }
   }
@@ -61,29 +90,34 @@ async function pictureTest() {
   };
 }
 
-// The pictures in a zip, in the zip's order, named without their folders.
+// The files in a zip, in the zip's order, named without their folders.
 /**
- * @param {Blob} zip
- * @param {(name: string) => boolean} isPicture
+ * @param {File} zip
+ * @returns {Promise<Found[]>}
  */
-async function zipFiles(zip, isPicture) {
+async function zipFiles(zip) {
   const data = new Uint8Array(await zip.arrayBuffer());
   const { files: inside } = await unzipper.ask('unzip', { bytes: data }, [data.buffer]);
-  const files = [];
-  let leftOut = 0;
-  for (const { path, bytes } of inside) {
-    if (path.endsWith('/')) continue;
-    if (!isPicture(path)) {
-      leftOut += 1;
-      continue;
-    }
-    files.push(new File([bytes], path.slice(path.lastIndexOf('/') + 1)));
-  }
-  return { files, leftOut };
+  return inside.filter(({ path }) => !path.endsWith('/')).map(({ path, bytes }) => ({
+    file: new File([bytes], path.slice(path.lastIndexOf('/') + 1)), path, from: zip.name + '/' + path,
+  }));
 }
 
-// {files, leftOut, failed: ["name: why"]} from the files and folders given:
-// folders' and zips' contents, maps only; a file given alone is kept
+// Which paths are hidden or macOS resource files, by the engine's rule;
+// without the engine, none (each file then gets the converter's reason).
+/** @param {string[]} paths */
+async function sideFiles(paths) {
+  if (!paths.length) return [];
+  try {
+    return await zorel.sideFiles(paths);
+  } catch {
+    return paths.map(() => false);
+  }
+}
+
+// {files, leftOut, skipped, failed: ["name: why"]} from the files and
+// folders given: folders' and zips' contents, maps only, `skipped` the
+// hidden and macOS resource files among them; a file given alone is kept
 // whatever its name, the converter says what it makes of it.
 /** @param {Given[]} given */
 async function expand(given) {
@@ -92,27 +126,34 @@ async function expand(given) {
   /** @type {string[]} */
   const failed = [];
   let leftOut = 0;
+  let skipped = 0;
   const isPicture = await pictureTest();
+  // A folder's or a zip's files, in their order: the system's own skipped,
+  // zips opened in turn, the rest kept when they are pictures.
+  /** @param {Found[]} found */
+  const take = async (found) => {
+    const side = await sideFiles(found.map(({ path }) => path));
+    found.forEach(({ file, from }, at) => {
+      if (side[at]) skipped += 1;
+      else if (kZipName.test(file.name)) given.push(file);
+      else if (!isPicture(file.name)) leftOut += 1;
+      else {
+        const slash = from.lastIndexOf('/');
+        if (slash > 0) folders.set(file, from.slice(0, slash));
+        files.push(file);
+      }
+    });
+  };
   for (const item of given) {
     try {
-      if (isFolder(item)) {
-        for (const file of await folderFiles(item)) {
-          if (isPicture(file.name)) files.push(file);
-          else if (kZipName.test(file.name)) given.push(file);
-          else leftOut += 1;
-        }
-      } else if (kZipName.test(item.name)) {
-        const zip = await zipFiles(item, isPicture);
-        files.push(...zip.files);
-        leftOut += zip.leftOut;
-      } else {
-        files.push(item);
-      }
+      if (isFolder(item)) await take(await folderFiles(item));
+      else if (kZipName.test(item.name)) await take(await zipFiles(item));
+      else files.push(item);
     } catch (error) {
       failed.push(item.name + ': ' + ((error && error.message) || error));
     }
   }
-  return { files, leftOut, failed };
+  return { files, leftOut, skipped, failed };
 }
 
 // What a drop gives, taken while the event lasts: a folder as its entry,
@@ -151,4 +192,4 @@ function pasted(clipboardData) {
   });
 }
 
-export { expand, dropped, pasted };
+export { expand, dropped, folderOf, pasted };

@@ -210,6 +210,17 @@ class LodView {
       return { a, b, c, depth, light: (0.22 + 0.78 * diffuse) * fog, shine: 0.35 * shine };
     });
     triangles.sort((p, q) => q.depth - p.depth);
+    // Every triangle without area: nothing would show, so say why.
+    this.canvas.dataset.empty = faces.length ? '' : 'flat';
+    if (!faces.length) {
+      g.fillStyle = 'rgb(220, 220, 220)';
+      g.textAlign = 'center';
+      const lines = ['No surface to show: its points all lie', 'on one line or at one point,',
+        'as a map of one colour gives.'];
+      lines.forEach((line, n) => g.fillText(line, width / 2, height / 2 - 24 + 18 * n));
+      g.textAlign = 'start';
+      return;
+    }
 
     // Edges show the mesh where it is coarse; fine meshes get their own fill.
     const fewPoints = count <= 400;

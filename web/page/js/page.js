@@ -8,6 +8,8 @@ import { CheckList } from './check.js';
 import { Choices } from './choices.js';
 import * as DroppedFiles from './dropped-files.js';
 import { FolderSaver } from './folder-save.js';
+import { LargeView } from './large-view.js';
+import { takeLaunchedFiles } from './launch-files.js';
 import { LodPreview } from './lod-preview.js';
 import { keepOffline } from './offline.js';
 import { Preview } from './preview.js';
@@ -32,6 +34,12 @@ const lodPreview = new LodPreview({
   lodSelect: $('lod-level'), productCanvas: $('lod-product'), sourceCanvas: $('lod-source'),
   report: $('lod-report'), verdict: $('lod-verdict'), closeButton: $('lod-close'),
 });
+const largeView = new LargeView({
+  dialog: $('large-view'), title: $('large-title'), zoomOut: $('large-zoom-out'),
+  zoomIn: $('large-zoom-in'), zoomLabel: $('large-zoom'), marks: $('large-marks'),
+  mapPane: $('large-map'), mapCaption: $('large-map-caption'), productPane: $('large-product'),
+  productCaption: $('large-product-caption'), status: $('large-status'), closeButton: $('large-close'),
+});
 const saver = new FolderSaver();
 /** @type {Batch} */
 let batch = null;
@@ -42,6 +50,13 @@ const results = new Results({
   uploadAdvice: () => zorel.losslessUploadAdvice,
   optionsOf: (file) => { const entry = batch.entryOf(file); return entry && entry.options; },
   saver,
+  folderOf: DroppedFiles.folderOf,
+  sizesNote: $('sizes-note'),
+  onEnlarge: async (line) => {
+    const entry = batch.entryOf(line.file);
+    const opened = await largeView.open(line.input, line.file, entry && entry.options, line.product.name);
+    if (opened.error !== undefined) results.showStatus('No large view of ' + line.input + ': ' + opened.error);
+  },
   onRemove: (line) => {
     results.remove(line);
     batch.remove(line.file);
@@ -269,14 +284,21 @@ results.onChange = () => { if (!results.busy()) showActions(); };
 // was left out said.
 /** @param {import('./dropped-files.js').Given[]} given */
 async function convertGiven(given) {
-  const { files, leftOut, failed } = await DroppedFiles.expand(given);
+  const { files, leftOut, skipped, failed } = await DroppedFiles.expand(given);
   const said = [];
   if (leftOut) said.push(leftOut === 1 ? '1 file that is no sculpt-map picture was left out.'
     : leftOut + ' files that are no sculpt-map pictures were left out.');
+  if (skipped) said.push(skipped === 1 ? '1 hidden or macOS resource file was skipped.'
+    : skipped + ' hidden or macOS resource files were skipped.');
   for (const why of failed) said.push('Not opened: ' + why + '.');
   convert(files, said.join(' '));
   if (!files.length) results.showStatus();
 }
+// Pictures the system opened with the installed page.
+takeLaunchedFiles((files, note) => {
+  convert(files, note);
+  if (!files.length) results.showStatus();
+});
 document.addEventListener('paste', (event) => {
   const files = DroppedFiles.pasted(event.clipboardData);
   if (!files.length) return;
@@ -394,17 +416,17 @@ document.addEventListener('drop', (event) => {
 downloadAll.addEventListener('click', async () => {
   packing = true;
   showActions();
-  const { kZipName } = ZipDownload;
   const count = results.products.length;
+  const zipName = ZipDownload.zipName(count);
   const what = count === 1 ? '1 product' : count + ' products';
-  results.showStatus('Packing ' + what + ' into ' + kZipName + '…');
+  results.showStatus('Packing ' + what + ' into ' + zipName + '…');
   try {
     const zip = await ZipDownload.downloadAll(results.products);
     results.markAllGiven();
-    results.showStatus(what + ' packed into ' + kZipName + ' (' + ZipDownload.sizeText(zip.size) +
+    results.showStatus(what + ' packed into ' + zipName + ' (' + ZipDownload.sizeText(zip.size) +
       ') and given to the browser\'s downloads.');
   } catch (error) {
-    results.showStatus(kZipName + ' could not be made: ' + error.message);
+    results.showStatus(zipName + ' could not be made: ' + error.message);
   }
   packing = false;
   showActions();

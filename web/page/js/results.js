@@ -18,8 +18,10 @@ import { readerLines, warns } from './reader-check.js';
  * again; `retryable` a failure that trying again may mend (the engine's
  * `cause` "run", or one of the page's own), `cancelled` a file not started,
  * `retrying` one converted again, whose new line takes this one's place.
+ * `wrongSize` when the reason is a size no reader takes (the sizes are
+ * listed once, above).
  * @typedef {{item: HTMLElement, input: string, file: File, product: Product | null,
- *   failed: boolean, damaged: boolean, leftAlone?: boolean,
+ *   failed: boolean, damaged: boolean, leftAlone?: boolean, wrongSize?: boolean,
  *   userCopy?: import('./product.js').Data, preview?: {source: File, bytes: Uint8Array,
  *   verdict: VerdictDocument, readers: ReaderDocument[]}, number?: HTMLElement,
  *   retryable?: boolean, cancelled?: boolean, retrying?: boolean}} Line
@@ -67,8 +69,9 @@ function cloned(html) {
 const kConvertedLine = '<li class="converted"><div class="line-head"><span class="line-name">' +
   '<a href="#"></a></span><span class="line-buttons"></span></div>' +
   '<div class="line-body"><div class="line-details"></div></div></li>';
-const kPictures = '<div class="pictures"><canvas class="picture" role="img"></canvas>' +
-  '<canvas class="picture" role="img"></canvas></div>';
+// The pictures are one button: it opens them large.
+const kPictures = '<button type="button" class="pictures" data-action="enlarge">' +
+  '<canvas class="picture" role="img"></canvas><canvas class="picture" role="img"></canvas></button>';
 const kLodCheck = '<div class="lod-check"><button type="button" class="small" data-action="preview">' +
   '3-D Preview</button><details><summary></summary></details></div>';
 const kButton = '<button type="button" class="small"></button>';
@@ -90,6 +93,14 @@ function smallButton(text, label, action) {
 
 const kLinesEvery = 100; // ms
 
+// "66 KB": a product's file size on its line.
+/** @param {number} bytes */
+function fileSizeText(bytes) {
+  if (bytes < 1024) return bytes + ' bytes';
+  if (bytes < 1024 * 1024) return Math.round(bytes / 1024) + ' KB';
+  return (bytes / (1024 * 1024)).toFixed(1) + ' MB';
+}
+
 class Results {
   // `openPreview(name, sourceBytes, productBytes, check)` opens the 3-D
   // preview and gives {error} when it cannot; `optionsOf(file)` the choices
@@ -102,9 +113,11 @@ class Results {
    *   optionsOf?: (file: File) => ConvertOptions | undefined,
    *   saver?: import('./folder-save.js').FolderSaver,
    *   onRemove?: (line: Line) => void, onRetry?: (line: Line) => void,
-   *   uploadAdvice?: () => string | null}} parts
+   *   onEnlarge?: (line: Line) => void, folderOf?: (file: File) => string,
+   *   sizesNote?: HTMLElement, uploadAdvice?: () => string | null}} parts
    */
-  constructor({ list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry, uploadAdvice }) {
+  constructor({ list, progress, status, openPreview, optionsOf, saver, onRemove, onRetry, onEnlarge,
+    folderOf, sizesNote, uploadAdvice }) {
     this.list = list;
     this.progress = progress;
     this.status = status;
@@ -113,6 +126,10 @@ class Results {
     this.saver = saver;
     this.onRemove = onRemove;
     this.onRetry = onRetry;
+    this.onEnlarge = onEnlarge;
+    this.folderOf = folderOf;
+    this.sizesNote = sizesNote;
+    this.wrongSizes = 0; // lines not converted for their size
     this.uploadAdvice = uploadAdvice;
     /** @type {Product[]} */
     this.products = []; // in the order shown
@@ -191,6 +208,7 @@ class Results {
     if (action === 'remove' && this.onRemove) this.onRemove(line);
     else if (action === 'retry' && this.onRetry) this.onRetry(line);
     else if (action === 'preview') this.preview(line);
+    else if (action === 'enlarge' && this.onEnlarge) this.onEnlarge(line);
   }
 
   /** @param {Line} line */
@@ -311,7 +329,8 @@ class Results {
    * @param {import('./api.js').Converted & {input: string, source: File}} result
    */
   converted(result) {
-    const { input, source, product, bytes, verdict, readers, notices, damage, pictures } = result;
+    const { input, source, product, bytes, verdict, readers, notices, damage, pictures, width,
+      height } = result;
     const entry = new Product(product, bytes, result.dateBytes);
     // The product of that name this one mends, when the batch is converted
     // again with a remedy.
@@ -328,6 +347,10 @@ class Results {
     link.download = product;
     link.textContent = product;
     name.prepend(input + ' \u2192 ');
+    const size = document.createElement('span');
+    size.className = 'product-size';
+    size.textContent = (width ? width + ' \u00d7 ' + height + ', ' : '') + fileSizeText(bytes.byteLength);
+    name.append(' ', size);
     this.addButtons(buttons, line);
     const options = this.optionsOf && this.optionsOf(source);
     if (options) {
@@ -340,6 +363,7 @@ class Results {
     const details = body.firstElementChild;
     if (pictures && pictures.map && pictures.product) {
       const shown = cloned(kPictures);
+      shown.setAttribute('aria-label', 'The map and the product of ' + input + ', large');
       const [map, made] = /** @type {HTMLCollectionOf<HTMLCanvasElement>} */ (shown.children);
       showPicture(map, pictures.map, 'The map ' + input);
       showPicture(made, pictures.product, 'The product ' + product);
@@ -362,6 +386,7 @@ class Results {
     // The page's batch always asks the readers.
     details.append(this.lodCheck(input, verdict, readers));
     this.place(line);
+    this.sayFolders(line);
     if (this.saver && this.saver.folder) this.saveLine(line, mended);
     else if (mended && mended.downloaded) this.sayIfStale(line, mended.downloaded);
     this.step();
@@ -478,7 +503,12 @@ class Results {
     this.failures += 1;
     const cancelled = Boolean(failure.cancelled);
     if (cancelled) this.notStarted += 1;
-    this.noProduct(input, ': not converted: ' + reason, file, true, { cancelled,
+    // A size no reader takes: the sizes are listed once, above the lines.
+    const sizes = zorel.supportedSizes ? ' (' + zorel.supportedSizes + ')' : null;
+    const wrongSize = Boolean(sizes && reason.endsWith(sizes) &&
+      reason.includes('is not a supported sculpt-map size'));
+    if (wrongSize && sizes) reason = reason.slice(0, -sizes.length) + ' (the sizes are listed above)';
+    this.noProduct(input, ': not converted: ' + reason, file, true, { cancelled, wrongSize,
       retryable: failure.cause !== 'file' && failure.cause !== 'settings' });
   }
 
@@ -498,15 +528,20 @@ class Results {
    * @param {string} said
    * @param {File} file
    * @param {boolean} failed
-   * @param {{cancelled?: boolean, retryable?: boolean}} [how]
+   * @param {{cancelled?: boolean, retryable?: boolean, wrongSize?: boolean}} [how]
    */
   noProduct(input, said, file, failed, how = {}) {
     const item = document.createElement('li');
     item.className = failed ? 'skipped' : 'left-alone';
     /** @type {Line} */
     const line = { item, input, file, product: null, failed, damaged: false, leftAlone: !failed,
-      cancelled: Boolean(how.cancelled), retryable: Boolean(how.retryable) };
+      cancelled: Boolean(how.cancelled), retryable: Boolean(how.retryable),
+      wrongSize: Boolean(how.wrongSize) };
     this.lineOf.set(item, line);
+    if (line.wrongSize) {
+      this.wrongSizes += 1;
+      this.showSizes();
+    }
     const head = document.createElement('div');
     head.className = 'line-head';
     const text = document.createElement('span');
@@ -520,6 +555,7 @@ class Results {
     head.append(text, buttons);
     item.append(head);
     this.place(line);
+    this.sayFolders(line);
     this.step();
   }
 
@@ -566,6 +602,8 @@ class Results {
     if (line.damaged) this.damaged -= 1;
     if (line.leftAlone) this.leftAlone -= 1;
     this.stale.delete(line);
+    if (line.wrongSize) this.wrongSizes -= 1;
+    this.showSizes();
     this.given -= 1;
     this.done -= 1;
   }
@@ -578,6 +616,31 @@ class Results {
       if (line.number) line.number.textContent = (n + 1) + '.';
     }
     this.fitNumbers();
+  }
+
+  // Lines of one name (compared without case) say the folder each file
+  // came from, where it came from one.
+  /** @param {Line} line */
+  sayFolders(line) {
+    if (!this.folderOf) return;
+    const name = line.input.toLowerCase();
+    const same = this.lines.filter((other) => other.input.toLowerCase() === name);
+    if (same.length < 2) return;
+    for (const other of same) {
+      const folder = this.folderOf(other.file);
+      if (!folder || other.item.querySelector('.line-from')) continue;
+      const from = document.createElement('div');
+      from.className = 'line-from';
+      from.textContent = 'from ' + folder;
+      other.item.querySelector('.line-head').after(from);
+    }
+  }
+
+  // The sizes a sculpt map may have, said once while a line needs them.
+  showSizes() {
+    if (!this.sizesNote) return;
+    this.sizesNote.hidden = this.wrongSizes === 0;
+    if (this.wrongSizes) this.sizesNote.textContent = 'Sculpt-map sizes ZOREL reads: ' + zorel.supportedSizes + '.';
   }
 
   /** @param {Product} product */
@@ -739,6 +802,8 @@ class Results {
     this.mending = null;
     // What the folder holds from the last batch is compared, not taken.
     if (this.saver) this.saver.newBatch();
+    this.wrongSizes = 0;
+    this.showSizes();
     clearTimeout(this.showTimer);
     this.showTimer = 0;
     if (this.unshown) forgetPictures(this.unshown);

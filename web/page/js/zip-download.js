@@ -2,7 +2,11 @@
 // worker.
 import { WorkerLink } from './worker-link.js';
 
-const kZipName = 'ZOREL_Protected.zip';
+// Named for what it holds: "ZOREL_12_products.zip", "ZOREL_1_product.zip".
+/** @param {number} count */
+function zipName(count) {
+  return 'ZOREL_' + count + (count === 1 ? '_product' : '_products') + '.zip';
+}
 const zipper = new WorkerLink('zip', 'ZOREL zip');
 
 // "84 KB", "1.2 MB": the zip's size as the status says it.
@@ -26,7 +30,7 @@ async function downloadAll(products) {
   const url = URL.createObjectURL(new Blob([zip], { type: 'application/zip' }));
   const link = document.createElement('a');
   link.href = url;
-  link.download = kZipName;
+  link.download = zipName(products.length);
   document.body.append(link);
   link.click();
   link.remove();
@@ -35,4 +39,4 @@ async function downloadAll(products) {
   return { size: zip.byteLength };
 }
 
-export { downloadAll, kZipName, sizeText };
+export { downloadAll, sizeText, zipName };

@@ -188,14 +188,14 @@ test('maps given to the page give zorel-cli\'s products, a reason for a bad file
     const one = await downloadedFile(downloads, 'torus_128x128_Protected.tga');
     assert.ok(one.equals(Buffer.from(lines[1].bytes)));
     await page.click('#download-all');
-    const zipped = await downloadedFile(downloads, 'ZOREL_Protected.zip');
+    const zipped = await downloadedFile(downloads, 'ZOREL_5_products.zip');
     const zip = unzipSync(zipped);
     // The line that said it was packing says what was done, and ends there.
     await page.waitForFunction(() => !document.getElementById('download-all').disabled);
     const advice = await page.evaluate(() => window.zorel.losslessUploadAdvice);
     assert.equal((await outcome(page)).text, '5 converted (1 from a damaged file), 1 not converted. ' +
       advice + '. ' +
-      `5 products packed into ZOREL_Protected.zip (${Math.round(zipped.length / 1024)} KB) and given ` +
+      `5 products packed into ZOREL_5_products.zip (${Math.round(zipped.length / 1024)} KB) and given ` +
       'to the browser\'s downloads.');
     assert.deepEqual(Object.keys(zip).sort(), lines.filter((l) => l.name).map((l) => l.name).sort());
     for (const line of lines.filter((l) => l.name)) {
@@ -279,8 +279,8 @@ test('the page is usable with the keyboard: Tab order, and the picker opened by 
     assert.equal(chooser.isMultiple(), true);
     await chooser.accept([maps[0]]);
     await waitForResults(page, 1);
-    assert.equal(await page.$eval('#results li .line-name', (name) => name.textContent),
-      'sphere_64x64.tga → sphere_64x64_Protected.tga');
+    assert.match(await page.$eval('#results li .line-name', (name) => name.textContent),
+      /^sphere_64x64\.tga → sphere_64x64_Protected\.tga 64 × 64, \d+ KB$/);
     await page.browserContext().close();
   });
 
@@ -783,7 +783,7 @@ test('"Download all" that cannot make its zip says why, and the page stays usabl
     await page.click('#download-all');
     await page.waitForFunction(() => !document.getElementById('download-all').disabled);
     assert.match((await outcome(page)).text,
-      /^1 converted, 0 not converted\. Upload products .*\. ZOREL_Protected\.zip could not be made: .*no memory left for the zip$/);
+      /^1 converted, 0 not converted\. Upload products .*\. ZOREL_1_product\.zip could not be made: .*no memory left for the zip$/);
     assert.equal(await page.$eval('#clear', (b) => b.disabled), false);
     assert.deepEqual(errors, []);
     await page.browserContext().close();

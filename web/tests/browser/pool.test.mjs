@@ -79,12 +79,19 @@ test('three converters give zorel-cli\'s products, names and reasons on the corp
     await waitForEnd(page, files.length);
     const shown = await lines(page);
     const { outcome } = runCli(findCli(), files, { size: '128', method: 'mesh' });
+    // The sizes a sculpt map may have are listed once, above the lines, not on each.
+    const sizes = ' (' + await page.evaluate(() => window.zorel.supportedSizes) + ')';
     let products = 0;
+    let wrongSize = 0;
     files.forEach((file, i) => {
       const expected = outcome.get(file);
       if (expected.reason !== undefined) {
         assert.equal(shown[i].name, undefined, file);
-        assert.ok(shown[i].text.includes(expected.reason), `${file}: ${shown[i].text}`);
+        const listed = expected.reason.endsWith(sizes);
+        if (listed) wrongSize += 1;
+        const reason = listed ? expected.reason.slice(0, -sizes.length) + ' (the sizes are listed above)'
+          : expected.reason;
+        assert.ok(shown[i].text.includes(reason), `${file}: ${shown[i].text}`);
         return;
       }
       assert.equal(shown[i].name, expected.product.split('/').pop(), file);
@@ -93,8 +100,10 @@ test('three converters give zorel-cli\'s products, names and reasons on the corp
     });
     assert.deepEqual(shown.slice(-3).map((l) => l.name), ['sphere_64x64_Protected.tga',
       'sphere_64x64_Protected_001.tga', 'sphere_64x64_Protected_002.tga']);
+    assert.equal(await page.$eval('#sizes-note', (note) => (note.hidden ? '' : note.textContent)),
+      wrongSize ? 'Sculpt-map sizes ZOREL reads: ' + sizes.slice(2, -1) + '.' : '');
     assert.deepEqual(errors, []);
-    t.diagnostic(`${files.length} files, ${products} products`);
+    t.diagnostic(`${files.length} files, ${products} products, ${wrongSize} of a size no reader takes`);
     await page.browserContext().close();
   });
 
@@ -397,7 +406,8 @@ test('a file gone since it was picked is not converted, and says why', { skip },
     return { product, reason };
   });
   assert.equal(answer.product, undefined);
-  assert.match(answer.reason, /^cannot read the file: /);
+  // Said as what happened, not in the browser's words ("network error").
+  assert.equal(answer.reason, 'cannot read the file: it was moved, renamed, deleted or changed since it was picked');
   assert.deepEqual(errors, []);
   await page.browserContext().close();
 });

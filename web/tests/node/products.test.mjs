@@ -26,9 +26,10 @@ function namer(core) {
 
 // What a result's document says of a product besides which files it names
 // and their bytes (and, the module's, where its date lies in them: see
-// engine-rules.test.mjs): verdict, readers, notices, damage.
+// engine-rules.test.mjs, and the product's size: `width`, `height`): verdict,
+// readers, notices, damage.
 function saidOf(result) {
-  const { verdict, readers, notices, damage, dateBytes, ...rest } = result;
+  const { verdict, readers, notices, damage, dateBytes, width, height, ...rest } = result;
   assert.deepEqual(Object.keys(rest).sort(), ['bytes', 'input', 'product']);
   return { verdict, readers, notices, damage };
 }
@@ -82,6 +83,9 @@ for (const choice of cases) {
       // The same document as zorel-cli --json's, from the same serializer; the
       // check from the conversion that made the product, or none.
       assert.deepEqual(saidOf(got), saidOf(expected), file);
+      // The size a line shows, as the product's header gives it.
+      assert.deepEqual([got.width, got.height],
+        [expected.bytes.readUInt16LE(12), expected.bytes.readUInt16LE(14)], file);
       assert.equal(got.input, basename(file));
       products += 1;
       if (got.damage) damaged += 1;
