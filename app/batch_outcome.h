@@ -30,6 +30,9 @@ struct BatchOutcome {
   // that tell why; and those whose verdict is not "fine".
   QStringList everyProduct;
   QStringList readers;
+  // The severity of each verdict of `everyProduct` and of `readers`.
+  std::vector<Severity> everySeverity;
+  std::vector<Severity> readerSeverities;
   // The files whose products some reader fails.
   std::vector<std::string> shapeLost;
   // The verdicts' remedy would change the batch's products, so mend them.

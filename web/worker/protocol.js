@@ -34,8 +34,9 @@
 // ---- a product as zorel-cli --json writes it (the engine's serializer)
 
 /**
- * @typedef {{kind: 'fine' | 'drifts' | 'upload-moves' | 'shape-lost' | 'not-checked', words: string,
- *   remedy: string}} VerdictDocument
+ * @typedef {{kind: 'fine' | 'as-the-map' | 'not-sculpt-size' | 'drifts' | 'upload-moves' |
+ *   'invented' | 'shape-lost' | 'not-checked', severity: 'fine' | 'warning' | 'broken',
+ *   words: string, remedy: string}} VerdictDocument
  */
 /**
  * What one reader makes of the product: its line of the report ('' when it has
