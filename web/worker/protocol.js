@@ -64,9 +64,10 @@
 /** @typedef {{}} HelloRequest */
 /**
  * Every combination of the options' choices, what the engine brings it to,
- * and whether each option has a choice to make then.
+ * whether each option has a choice to make then, and what a choice made then
+ * does to some reader ('' for nothing).
  * @typedef {{given: OptionValues, options: OptionValues,
- *   choosable: {[option: string]: boolean}}} InRangeEntry
+ *   choosable: {[option: string]: boolean}, caution: string}} InRangeEntry
  */
 /**
  * @typedef {{version: string, choices: OptionChoices[], defaults: OptionValues,

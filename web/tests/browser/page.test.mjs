@@ -428,6 +428,12 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
     assert.equal(await page.$eval('#option-keepLod', (c) => c.checked), false);
     assert.equal(await page.$eval('#option-keepLod', (c) => c.parentElement.textContent.trim()),
       'Keep the shape for every reader');
+    // The choice says at once what it does, under the option that mends it.
+    const caution = await page.$eval('#method-caution', (p) => ({ text: p.textContent, shown: !p.hidden,
+      afterKeep: p.previousElementSibling.contains(document.getElementById('option-keepLod')) }));
+    assert.deepEqual([caution.shown, caution.afterKeep], [true, true]);
+    assert.match(caution.text,
+      /^"Mesh transparent" without "Keep the shape for every reader": .*far away.*OpenSim.*\.$/);
     // Two maps and a file that is no picture, given once.
     const given = [maps[0], maps[1], maps[3]];
     await (await page.$('#maps')).uploadFile(...given);
@@ -464,6 +470,7 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
     await page.waitForFunction(() =>
       document.getElementById('remedy-button').getClientRects().length === 0);
     assert.equal(await page.$eval('#option-keepLod', (c) => c.checked), true);
+    assert.equal(await page.$eval('#method-caution', (p) => p.hidden), true);
     assert.equal(await page.$eval('#remedy p', (p) => p.textContent),
       '"Keep the shape for every reader" is now on in the setup: the 3 files of this batch are ' +
       'converted again with it.');
