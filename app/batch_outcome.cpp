@@ -11,11 +11,11 @@ namespace zorel {
 namespace {
 
 // "<file> -> <product>: <verdict>", then the lines of the readers that tell
-// why, in the report's order.
+// why, or that read it as the map itself reads, in the report's order.
 QString ReaderEntry(const std::string& input, const std::string& product, const Result& result) {
   std::string entry = input + " -> " + product + ": " + result.verdict.words;
   for (const ReaderFinding& finding : result.readers) {
-    if (finding.tellsWhy) entry += "\n    " + finding.line;
+    if (finding.tellsWhy || finding.asTheMap) entry += "\n    " + finding.line;
   }
   // Keeping the shape is the report's own button; another remedy is said here.
   if (result.verdict.kind == VerdictKind::kUploadMoves) entry += "\n    " + result.verdict.remedy;
@@ -47,7 +47,11 @@ void BatchOutcome::AddConverted(const std::string& input, const std::string& pro
   if (!result.damage.empty()) damaged.append(QString::fromStdString(input + ": " + result.damage));
   const QString entry = ReaderEntry(input, product, result);
   everyProduct.append(entry);
-  if (result.verdict.kind != VerdictKind::kFine) readers.append(entry);
+  everySeverity.push_back(result.verdict.severity);
+  if (result.verdict.kind != VerdictKind::kFine) {
+    readers.append(entry);
+    readerSeverities.push_back(result.verdict.severity);
+  }
   if (result.verdict.kind == VerdictKind::kShapeLost) {
     shapeLost.push_back(input);
     shapeLostProducts.push_back(product);
@@ -160,6 +164,7 @@ std::optional<ui::BatchReportText> OutcomeReport(const BatchOutcome& outcome, bo
   report.alreadyProducts = outcome.alreadyProducts;
   report.renames = outcome.renames;
   report.readers = outcome.readers;
+  report.readerSeverities = outcome.readerSeverities;
   report.readersHeading = QStringLiteral("Not fine for every reader:");
   report.upload = outcome.UploadAdvice();
   if (outcome.convertedAgain) {
@@ -169,6 +174,7 @@ std::optional<ui::BatchReportText> OutcomeReport(const BatchOutcome& outcome, bo
         (failed == 0 ? QStringLiteral("Every file was converted.") : report.summary);
     report.mended = outcome.mended;
     report.readers = outcome.everyProduct;
+    report.readerSeverities = outcome.everySeverity;
     report.readersHeading =
         QStringLiteral("Where the products went, and what every reader makes of them:");
   }

@@ -33,6 +33,9 @@ struct BatchOutcome {
   // that tell why; and those whose verdict is not "fine".
   QStringList everyProduct;
   QStringList readers;
+  // The severity of each verdict of `everyProduct` and of `readers`.
+  std::vector<Severity> everySeverity;
+  std::vector<Severity> readerSeverities;
   // The files whose products some reader fails, and those products: what
   // the remedy converts again and mends.
   std::vector<std::string> shapeLost;

@@ -1,8 +1,11 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/options.h"
 #include "engine/readers/surface_check.h"
@@ -217,6 +220,24 @@ std::string HelpLines(const std::string& flag, const std::vector<std::string>& h
   return text;
 }
 
+// `row`'s caution as --help lines of at most 52 characters: "mesh without
+// --keep-shape: ...", named as the command line names them.
+std::vector<std::string> CautionHelp(const OptionRow& row) {
+  constexpr std::size_t kWidth = 52;
+  const std::string text = CautionText(row, NamedAs::kCommandLine);
+  if (text.empty()) return {};
+  std::vector<std::string> lines{""};
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string word = text.substr(at, end - at);
+    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > kWidth)
+      lines.emplace_back();
+    lines.back() += (lines.back().empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  return lines;
+}
+
 // The --help lines of the options that take a word, or of the switches.
 std::string OptionHelp(bool switches) {
   std::string text;
@@ -226,7 +247,9 @@ std::string OptionHelp(bool switches) {
       text += HelpLines(row.flags.front(), row.help);
       if (!row.offFlags.empty()) text += HelpLines(row.offFlags.front(), row.offHelp);
     } else {
-      text += HelpLines(row.flags.front() + " " + ChoiceBars(row), row.help);
+      std::vector<std::string> help = row.help;
+      for (std::string& line : CautionHelp(row)) help.push_back(std::move(line));
+      text += HelpLines(row.flags.front() + " " + ChoiceBars(row), help);
     }
   }
   return text;

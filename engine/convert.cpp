@@ -49,6 +49,12 @@ void WriteProduct(const DrawnProduct& drawn, const Conversion& conversion, const
   write([&] { sink->Write(memory.bytes.data(), memory.bytes.size()); });
 }
 
+// What the verdict says of the map before the readers: the shape a file that
+// ends early leaves invented, and a product of no sculpt-map size.
+MapFacts MapFactsOf(const Raster& product, const Result& result) {
+  return {result.inventedShape, product.Width(), product.Height()};
+}
+
 // What the readers make of the product against the map; a comparison that
 // cannot be made is said, and the product stays.
 void CheckReaders(const Raster& product, const GrayRaster& alpha, const Raster& source,
@@ -64,7 +70,8 @@ void CheckReaders(const Raster& product, const GrayRaster& alpha, const Raster& 
   result.readers = std::move(check.findings);
   // The remedy is offered only where it would change the product.
   result.verdict = VerdictOf(result.readers, result.lodError,
-                             RemedyHelps(options) ? TheRemedy().action : std::string());
+                             RemedyHelps(options) ? TheRemedy().action : std::string(),
+                             MapFactsOf(product, result));
 }
 
 // The input's picture; whether it is one of our products and what a file
@@ -80,6 +87,7 @@ Raster DecodeInput(const Input& input, Result& result) {
   const LoadStatus status = DecodePicture(input.name, input.bytes, picture, ends, input.progress);
   RequirePicture(status, picture);
   result.damage = status.invented;
+  result.inventedShape = status.inventedShape;
   return picture;
 }
 
@@ -201,7 +209,7 @@ void CheckPictureAsIs(const Raster& picture, Result& result) {
   result.lodError = std::move(check.error);
   result.readers = std::move(check.findings);
   // Keeping the shape needs the map, which is not at hand.
-  result.verdict = VerdictOf(result.readers, result.lodError, "");
+  result.verdict = VerdictOf(result.readers, result.lodError, "", MapFactsOf(picture, result));
   result.productWidth = picture.Width();
   result.productHeight = picture.Height();
 }

@@ -111,6 +111,9 @@ struct Result {
   // made up the rest, so the product is not a clean conversion: "the picture
   // ends early (rows 40 of 64 decoded); its shape below is invented".
   std::string damage;
+  // Where that leaves the shape, as the verdict says it first: "the shape
+  // below row 40 is invented".
+  std::string inventedShape;
   // With Checks::lod: what the viewer reads from the product at each LOD.
   std::optional<LodComparison> lod;
   // With Checks::lod: what OpenSim's physics mesher reads from the product.

@@ -54,6 +54,11 @@ std::vector<OptionRow> MakeTable() {
   method.label = "Protect method:";
   method.rule = OriginalSizeRule(static_cast<std::int32_t>(Protection::kAlphaBlend),
                                  "the original size is always protected by \"Alpha blend\"");
+  // Its transparent vertex pixels leave the stamp where the viewer's lower
+  // LODs and OpenSim's physics mesher read.
+  method.caution =
+      ChoiceCaution{static_cast<std::int32_t>(Protection::kMeshTransparent), "keepLod",
+                    "its products break up from far away, and in OpenSim they collide as a blob"};
   table.push_back(std::move(method));
 
   OptionRow keep;
@@ -144,6 +149,29 @@ Options Options::InRange() const {
     }
   }
   return options;
+}
+
+const OptionRow* CautionedRow(const Options& options) {
+  for (const OptionRow& row : OptionTable()) {
+    if (!row.caution || !IsChoosable(row, options) || row.get(options) != row.caution->value) {
+      continue;
+    }
+    const OptionRow* unless = FindOption(row.caution->unless);
+    if (unless != nullptr && unless->get(options) == 0) return &row;
+  }
+  return nullptr;
+}
+
+std::string CautionText(const OptionRow& row, NamedAs named) {
+  if (!row.caution) return {};
+  const OptionRow* unless = FindOption(row.caution->unless);
+  if (unless == nullptr) return {};
+  const Choice& choice = row.choices[static_cast<std::size_t>(row.caution->value)];
+  // A switch mends by being on: its caption is that of its choice "1".
+  const std::string by = named == NamedAs::kCaption ? "\"" + unless->choices.back().caption + "\""
+                                                    : unless->flags.front();
+  const std::string what = named == NamedAs::kCaption ? "\"" + choice.caption + "\"" : choice.word;
+  return what + " without " + by + ": " + row.caution->words;
 }
 
 bool SetOption(Options& options, std::string_view name, std::string_view word, std::string& error) {

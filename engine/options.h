@@ -70,6 +70,14 @@ struct OptionRule {
   std::string note;  // "the original size is always protected by \"Alpha blend\""
 };
 
+// A choice that some reader gets wrong unless another option is on, said at
+// the choice with that option beside it.
+struct ChoiceCaution {
+  std::int32_t value = 0;  // the choice it is said of
+  std::string unless;      // the option that mends it, by name: "keepLod"
+  std::string words;       // what the readers make of its products
+};
+
 // One option, declared once: what settings, the command line, the setup
 // dialog and the page need to show it, store it and set it.
 struct OptionRow {
@@ -92,6 +100,7 @@ struct OptionRow {
   std::string label;
   std::string toolTip;
   std::optional<OptionRule> rule;
+  std::optional<ChoiceCaution> caution;
   // A switch that mends a product some reader gets wrong: the words of the
   // action that turns it on ("Convert again keeping the shape"). One row has
   // them; empty for the others.
@@ -114,6 +123,18 @@ const OptionRow* FindOption(std::string_view name);
 // while another option's choice takes it over, and a front end then disables
 // its control.
 bool IsChoosable(const OptionRow& row, const Options& options);
+
+// The row whose caution a front end shows at the choices in `options`: its
+// choice is made while the option that mends it is off; nullptr when none.
+const OptionRow* CautionedRow(const Options& options);
+
+// How a front end names a choice and an option: as a window shows them
+// ("\"Mesh transparent\"", "\"Keep the shape for every reader\""), or as
+// zorel-cli takes them ("mesh", "--keep-shape").
+enum class NamedAs { kCaption, kCommandLine };
+
+// "<choice> without <option that mends it>: <words>" of `row`'s caution.
+std::string CautionText(const OptionRow& row, NamedAs named);
 
 // Sets option `name` from its word ("size" "original", "method" "mesh",
 // "keepLod" "1"); false with `error` set when the name or the word is not

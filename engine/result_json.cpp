@@ -103,6 +103,7 @@ std::string JsonString(std::string_view bytes) {
 
 std::string VerdictJson(const Verdict& verdict) {
   return "{\"kind\":" + JsonString(VerdictKindId(verdict.kind)) +
+         ",\"severity\":" + JsonString(SeverityId(verdict.severity)) +
          ",\"words\":" + JsonString(verdict.words) + ",\"remedy\":" + JsonString(verdict.remedy) +
          "}";
 }

@@ -17,8 +17,8 @@ namespace zorel {
 // valid UTF-8. Quotes, backslashes and control characters are escaped.
 std::string JsonString(std::string_view bytes);
 
-// {"kind": "fine" | "drifts" | "shape-lost" | "not-checked", "words": ...,
-//  "remedy": ... or ""}
+// {"kind": VerdictKindId, "severity": "fine" | "warning" | "broken",
+//  "words": ..., "remedy": ... or ""}
 std::string VerdictJson(const Verdict& verdict);
 
 // One converted input: {"input", "product", "verdict", "readers": [{"id",

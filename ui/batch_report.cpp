@@ -12,9 +12,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "ui/error_box.h"
+#include "ui/severity_colour.h"
 
 namespace zorel::ui {
 
@@ -23,7 +26,10 @@ namespace {
 constexpr int kListWidth = 560;
 constexpr int kListMostHeight = 160;
 
-QPlainTextEdit* EntryList(const QString& name, const QStringList& entries, QWidget* parent) {
+// Each entry's first line, its verdict, coloured by its severity when it
+// has one.
+QPlainTextEdit* EntryList(const QString& name, const QStringList& entries,
+                          const std::vector<Severity>& severities, QWidget* parent) {
   auto* list = new QPlainTextEdit(parent);
   list->setObjectName(name);
   list->setReadOnly(true);
@@ -32,6 +38,20 @@ QPlainTextEdit* EntryList(const QString& name, const QStringList& entries, QWidg
   // A blank line between entries: a long one wraps.
   list->setPlainText(entries.join(QStringLiteral("\n\n")));
   list->setMinimumWidth(kListWidth);
+  QTextBlock block = list->document()->firstBlock();
+  for (qsizetype n = 0; n < entries.size() && block.isValid(); ++n) {
+    if (static_cast<std::size_t>(n) < severities.size()) {
+      QTextCursor cursor(block);
+      cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+      QTextCharFormat format;
+      format.setForeground(
+          SeverityColour(severities[static_cast<std::size_t>(n)], list->palette()));
+      cursor.mergeCharFormat(format);
+    }
+    // Past the entry's lines and the blank line after it.
+    for (qsizetype lines = entries[n].count(u'\n') + 2; lines > 0 && block.isValid(); --lines)
+      block = block.next();
+  }
   return list;
 }
 
@@ -54,20 +74,26 @@ struct Section {
   const char* name;
   QString heading;  // empty: none
   const QStringList& entries;
+  std::vector<Severity> severities;
 };
 
 // The report's lists in the order shown.
 std::vector<Section> Sections(const BatchReportText& report) {
   return {
-      {"Notes", QStringLiteral("Instead of what the setup names:"), report.notes},
-      {"Files", QString(), report.lines},
-      {"Damaged", QStringLiteral("Converted from a damaged file, so not cleanly:"), report.damaged},
-      {"Warnings", QStringLiteral("Converted with a warning:"), report.warnings},
-      {"AlreadyProducts", QStringLiteral("Already ZOREL products, protected again:"),
-       report.alreadyProducts},
-      {"Renames", QStringLiteral("Renamed, as a file of that name was there:"), report.renames},
-      {"Mended", QStringLiteral("The products mended:"), report.mended},
-      {"Readers", report.readersHeading, report.readers},
+      {"Notes", QStringLiteral("Instead of what the setup names:"), report.notes, {}},
+      {"Files", QString(), report.lines, {}},
+      {"Damaged",
+       QStringLiteral("Converted from a damaged file, so not cleanly:"),
+       report.damaged,
+       {}},
+      {"Warnings", QStringLiteral("Converted with a warning:"), report.warnings, {}},
+      {"AlreadyProducts",
+       QStringLiteral("Already ZOREL products, protected again:"),
+       report.alreadyProducts,
+       {}},
+      {"Renames", QStringLiteral("Renamed, as a file of that name was there:"), report.renames, {}},
+      {"Mended", QStringLiteral("The products mended:"), report.mended, {}},
+      {"Readers", report.readersHeading, report.readers, report.readerSeverities},
   };
 }
 
@@ -133,7 +159,7 @@ TBatchReport::TBatchReport(const BatchReportText& report, QWidget* parent) : QDi
     if (section.entries.isEmpty()) continue;
     const QString name = QString::fromLatin1(section.name);
     if (!section.heading.isEmpty()) addHeading(name + QStringLiteral("Heading"), section.heading);
-    layout->addWidget(EntryList(name, section.entries, this), 1);
+    layout->addWidget(EntryList(name, section.entries, section.severities, this), 1);
   }
   if (!report.upload.isEmpty()) addHeading(QStringLiteral("UploadAdvice"), report.upload);
   if (!report.remedy.isEmpty()) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include <QString>
 #include <QStringList>
+
+#include "engine/readers/verdict.h"
 
 class QDialog;
 class QFileDialog;
@@ -23,6 +27,8 @@ struct BatchReportText {
   // Products and what every reader makes of them: "<file> -> <product>:
   // <verdict>", then the readers' lines that tell why, indented.
   QStringList readers;
+  // The verdict's severity of each entry of `readers`, which colours it.
+  std::vector<Severity> readerSeverities;
   QString readersHeading;
   // What the batch used instead of what the setup names, e.g. the built-in
   // stamp for a stamp picture that is gone.

@@ -18,6 +18,7 @@
 #include "ui/error_box.h"
 #include "ui/lod_view.h"
 #include "ui/setup_dialog.h"
+#include "ui/severity_colour.h"
 
 namespace zorel::ui {
 
@@ -40,6 +41,7 @@ PreviewPictures MakePreview(const std::string& path, const Conversion& conversio
   PreviewPictures pictures;
   pictures.readerLines = ReaderReportLines(result.readers);
   pictures.verdict = result.verdict.words;
+  pictures.severity = result.verdict.severity;
   pictures.remedyHelps = !result.verdict.remedy.empty();
   pictures.product = std::move(*result.productPicture);
   pictures.source = std::move(*result.mapPicture);
@@ -59,6 +61,7 @@ PreviewPictures MakeAsIsPreview(const std::string& path) {
   pictures.asIs = true;
   pictures.readerLines = ReaderReportLines(result.readers);
   pictures.verdict = result.verdict.words;
+  pictures.severity = result.verdict.severity;
   pictures.product = std::move(*result.productPicture);
   pictures.source = std::move(*result.mapPicture);
   pictures.lodError = std::move(result.lodError);
@@ -88,6 +91,12 @@ TLodPreview::TLodPreview(QWidget* parent) : QDialog(parent) {
   reportLabel = Named(new QLabel(this), "ReportLabel");
   reportLabel->setWordWrap(true);
   reportLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  verdictLabel = Named(new QLabel(this), "VerdictLabel");
+  verdictLabel->setWordWrap(true);
+  verdictLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  remarkLabel = Named(new QLabel(this), "RemarkLabel");
+  remarkLabel->setWordWrap(true);
+  remarkLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   remedyButton =
       Named(new QPushButton(QString::fromStdString(TheRemedy().action), this), "RemedyBtn");
   remedyButton->setAutoDefault(false);
@@ -113,6 +122,8 @@ TLodPreview::TLodPreview(QWidget* parent) : QDialog(parent) {
   layout->addLayout(controls);
   layout->addLayout(views, 1);
   layout->addWidget(reportLabel);
+  layout->addWidget(verdictLabel);
+  layout->addWidget(remarkLabel);
   layout->addLayout(buttons);
 
   connect(stitchTypeList, &QComboBox::currentIndexChanged, this, [this] { MeshChange(); });
@@ -146,11 +157,13 @@ void TLodPreview::SetPictures(const QString& name, const PreviewPictures& pictur
   for (const std::string& line : pictures.readerLines) {
     report_ += QString::fromStdString(line) + u'\n';
   }
-  report_ += QStringLiteral("Verdict: ") + QString::fromStdString(pictures.verdict);
+  report_.chop(1);
+  verdict_ = QStringLiteral("Verdict: ") + QString::fromStdString(pictures.verdict);
   if (pictures.remedyHelps) {
-    report_ += QStringLiteral("\n\"%1\" in the setup prevents it.")
-                   .arg(QString::fromStdString(TheRemedy().caption));
+    verdict_ += QStringLiteral("\n\"%1\" in the setup prevents it.")
+                    .arg(QString::fromStdString(TheRemedy().caption));
   }
+  severity_ = pictures.severity;
   remedyButton->setVisible(pictures.remedyHelps);
   remark_.clear();
   ShowReport();
@@ -178,7 +191,19 @@ void TLodPreview::MeshChange() {
 }
 
 void TLodPreview::ShowReport() {
-  reportLabel->setText(remark_.isEmpty() ? report_ : report_ + u'\n' + remark_);
+  reportLabel->setText(report_);
+  reportLabel->setVisible(!report_.isEmpty());
+  verdictLabel->setText(verdict_);
+  QPalette palette = verdictLabel->palette();
+  palette.setColor(QPalette::WindowText, SeverityColour(severity_, palette));
+  verdictLabel->setPalette(palette);
+  remarkLabel->setText(remark_);
+  remarkLabel->setVisible(!remark_.isEmpty());
+}
+
+QString TLodPreview::ReportText() const {
+  QString text = report_.isEmpty() ? verdict_ : report_ + u'\n' + verdict_;
+  return remark_.isEmpty() ? text : text + u'\n' + remark_;
 }
 
 void ShowAsIsPreview(QWidget* parent, const QString& path) {

@@ -10,6 +10,7 @@
 #include "engine/convert.h"
 #include "engine/pixels/raster.h"
 #include "engine/readers/lod_compare.h"
+#include "engine/readers/verdict.h"
 #include "engine/samples/lod_samples.h"
 #include "files/batch.h"
 #include "files/written_products.h"
@@ -35,6 +36,7 @@ struct PreviewPictures {
   // In the engine's words: ReaderReportLines and Result::verdict.
   std::vector<std::string> readerLines;
   std::string verdict;
+  Severity severity = Severity::kWarning;  // which colours the verdict
   // Some reader fails the product, and the verdict's remedy would mend it.
   bool remedyHelps = false;
   // The picture as it is, nothing converted: `product` and `source` are
@@ -70,6 +72,9 @@ class TLodPreview : public QDialog {
   void SetMesh(StitchType type, int lod);
   // A line after the verdict, e.g. what the remedy changed.
   void SetRemark(const QString& remark);
+  // The whole report as plain text: the notices and the readers' lines, the
+  // verdict, the remark.
+  QString ReportText() const;
 
   // Empty when the levels of detail could not be compared.
   const std::optional<LodComparison>& Comparison() const { return comparison_; }
@@ -84,7 +89,9 @@ class TLodPreview : public QDialog {
 
   bool asIs_ = false;
 
-  QString report_;  // the notices, the readers' lines and the verdict
+  QString report_;   // the notices and the readers' lines
+  QString verdict_;  // the verdict and what would mend it
+  Severity severity_ = Severity::kWarning;
   QString remark_;
   std::optional<LodComparison> comparison_;
   QComboBox* stitchTypeList;
@@ -92,6 +99,8 @@ class TLodPreview : public QDialog {
   TLodView* productView;
   TLodView* sourceView;
   QLabel* reportLabel;
+  QLabel* verdictLabel;  // in the colour of its severity
+  QLabel* remarkLabel;
   QPushButton* remedyButton;
   QPushButton* closeButton;
 };

@@ -248,6 +248,7 @@ void TSetupDlg::OptionChosen(bool remask) {
   // The table's rules: the original size is always protected by "Alpha blend".
   settings.options = settings.options.InRange();
   ShowOptions();
+  UpdateNotes();
   if (!remask) return;
   RebuildMask();
   UpdatePreview();
@@ -270,10 +271,23 @@ void TSetupDlg::UpdateFolderControls() {
   UpdateNotes();
 }
 
+namespace {
+
+// What a choice made now does to some reader, named as this dialog shows the
+// choice and the option that mends it, which sits just above the note.
+QString CautionNote(const Options& options) {
+  const OptionRow* row = CautionedRow(options);
+  return row == nullptr ? QString() : ToQt(CautionText(*row, NamedAs::kCaption) + ".");
+}
+
+}  // namespace
+
 void TSetupDlg::UpdateNotes() {
   // Each path on a line of its own at most, shortened in the middle.
-  const QStringList lines = FallbackLines(FallbacksNow(chosen_.settings), Tense::kComing,
-                                          &notes->font(), kNotesPlace.width());
+  QStringList lines = FallbackLines(FallbacksNow(chosen_.settings), Tense::kComing, &notes->font(),
+                                    kNotesPlace.width());
+  const QString caution = CautionNote(chosen_.settings.options);
+  if (!caution.isEmpty()) lines.prepend(caution);
   notes->setText(lines.join(QStringLiteral("\n")));
   notes->setVisible(!lines.isEmpty());
 }

@@ -141,7 +141,7 @@ LoadStatus ReadBmp(std::span<const std::uint8_t> data, Raster& out, const ReadPr
     rows = DecodeRows(data, h, palette, picture, progress);
   }
   out = std::move(picture);
-  if (rows < height) return PartialPicture(PictureEndsEarly(rows, height, fromTop));
+  if (rows < height) return PartialPicture(rows, height, fromTop);
   return LoadStatus::Picture();
 }
 

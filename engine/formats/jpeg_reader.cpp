@@ -250,14 +250,17 @@ LoadStatus ReadJpeg(std::span<const std::uint8_t> data, Raster& out) {
     status.invented = "the picture is damaged (rows " + std::to_string(done) + " of " +
                       std::to_string(height) + " decoded: " + session.message +
                       "); its shape below is invented";
+    status.inventedShape = InventedShape(done, height, true);
   } else if (session.rowsAtEnd >= 0 && session.rowsAtEnd < height) {
     status.invented = PictureEndsEarly(session.rowsAtEnd, height, true);
+    status.inventedShape = InventedShape(session.rowsAtEnd, height, true);
     // Earlier scans of a progressive file cover the rest, only coarsely.
     if (jpeg_has_multiple_scans(cinfo)) {
       status.invented = "the picture ends early (rows " + std::to_string(session.rowsAtEnd) +
                         " of " + std::to_string(height) + " decoded in its last scan, scan " +
                         std::to_string(cinfo->input_scan_number) +
                         "); its shape below is blurred or invented";
+      status.inventedShape = InventedShape(session.rowsAtEnd, height, true, true);
     }
   }
   out = std::move(picture);

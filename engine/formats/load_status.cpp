@@ -1,7 +1,5 @@
 #include "engine/formats/load_status.h"
 
-#include <utility>
-
 namespace zorel {
 
 std::string PictureEndsEarly(int rowsDecoded, int height, bool fromTop) {
@@ -10,9 +8,16 @@ std::string PictureEndsEarly(int rowsDecoded, int height, bool fromTop) {
          " is invented";
 }
 
-LoadStatus PartialPicture(std::string invented) {
+std::string InventedShape(int rowsDecoded, int height, bool fromTop, bool blurred) {
+  const std::string where = fromTop ? "below row " + std::to_string(rowsDecoded)
+                                    : "above row " + std::to_string(height - rowsDecoded + 1);
+  return "the shape " + where + " is " + (blurred ? "blurred or invented" : "invented");
+}
+
+LoadStatus PartialPicture(int rowsDecoded, int height, bool fromTop) {
   LoadStatus status = LoadStatus::Picture();
-  status.invented = std::move(invented);
+  status.invented = PictureEndsEarly(rowsDecoded, height, fromTop);
+  status.inventedShape = InventedShape(rowsDecoded, height, fromTop);
   return status;
 }
 

@@ -24,16 +24,20 @@ struct LoadStatus {
   // With a picture: what the reader made up because the file holds less of
   // it than its header promises (see PictureEndsEarly); empty when nothing.
   std::string invented;
+  // The same in the few words a verdict begins with (see InventedShape).
+  std::string inventedShape;
 
   bool Ok() const { return problem == LoadProblem::kNone; }
 
   static LoadStatus Picture() { return {}; }
   // 0 and a 0 x 0 raster.
   static LoadStatus Rejected(LoadProblem p, std::string why) {
-    return {p, false, std::move(why), {}};
+    return {p, false, std::move(why), {}, {}};
   }
   // -1.
-  static LoadStatus Error(LoadProblem p, std::string why) { return {p, true, std::move(why), {}}; }
+  static LoadStatus Error(LoadProblem p, std::string why) {
+    return {p, true, std::move(why), {}, {}};
+  }
 };
 
 // What a reader says of a picture whose file ends before its last row:
@@ -42,7 +46,12 @@ struct LoadStatus {
 // invented part lies below.
 std::string PictureEndsEarly(int rowsDecoded, int height, bool fromTop);
 
-// A picture with the rows the file holds and the rest made up.
-LoadStatus PartialPicture(std::string invented);
+// Where that leaves the shape, counting rows from 1 at the top: "the shape
+// below row 40 is invented", or for a file stored from the bottom up, "the
+// shape above row 25 is invented". `blurred`: the rest came only coarsely.
+std::string InventedShape(int rowsDecoded, int height, bool fromTop, bool blurred = false);
+
+// A picture with the rows the file holds and the rest made up, said both ways.
+LoadStatus PartialPicture(int rowsDecoded, int height, bool fromTop);
 
 }  // namespace zorel

@@ -283,7 +283,7 @@ LoadStatus ReadTga(std::span<const std::uint8_t> data, Raster& out, const ReadPr
       break;
   }
   if (!cursor.Done()) {
-    return PartialPicture(PictureEndsEarly(cursor.RowsDone(), h.height, h.TopDown()));
+    return PartialPicture(cursor.RowsDone(), h.height, h.TopDown());
   }
   return LoadStatus::Picture();
 }

@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "engine/product/sculpt_grid.h"
+#include "engine/readers/levels.h"
 
 namespace zorel {
 
@@ -145,7 +146,7 @@ std::vector<std::string> LodReportLines(const LodComparison& comparison) {
         line += std::string(StitchTypeName(kStitchTypes[t])) + " " +
                 std::to_string(off.differingByType[t]);
       }
-      line += "), largest difference " + std::to_string(off.largest);
+      line += "), largest difference " + Levels(off.largest);
     }
     if (off.stampReads > 0) line += "; " + std::to_string(off.stampReads) + " read stamp pixels";
     lines.push_back(std::move(line));

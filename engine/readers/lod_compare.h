@@ -33,8 +33,8 @@ struct LodComparison {
 LodComparison CompareLods(const Raster& product, const Raster& source);
 
 // One line per LOD for a person, e.g. "LOD 1: 136 of 196 points differ
-// (sphere 32, torus 34, plane 36, cylinder 34), largest difference 255; 136
-// read stamp pixels".
+// (sphere 32, torus 34, plane 36, cylinder 34), largest difference 255
+// levels (100 %); 136 read stamp pixels".
 std::vector<std::string> LodReportLines(const LodComparison& comparison);
 
 // The viewer at each LOD, LOD 1 (farthest) first. A product it finds off

@@ -113,7 +113,8 @@ ReaderFinding OlderViewersFinding(const Raster& product, const Raster& source) {
   finding.line = "Viewers before 7.1.10: " + VertexMovesWords(moves) + " (they read a " +
                  std::to_string(size.width) + "x" + std::to_string(size.height) +
                  " copy blended from it)";
-  if (asTheMap && moves.largest > 0) finding.line += ", as the map itself reads";
+  finding.asTheMap = asTheMap && moves.largest > 0;
+  if (finding.asTheMap) finding.line += ", as the map itself reads";
   if (finding.tellsWhy) finding.line += std::string("; ") + kEveryReaderAlike;
   finding.figures = {{"points", moves.points},
                      {"largest", moves.largest},

@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "engine/product/sculpt_grid.h"
+#include "engine/readers/levels.h"
 #include "engine/samples/physics_samples.h"
 
 namespace zorel {
@@ -38,7 +39,7 @@ std::string PhysicsReportLine(const PhysicsPointsOff& physics, std::string_view 
   std::string line = std::string(name) + ": " + std::to_string(physics.differing) + " of " +
                      std::to_string(physics.points) + " points differ from the map's vertices";
   if (physics.differing == 0) return line;
-  line += ", largest difference " + std::to_string(physics.largest);
+  line += ", largest difference " + Levels(physics.largest);
   if (physics.productOff == 0) line += ", as the map itself reads";
   return line;
 }
@@ -48,6 +49,7 @@ ReaderFinding PhysicsFinding(const PhysicsPointsOff& physics, const Reader& read
   finding.reader = &reader;
   finding.line = PhysicsReportLine(physics, reader.name);
   finding.tellsWhy = physics.productOff > 0;
+  finding.asTheMap = physics.differing > 0 && physics.productOff == 0;
   finding.figures = {{"points", physics.points},
                      {"differing", physics.differing},
                      {"largest", physics.largest},

@@ -32,7 +32,8 @@ PhysicsPointsOff ComparePhysics(const Raster& product, const Raster& source,
                                 ReadMesh mesh = PhysicsReadMesh());
 
 // E.g. "Physics (OpenSim): 660 of 1089 points differ from the map's
-// vertices, largest difference 255", under the name of the mesher's reader.
+// vertices, largest difference 255 levels (100 %)", under the name of the
+// mesher's reader; ", as the map itself reads" when it reads the map so too.
 std::string PhysicsReportLine(const PhysicsPointsOff& physics,
                               std::string_view name = kPhysicsReader.name);
 

@@ -103,7 +103,8 @@ ReaderFinding PrimMesherFinding(const Raster& product, const Raster& source) {
   finding.tellsWhy = reads->blended && moves.moved > 0 && !asTheMap;
   finding.line = "PrimMesher (LibreMetaverse): " + VertexMovesWords(moves);
   if (reads->blended) finding.line += " (an estimate; it reads a blended smaller copy)";
-  if (asTheMap && moves.largest > 0) finding.line += ", as the map itself reads";
+  finding.asTheMap = asTheMap && moves.largest > 0;
+  if (finding.asTheMap) finding.line += ", as the map itself reads";
   if (finding.tellsWhy) finding.line += std::string("; ") + kEveryReaderAlike;
   finding.figures = {{"points", moves.points},
                      {"largest", moves.largest},

@@ -35,6 +35,9 @@ struct ReaderFinding {
   bool tellsWhy = false;
   // Its figures by name ("points", "differing" ...), for scripts.
   std::vector<std::pair<std::string_view, int>> figures;
+  // It reads the product off the map's vertices, but just as it reads the
+  // map itself: the map is the cause, and the verdict warns of it.
+  bool asTheMap = false;
 };
 
 // What every reader makes of a checked product, in the words every front

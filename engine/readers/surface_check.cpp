@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/readers/levels.h"
 #include "engine/samples/read_walk.h"
 
 namespace zorel {
@@ -24,10 +25,10 @@ ReaderFinding SurfaceFinding(const Reader& reader, const Raster& picture,
   finding.reader = &reader;
   if (points == 0) return finding;
   const int farthestLevels = static_cast<int>(std::lround(farthest));
-  finding.line =
-      std::string(reader.name) + ": " + std::to_string(off) + " of " + std::to_string(points) +
-      " points lie more than " + std::to_string(kOffSurfaceLevels) +
-      " levels off the picture's own surface, farthest " + std::to_string(farthestLevels);
+  finding.line = std::string(reader.name) + ": " + std::to_string(off) + " of " +
+                 std::to_string(points) + " points lie more than " +
+                 std::to_string(kOffSurfaceLevels) +
+                 " levels off the picture's own surface, farthest " + Levels(farthestLevels);
   finding.tellsWhy = off > 0;
   finding.figures = {{"points", points}, {"off", off}, {"farthest", farthestLevels}};
   return finding;

@@ -14,7 +14,8 @@ namespace zorel {
 inline constexpr int kOffSurfaceLevels = 12;
 
 // What `reader` makes of `picture` as it is, e.g. "LOD 1: 136 of 196 points
-// lie more than 12 levels off the picture's own surface, farthest 255". A
+// lie more than 12 levels off the picture's own surface, farthest 255 levels
+// (100 %)". A
 // reader that takes the picture as a whole reads no points: no line.
 ReaderFinding SurfaceFinding(const Reader& reader, const Raster& picture,
                              const VertexSurface& surface);

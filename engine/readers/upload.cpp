@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "engine/readers/levels.h"
 #include "engine/samples/read_walk.h"
 
 namespace zorel {
@@ -129,10 +130,9 @@ UploadMoves MeasureUpload(const Raster& picture, const GrayRaster& alpha, bool l
 }
 
 std::string UploadReportLine(const UploadMoves& lossy, bool losslessPossible) {
-  const std::string figures = "vertices move up to " + std::to_string(lossy.largest) + " levels, " +
-                              std::to_string(lossy.moved) + " of " +
-                              std::to_string(lossy.vertices) + " by more than " +
-                              std::to_string(kUploadMoveLevels);
+  const std::string figures =
+      "vertices move up to " + Levels(lossy.largest) + ", " + std::to_string(lossy.moved) + " of " +
+      std::to_string(lossy.vertices) + " by more than " + std::to_string(kUploadMoveLevels);
   // Official viewers use another codec with other settings.
   const std::string estimate = " (estimated: official viewers code it otherwise)";
   if (losslessPossible) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/error.h"
+#include "engine/readers/levels.h"
 
 namespace zorel {
 
@@ -23,9 +24,8 @@ VertexMoves CompareVertices(const SculptGrid& read, const SculptGrid& upClose) {
 }
 
 std::string VertexMovesWords(const VertexMoves& moves) {
-  return "vertices move up to " + std::to_string(moves.largest) + " levels, " +
-         std::to_string(moves.moved) + " of " + std::to_string(moves.points) + " by more than " +
-         std::to_string(kMovedLevels);
+  return "vertices move up to " + Levels(moves.largest) + ", " + std::to_string(moves.moved) +
+         " of " + std::to_string(moves.points) + " by more than " + std::to_string(kMovedLevels);
 }
 
 }  // namespace zorel

@@ -21,7 +21,7 @@ struct VertexMoves {
 // their sizes differ.
 VertexMoves CompareVertices(const SculptGrid& read, const SculptGrid& upClose);
 
-// "vertices move up to N levels, K of M by more than 4".
+// "vertices move up to N levels (P %), K of M by more than 4".
 std::string VertexMovesWords(const VertexMoves& moves);
 
 // What the readers that build a shape from a blended, smaller copy of a

@@ -74,6 +74,8 @@ TEST(Cli, HelpAndVersion) {
   const Outcome help = RunCli(dir, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: zorel-cli [options] FILE...\n", 0), 0u);
+  // The method's one note: what mesh does without keeping the shape.
+  EXPECT_NE(help.out.find("mesh without --keep-shape: "), std::string::npos) << help.out;
 }
 
 // The manual page keeps up with --help: every option there is described.

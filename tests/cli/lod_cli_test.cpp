@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -104,7 +105,11 @@ TEST(CliLod, CheckFailsWhereAReaderBuildsWhatTheMapDoesNotGive) {
        "is the size every known reader reads alike\n"},
       {{"--check", "--size", "64", "--method", "alpha"}, 0, kExact, "  Verdict: fine\n"},
       {{"--check", "--size", "128", "--method", "alpha"}, 0, kExact, "  Verdict: fine\n"},
-      {{"--check", "--size", "original"}, 0, nullptr, "  Verdict: fine\n"},
+      // The map's own colours: every reader reads it as it reads the map.
+      {{"--check", "--size", "original"},
+       0,
+       nullptr,
+       "  Verdict: as the map itself reads, its vertices are read up to "},
       {{"--check", "--size", "64", "--method", "mesh", "--keep-lod"},
        0,
        kExact,
@@ -134,7 +139,8 @@ TEST(CliLod, CheckFailsWhereAReaderBuildsWhatTheMapDoesNotGive) {
     if (c.physics != nullptr) {
       EXPECT_EQ(Lines(r.out, "  Physics"), c.physics);
     }
-    EXPECT_EQ(Lines(r.out, "  Verdict: "), c.verdict);
+    // A verdict without its end is the beginning of the line.
+    EXPECT_EQ(Lines(r.out, "  Verdict: ").rfind(c.verdict, 0), 0u) << r.out;
     // 64 and 128 are within 128 x 128: the box keeps them exact, and the
     // batch ends saying so.
     EXPECT_EQ(CountLines(r.out, "  Upload: exact with \"Use lossless compression\" ticked; "), 1)
@@ -176,7 +182,8 @@ TEST(CliLod, CheckFailsWhereAReaderBuildsWhatTheMapDoesNotGive) {
   };
   const Big bigs[] = {
       {"noise", testing::NoisePicture(512, 512, 3), 1, kUploadReader.fault.data()},
-      {"smooth", testing::SmoothMap(256, 256), 0, "fine"},
+      // The map's own colours: the readers of a blended copy read it so too.
+      {"smooth", testing::SmoothMap(256, 256), 0, "as the map itself reads, "},
   };
   for (const Big& b : bigs) {
     SCOPED_TRACE(b.name);
@@ -190,10 +197,13 @@ TEST(CliLod, CheckFailsWhereAReaderBuildsWhatTheMapDoesNotGive) {
                          "up to "),
               1)
         << lossy.out;
-    EXPECT_EQ(Lines(lossy.out, "  Verdict: "), std::string("  Verdict: ") + b.verdict + "\n");
-    EXPECT_EQ(lossy.err, b.status == 0 ? ""
-                                       : "zorel-cli: " + big + ": " + std::string(b.verdict) +
-                                             ": " + std::string(kUploadReader.remedy) + "\n");
+    const std::string verdict = Lines(lossy.out, "  Verdict: ");
+    EXPECT_EQ(verdict.rfind(std::string("  Verdict: ") + b.verdict, 0), 0u) << verdict;
+    const std::string words = verdict.substr(std::min(verdict.size(), std::size_t{11}));
+    EXPECT_EQ(lossy.err, b.status == 0
+                             ? ""
+                             : "zorel-cli: " + big + ": " + words.substr(0, words.size() - 1) +
+                                   ": " + std::string(kUploadReader.remedy) + "\n");
   }
 }
 

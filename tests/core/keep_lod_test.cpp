@@ -250,7 +250,7 @@ TEST(CompareLods, ReportLines) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0],
             "LOD 1: 136 of 196 points differ (sphere 32, torus 34, plane 36, cylinder 34), "
-            "largest difference 255; 130 read stamp pixels");
+            "largest difference 255 levels (100 %); 130 read stamp pixels");
   EXPECT_EQ(lines[1], "LOD 2: 0 of 324 points differ");
 }
 
@@ -264,7 +264,7 @@ TEST(ComparePhysics, TheMapsOwnDifferencesAreNotTheProducts) {
   EXPECT_EQ(same.productOff, 0);
   EXPECT_EQ(PhysicsReportLine(same),
             "Physics (OpenSim): 1023 of 1089 points differ from the map's vertices, largest "
-            "difference 5, as the map itself reads");
+            "difference 5 levels (2 %), as the map itself reads");
 
   Raster changed = map;
   changed.SetPixel(2, 2, MakeColor(0, 0, 200));
@@ -273,7 +273,7 @@ TEST(ComparePhysics, TheMapsOwnDifferencesAreNotTheProducts) {
   EXPECT_EQ(one.largest, 200 - 7);
   EXPECT_EQ(PhysicsReportLine(one),
             "Physics (OpenSim): 1023 of 1089 points differ from the map's vertices, largest "
-            "difference 193");
+            "difference 193 levels (76 %)");
   EXPECT_EQ(PhysicsReportLine(PhysicsPointsOff{1089, 0, 0, 0}),
             "Physics (OpenSim): 0 of 1089 points differ from the map's vertices");
   EXPECT_THROW(ComparePhysics(SmoothMap(128, 32), SmoothMap(64, 64)), std::exception);

@@ -202,7 +202,7 @@ TEST(LegacyPhysicsFinding, AMapReadAsItselfIsNotTheProductsDoing) {
 
   EXPECT_EQ(PhysicsReportLine(PhysicsPointsOff{1089, 65, 255, 65}, kLegacyPhysicsReader.name),
             "Physics (OpenSim, legacy mesher): 65 of 1089 points differ from the map's "
-            "vertices, largest difference 255");
+            "vertices, largest difference 255 levels (100 %)");
   EXPECT_THROW(LegacyPhysicsFinding(SmoothMap(128, 32), map), std::exception);
 }
 

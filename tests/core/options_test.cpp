@@ -118,5 +118,32 @@ TEST(Options, TheRemedyIsItsRowsSwitch) {
   }
 }
 
+// "Mesh transparent" without keeping the shape is said at the choice, in
+// words every front end takes from here, naming the option that mends it.
+TEST(CautionedRow, OnlyMeshTransparentWithoutKeep) {
+  struct Case {
+    std::int32_t size, method;
+    bool keep;
+    bool cautioned;
+  } cases[] = {
+      {1, 1, false, true},  {2, 1, false, true},  {1, 1, true, false},
+      {1, 0, false, false}, {0, 1, false, false}, {0, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " " + std::to_string(c.method) + (c.keep ? " keep" : ""));
+    const OptionRow* row = CautionedRow(Options::Make(c.size, c.method, c.keep));
+    ASSERT_EQ(row != nullptr, c.cautioned);
+    if (row == nullptr) continue;
+    EXPECT_EQ(row->name, "method");
+    const std::string shown = CautionText(*row, NamedAs::kCaption);
+    EXPECT_EQ(shown.rfind("\"Mesh transparent\" without \"Keep the shape for every reader\": ", 0),
+              0u)
+        << shown;
+    EXPECT_EQ(CautionText(*row, NamedAs::kCommandLine).rfind("mesh without --keep-shape: ", 0), 0u);
+    EXPECT_NE(shown.find("far away"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("OpenSim"), std::string::npos) << shown;
+  }
+}
+
 }  // namespace
 }  // namespace zorel

@@ -40,11 +40,11 @@ TEST(ResultJson, HoldsTheVerdictAndEveryReader) {
   Result result;
   result.product = "m_Protected.tga";
   result.notices = {"n"};
-  result.readers.push_back({&kUploadReader, "u", true, {{"largest", 9}, {"moved", 2}}});
+  result.readers.push_back({&kUploadReader, "u", true, {{"largest", 9}, {"moved", 2}}, false});
   result.verdict = VerdictOf(result.readers, {}, "Mend it");
   EXPECT_EQ(ResultJson(result, "m.tga"),
             "{\"input\":\"m.tga\",\"product\":\"m_Protected.tga\",\"verdict\":{\"kind\":"
-            "\"upload-moves\",\"words\":\"" +
+            "\"upload-moves\",\"severity\":\"warning\",\"words\":\"" +
                 std::string(kUploadReader.fault) +
                 "\",\"remedy\":" + JsonString(kUploadReader.remedy) +
                 "},\"readers\":[{\"id\":\"upload\",\"name\":\"Upload\",\"line\":\"u\","
@@ -70,12 +70,12 @@ TEST(ResultJson, HoldsTheVerdictAndEveryReader) {
 }
 
 TEST(VerdictOf, KindsWordsAndRemedy) {
-  ReaderFinding lod1{&kLodReaders[0], "l1", true, {}};
-  ReaderFinding lod2{&kLodReaders[1], "l2", true, {}};
-  ReaderFinding physics{&kPhysicsReader, "p", true, {}};
-  ReaderFinding upload{&kUploadReader, "u", true, {}};
-  ReaderFinding quiet{&kPhysicsReader, "q", false, {}};
-  ReaderFinding blended{&kPrimMesherReader, "b", true, {}};
+  ReaderFinding lod1{&kLodReaders[0], "l1", true, {}, false};
+  ReaderFinding lod2{&kLodReaders[1], "l2", true, {}, false};
+  ReaderFinding physics{&kPhysicsReader, "p", true, {}, false};
+  ReaderFinding upload{&kUploadReader, "u", true, {}, false};
+  ReaderFinding quiet{&kPhysicsReader, "q", false, {}, false};
+  ReaderFinding blended{&kPrimMesherReader, "b", true, {}, false};
   struct Case {
     const char* name;
     std::vector<ReaderFinding> findings;

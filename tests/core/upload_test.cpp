@@ -147,11 +147,11 @@ TEST(UploadReportLine, TheWordsForEachSide) {
   const UploadMoves moves{14, 211, 1089};
   EXPECT_EQ(UploadReportLine(moves, true),
             "Upload: exact with \"Use lossless compression\" ticked; without it, lossy: vertices "
-            "move up to 14 levels, 211 of 1089 by more than 4 (estimated: official viewers code it "
-            "otherwise)");
+            "move up to 14 levels (5 %), 211 of 1089 by more than 4 (estimated: official viewers "
+            "code it otherwise)");
   EXPECT_EQ(UploadReportLine(moves, false),
-            "Upload, lossy (OpenJPEG at the viewer's 8:1): vertices move up to 14 levels, 211 of "
-            "1089 by more than 4 (estimated: official viewers code it otherwise)");
+            "Upload, lossy (OpenJPEG at the viewer's 8:1): vertices move up to 14 levels (5 %), "
+            "211 of 1089 by more than 4 (estimated: official viewers code it otherwise)");
 }
 
 // A check that wants only verdicts leaves out the lossy upload where the box

@@ -346,10 +346,10 @@ void BatchOutcomeTest::DamagedMapIsConvertedAndSaid_data() {
   QTest::addColumn<QString>("panel");
   QTest::newRow("with a file not converted")
       << QStringList({"a.tga", "cut.tga", "nosuch.png"}) << "1 of 3 files were not converted:"
-      << "1 file not converted\n1 from a damaged file";
+      << "1 file not converted\n1 from a damaged file\n1 not fine for every reader";
   QTest::newRow("alone") << QStringList({"cut.tga", "a.tga"})
                          << "1 of 2 files were converted from a damaged file, not cleanly:"
-                         << "1 from a damaged file";
+                         << "1 from a damaged file\n1 not fine for every reader";
 }
 
 // Converted, as designed, but not cleanly: its report says so in the
@@ -366,6 +366,12 @@ void BatchOutcomeTest::DamagedMapIsConvertedAndSaid() {
   QCOMPARE(dialogs.reports[0].front(), summary);
   QCOMPARE(dialogs.reportDamaged[0], QStringList({Map("cut.tga") + kCutDamage}));
   QVERIFY(QFile::exists(Map("cut_Protected.tga")));
+  // Its verdict is not "fine": it names the invented shape first.
+  QCOMPARE(dialogs.reportReaders[0].size(), 1);
+  QVERIFY2(
+      dialogs.reportReaders[0][0].startsWith(Map("cut.tga") + " -> " + Map("cut_Protected.tga") +
+                                             ": the shape below row 40 is invented"),
+      qPrintable(dialogs.reportReaders[0][0]));
   QVERIFY2(test::PanelText(mainFrm).endsWith("\n" + panel), qPrintable(test::PanelText(mainFrm)));
 }
 

@@ -79,7 +79,9 @@ settings ""
 head -c $((18 + 40 * 64 * 3)) "$source_dir/examples/sphere_64x64.tga" >"$work/cut.tga"
 run "$work/cut.tga"
 check "$status" 1 "damaged map: exit status"
-check "$err" "zorel: $work/cut.tga: the picture ends early (rows 40 of 64 decoded); its shape below is invented" \
+# Its verdict is not fine either: it names the invented shape first.
+check "$err" "zorel: $work/cut.tga: the picture ends early (rows 40 of 64 decoded); its shape below is invented
+zorel: warning: $work/cut.tga -> $work/cut_Protected.tga: the shape below row 40 is invented" \
   "damaged map: standard error"
 check "$(ls "$work" | grep -c '^cut_Protected')" 1 "damaged map: converted all the same"
 

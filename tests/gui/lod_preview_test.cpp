@@ -27,6 +27,7 @@
 #include "settings/settings_plan.h"
 #include "ui/lod_preview.h"
 #include "ui/lod_view.h"
+#include "ui/severity_colour.h"
 
 using namespace zorel;
 using zorel::test::FakeDialogs;
@@ -103,7 +104,7 @@ void LodPreviewTest::ReportsEveryReader() {
   ui::TLodPreview preview;
   const ui::PreviewPictures designedPictures = Pictures(false);
   preview.SetPictures("dome.tga", designedPictures);
-  const QString designed = Child<QLabel>(&preview, "ReportLabel")->text();
+  const QString designed = preview.ReportText();
   QString lines;
   for (const std::string& line : designedPictures.readerLines) {
     lines += QString::fromStdString(line) + "\n";
@@ -123,7 +124,7 @@ void LodPreviewTest::ReportsEveryReader() {
   QCOMPARE(preview.windowTitle(), QString("3-D Preview - dome.tga"));
 
   preview.SetPictures("dome.tga", Pictures(true));
-  const QString kept = Child<QLabel>(&preview, "ReportLabel")->text();
+  const QString kept = preview.ReportText();
   QVERIFY(!kept.contains("read stamp pixels"));
   QVERIFY2(kept.endsWith("\nVerdict: fine"), qPrintable(kept));
   QVERIFY(!remedy->isVisibleTo(&preview));
@@ -273,7 +274,7 @@ void LodPreviewTest::TellsOfAnInputThatIsAProduct() {
 
   ui::TLodPreview preview;
   preview.SetPictures("again.tga", ui::MakePreview(product.fileName().toStdString(), conversion));
-  const QString text = Child<QLabel>(&preview, "ReportLabel")->text();
+  const QString text = preview.ReportText();
   QVERIFY2(text.startsWith(QString("again.tga ") + kOwnProductNotice + "\nLOD 1: "),
            qPrintable(text));
   QVERIFY(QFile::remove(product.fileName()));
@@ -286,10 +287,16 @@ void LodPreviewTest::TellsOfADamagedMap() {
   QVERIFY(!cut.isEmpty());
   ui::TLodPreview preview;
   preview.SetPictures("cut.tga", ui::MakePreview(cut.toStdString(), test::PrefsPlan().conversion));
-  const QString text = Child<QLabel>(&preview, "ReportLabel")->text();
+  const QString text = preview.ReportText();
   QVERIFY2(text.startsWith("cut.tga: the picture ends early (rows 100 of 128 decoded); its shape "
                            "below is invented\nLOD 1: "),
            qPrintable(text));
+  // The verdict names it first, in the colour of a broken product.
+  const QLabel* verdict = Child<QLabel>(&preview, "VerdictLabel");
+  QVERIFY2(verdict->text().startsWith("Verdict: the shape below row 100 is invented"),
+           qPrintable(verdict->text()));
+  QCOMPARE(verdict->palette().color(QPalette::WindowText),
+           ui::SeverityColour(Severity::kBroken, verdict->palette()));
   QVERIFY(QFile::remove(cut));
 }
 
@@ -306,7 +313,7 @@ void LodPreviewTest::MainWindowCommand() {
   QString report;
   dialogs.onModal = [&](QDialog* d) {
     title = d->windowTitle();
-    report = Child<QLabel>(d, "ReportLabel")->text();
+    report = qobject_cast<ui::TLodPreview*>(d)->ReportText();
     return int(QDialog::Accepted);
   };
   dialogs.openFileAnswers.push_back(map_);
@@ -378,9 +385,9 @@ void LodPreviewTest::RemedyRemakesTheProductKeepingTheShape() {
   QString shown, after;
   bool remedyAfter = true;
   dialogs.onModal = [&](QDialog* d) {
-    shown = Child<QLabel>(d, "ReportLabel")->text();
+    shown = qobject_cast<ui::TLodPreview*>(d)->ReportText();
     Child<QPushButton>(d, "RemedyBtn")->click();
-    after = Child<QLabel>(d, "ReportLabel")->text();
+    after = qobject_cast<ui::TLodPreview*>(d)->ReportText();
     remedyAfter = Child<QPushButton>(d, "RemedyBtn")->isVisible();
     return int(QDialog::Accepted);
   };
@@ -465,7 +472,7 @@ void LodPreviewTest::ShowsAnyPictureAsItIs() {
   int sourceLod4Rows = 0;
   dialogs.onModal = [&](QDialog* d) {
     title = d->windowTitle();
-    report = Child<QLabel>(d, "ReportLabel")->text();
+    report = qobject_cast<ui::TLodPreview*>(d)->ReportText();
     remedy = Child<QPushButton>(d, "RemedyBtn")->isVisible();
     // Beside the reader's surface, the one its reads are held against.
     Child<QComboBox>(d, "LodBox")->setCurrentIndex(0);

@@ -351,19 +351,23 @@ void ReaderVerdictTest::UploadMovesOrKept_data() {
   QTest::addColumn<QStringList>("drifts");  // else the report's one entry, if any
   QTest::newRow("original size, over 128, noise")
       << 0 << 0 << false << "noisy.tga" << true << QStringList();
+  // At its own size a map is read as the map itself reads: a warning, with
+  // no button; one entry is the beginning of the report's.
+  const QStringList asTheMap = {": as the map itself reads, its vertices are read up to "};
   QTest::newRow("original size, over 128, smooth")
-      << 0 << 0 << false << "big.tga" << false << QStringList();
-  QTest::newRow("original size, 128") << 0 << 0 << false << "b.tga" << false << QStringList();
+      << 0 << 0 << false << "big.tga" << false << asTheMap;
+  QTest::newRow("original size, 128") << 0 << 0 << false << "b.tga" << false << asTheMap;
   QTest::newRow("64, mesh, kept") << 1 << 1 << true << "b.tga" << false << QStringList();
   // Figures from an independent restatement of PrimMesher's blend.
   QTest::newRow("128, mesh, kept")
       << 2 << 1 << true << "a.tga" << false
-      << QStringList({": where it is read from a blended smaller copy (viewers before 7.1.10, "
-                      "LibreMetaverse) its shape moves; 64 is the size every known reader reads "
-                      "alike",
-                      "    PrimMesher (LibreMetaverse): vertices move up to 247 levels, 1073 of "
-                      "1089 by more than 4 (an estimate; it reads a blended smaller copy); 64 is "
-                      "the size every known reader reads alike"});
+      << QStringList(
+             {": where it is read from a blended smaller copy (viewers before 7.1.10, "
+              "LibreMetaverse) its shape moves; 64 is the size every known reader reads "
+              "alike",
+              "    PrimMesher (LibreMetaverse): vertices move up to 247 levels (97 %), 1073 "
+              "of 1089 by more than 4 (an estimate; it reads a blended smaller copy); 64 "
+              "is the size every known reader reads alike"});
 }
 
 void ReaderVerdictTest::UploadMovesOrKept() {
@@ -394,9 +398,17 @@ void ReaderVerdictTest::UploadMovesOrKept() {
   QCOMPARE(dialogs.reportRemedies[0], QString());
   const QString product = Map(map) + " -> " + Map(QFileInfo(map).baseName() + "_Protected.tga");
   if (!moves) {
-    // A 128 product: the box keeps the upload exact.
-    QCOMPARE(dialogs.reportUploads[0], QString::fromUtf8(kLosslessUploadAdvice));
+    // Within 128 x 128 the box keeps the upload exact; big.tga is 256 x 256.
+    QCOMPARE(dialogs.reportUploads[0], map == QLatin1String("big.tga")
+                                           ? QString()
+                                           : QString::fromUtf8(kLosslessUploadAdvice));
     drifts[0].prepend(product);
+    QCOMPARE(dialogs.reportReaders[0].size(), 1);
+    if (drifts.size() == 1) {
+      QVERIFY2(dialogs.reportReaders[0][0].startsWith(drifts[0]),
+               qPrintable(dialogs.reportReaders[0][0]));
+      return;
+    }
     QCOMPARE(dialogs.reportReaders[0], QStringList({drifts.join(u'\n')}));
     return;
   }
@@ -404,13 +416,25 @@ void ReaderVerdictTest::UploadMovesOrKept() {
   QCOMPARE(dialogs.reportUploads[0], QString());
   QCOMPARE(dialogs.reportReaders[0].size(), 1);
   const QStringList entry = dialogs.reportReaders[0][0].split(u'\n');
-  QCOMPARE(entry.size(), 3);
-  QCOMPARE(entry[0], product + ": " +
-                         QString::fromUtf8(kUploadReader.fault.data(),
-                                           static_cast<qsizetype>(kUploadReader.fault.size())));
-  QVERIFY2(entry[1].startsWith("    Upload, lossy (OpenJPEG at the viewer's 8:1): vertices move "),
-           qPrintable(entry[1]));
-  QCOMPARE(entry[2],
+  // The upload's fault first; noise at its own size is also read as the map
+  // itself reads: those readers' lines stand with the upload's, in the
+  // report's order, and the upload's remedy last.
+  QVERIFY(entry.size() >= 3);
+  QVERIFY2(
+      entry[0].startsWith(product + ": " +
+                          QString::fromUtf8(kUploadReader.fault.data(),
+                                            static_cast<qsizetype>(kUploadReader.fault.size()))),
+      qPrintable(entry[0]));
+  int uploadLines = 0;
+  for (qsizetype n = 1; n + 1 < entry.size(); ++n) {
+    if (entry[n].startsWith("    Upload, lossy (OpenJPEG at the viewer's 8:1): vertices move ")) {
+      ++uploadLines;
+      continue;
+    }
+    QVERIFY2(entry[n].endsWith(", as the map itself reads"), qPrintable(entry[n]));
+  }
+  QCOMPARE(uploadLines, 1);
+  QCOMPARE(entry.back(),
            "    " + QString::fromUtf8(kUploadReader.remedy.data(),
                                       static_cast<qsizetype>(kUploadReader.remedy.size())));
 }

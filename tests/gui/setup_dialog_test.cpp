@@ -133,6 +133,7 @@ class SetupDialogTest : public QObject {
   void FolderPickerCanMakeANewFolder();
   void StampInUseAndItsErrors();
   void SizeAndMethodInterplay();
+  void MethodCautionAtTheChoice();
   void PreviewMarks();
   void DrawVertexMarks_data();
   void DrawVertexMarks();
@@ -623,6 +624,55 @@ void SetupDialogTest::SizeAndMethodInterplay() {
   QCOMPARE(test::StoredOption("method"), 0);
   QCOMPARE(mask.Width(), 64);
   QVERIFY(!mask.colour);
+}
+
+// Choosing "Mesh transparent" without keeping the shape says, at once and
+// just under the keep option, what the far view and OpenSim will do.
+void SetupDialogTest::MethodCautionAtTheChoice() {
+  struct Step {
+    const char* name;
+    std::function<void(QDialog*)> act;
+    bool cautioned;
+  };
+  const std::vector<Step> steps = {
+      {"the defaults", [](QDialog*) {}, false},
+      {"Mesh transparent", [](QDialog* d) { Choose(d, "ComboBox2", 1); }, true},
+      {"keep the shape", [](QDialog* d) { Click(d, "CheckBox3"); }, false},
+      {"keep it no more", [](QDialog* d) { Click(d, "CheckBox3"); }, true},
+      {"128", [](QDialog* d) { Choose(d, "ComboBox1", 2); }, true},
+      {"Alpha blend", [](QDialog* d) { Choose(d, "ComboBox2", 0); }, false},
+      {"Mesh transparent again, then the original size",
+       [](QDialog* d) {
+         Choose(d, "ComboBox2", 1);
+         Choose(d, "ComboBox1", 0);
+       },
+       false},
+  };
+  FakeDialogs dialogs;
+  ui::TSetupDlg dialog;
+  Apply({});
+  ProtectionMask mask = MaskOf(test::Prefs());
+  dialogs.onModal = [&](QDialog* d) {
+    d->show();
+    const auto* keep = Child<QCheckBox>(d, "CheckBox3");
+    const auto* notes = Child<QLabel>(d, "Notes");
+    for (const Step& step : steps) {
+      step.act(d);
+      [&] {
+        const QString text = notes->isVisible() ? notes->text() : QString();
+        QVERIFY2(text.contains("\"Mesh transparent\" without \"Keep the shape for every "
+                               "reader\": ") == step.cautioned,
+                 qPrintable(QString(step.name) + ": " + text));
+        if (!step.cautioned) return;
+        QVERIFY2(text.contains("far away") && text.contains("OpenSim"), qPrintable(text));
+        // Beside the option that mends it: just below its check box.
+        const int gap = notes->geometry().top() - keep->geometry().bottom();
+        QVERIFY2(gap >= 0 && gap < keep->height(), qPrintable(QString::number(gap)));
+      }();
+    }
+    return int(QDialog::Rejected);
+  };
+  QVERIFY(!RunDialog(dialog, mask));
 }
 
 void SetupDialogTest::PreviewMarks() {

@@ -99,6 +99,8 @@ val InRangeTable() {
     entry.set("given", JsOf(options));
     entry.set("options", JsOf(inRange));
     entry.set("choosable", choosable);
+    const OptionRow* cautioned = CautionedRow(inRange);
+    entry.set("caution", cautioned ? CautionText(*cautioned, NamedAs::kCaption) : std::string());
     entries.call<void>("push", entry);
     std::size_t k = 0;
     while (k < table.size() && ++at[k] == table[k].choices.size()) at[k++] = 0;

@@ -30,9 +30,10 @@ emscripten::val Choices();
 // engine; or {error} for a word it does not know.
 emscripten::val Normalize(const emscripten::val& js);
 
-// [{given, options, choosable}]: every combination of the options' choices
-// with what the engine brings it to, and whether each option has a choice to
-// make then (its control is disabled when not), so that the page can bring
+// [{given, options, choosable, caution}]: every combination of the options'
+// choices with what the engine brings it to, whether each option has a
+// choice to make then (its control is disabled when not), and what a choice
+// made then does to some reader ("" for nothing), so that the page can bring
 // its choices into range as they change without waiting for its worker.
 emscripten::val InRangeTable();
 

@@ -40,8 +40,9 @@
 // ---- a product as zorel-cli --json writes it (the engine's serializer)
 
 /**
- * @typedef {{kind: 'fine' | 'drifts' | 'upload-moves' | 'shape-lost' | 'not-checked', words: string,
- *   remedy: string}} VerdictDocument
+ * @typedef {{kind: 'fine' | 'as-the-map' | 'not-sculpt-size' | 'drifts' | 'upload-moves' |
+ *   'invented' | 'shape-lost' | 'not-checked', severity: 'fine' | 'warning' | 'broken',
+ *   words: string, remedy: string}} VerdictDocument
  */
 /**
  * What one reader makes of the product: its line of the report ('' when it has
@@ -69,9 +70,10 @@
 /** @typedef {{}} HelloRequest */
 /**
  * Every combination of the options' choices, what the engine brings it to,
- * and whether each option has a choice to make then.
+ * whether each option has a choice to make then, and what a choice made then
+ * does to some reader ('' for nothing).
  * @typedef {{given: OptionValues, options: OptionValues,
- *   choosable: {[option: string]: boolean}}} InRangeEntry
+ *   choosable: {[option: string]: boolean}, caution: string}} InRangeEntry
  */
 /**
  * @typedef {{version: string, choices: OptionChoices[], defaults: OptionValues,

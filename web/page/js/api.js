@@ -11,6 +11,7 @@
 //                                         [{word, caption}], isSwitch, label, toolTip}]
 //   zorel.normalize(options)           -> the options as the engine takes them
 //   zorel.choosable(options)           -> {name: whether it has a choice to make}
+//   zorel.caution(options)             -> what a choice there does to some reader, or ''
 //   zorel.convert(name, bytes, options) -> Promise of the product as zorel-cli
 //                                         --json writes it ({input, product,
 //                                         verdict, readers, notices, damage})
@@ -242,6 +243,17 @@ const zorel = {
    */
   choosable(options) {
     return Object.assign({}, inRangeOf(options, 'choosable').choosable);
+  },
+
+  // What a choice in `options` (as normalize takes them) does to some reader
+  // while the option that mends it is off, in the engine's words; '' when
+  // nothing. A setup says it at the choice.
+  /**
+   * @param {ConvertOptions} [options]
+   * @returns {string}
+   */
+  caution(options) {
+    return inRangeOf(options, 'caution').caution;
   },
 
   // `bytes`: a File, Blob, ArrayBuffer or Uint8Array. `options`: each

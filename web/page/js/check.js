@@ -2,6 +2,7 @@
 // ours or another tool's, or any map): each gets a line with what every
 // reader makes of it, in the engine's words (zorel-cli --check-only's).
 import { zorel } from './api.js';
+import { severityOf } from './reader-check.js';
 
 /** @typedef {import('../../worker/protocol.js').CheckAnswer} CheckAnswer */
 
@@ -30,18 +31,18 @@ export class CheckList {
   said(answer) {
     const verdict = document.createElement('p');
     if ('reason' in answer) {
-      verdict.className = 'warning';
+      verdict.className = 'broken';
       verdict.textContent = 'Not checked: ' + answer.reason;
       return [verdict];
     }
     verdict.textContent = 'Verdict: ' + answer.verdict.words;
-    verdict.className = answer.verdict.kind === 'fine' ? 'fine' : 'warning';
+    verdict.className = severityOf(answer.verdict);
     const lines = document.createElement('pre');
     lines.textContent = answer.readers.map((reader) => reader.line).filter(Boolean).join('\n');
     const said = [verdict, lines];
     if (answer.damage) {
       const damage = document.createElement('p');
-      damage.className = 'warning';
+      damage.className = 'broken';
       damage.textContent = answer.damage;
       said.unshift(damage);
     }

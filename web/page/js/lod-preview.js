@@ -4,7 +4,7 @@
 // makes of the product and the verdict, in the engine's words.
 import { zorel } from './api.js';
 import { LodView } from './lod-view.js';
-import { readerLines, warns } from './reader-check.js';
+import { readerLines, severityOf } from './reader-check.js';
 
 /** @typedef {import('../../worker/protocol.js').ReaderDocument} ReaderDocument */
 /** @typedef {import('../../worker/protocol.js').VerdictDocument} VerdictDocument */
@@ -70,7 +70,7 @@ class LodPreview {
     this.title.textContent = '3-D Preview - ' + name;
     this.report.textContent = check ? readerLines(check.readers).join('\n') : '';
     this.verdictLabel.textContent = check ? 'Verdict: ' + check.verdict.words : '';
-    this.verdictLabel.classList.toggle('warning', Boolean(check && warns(check.verdict)));
+    this.verdictLabel.className = 'lod-verdict' + (check ? ' ' + severityOf(check.verdict) : '');
     if (!this.dialog.open) this.dialog.showModal();
     this.showMesh();
     this.views[0].canvas.focus();

@@ -99,6 +99,7 @@ const remedy = $('remedy');
 const remedyText = $('remedy-text');
 const remedyButton = $('remedy-button');
 const methodNote = $('method-note');
+const methodCaution = $('method-caution');
 const setupNotes = $('setup-notes');
 // What the remedy did to the batch, said until the batch is cleared.
 let remedySaid = '';
@@ -131,6 +132,8 @@ function fillControls() {
       switches[option.name] = box;
     }
   }
+  // Under the option that mends what it warns of.
+  $('choices').append(methodCaution);
 }
 
 // Each control shows what a conversion takes; one the engine gives no
@@ -146,6 +149,10 @@ function showChoices() {
     else control.value = String(value);
     control.disabled = !choosable[option.name];
   }
+  // What the choice does to the far view and OpenSim, the keep option just above.
+  const caution = zorel.caution(choices.wanted);
+  methodCaution.textContent = caution ? caution + '.' : '';
+  methodCaution.hidden = !caution;
   methodNote.hidden = !method.disabled;
   if (method.disabled) {
     const { size: sizeWord, method: used } = choices.values;

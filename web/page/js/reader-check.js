@@ -9,10 +9,10 @@
  */
 const readerLines = (readers) => readers.map((reader) => reader.line).filter((line) => line);
 
-// A verdict said as a warning: any but "fine" (some reader builds another
-// shape, the upload or a blended copy moves it, or the readers could not be
-// checked).
+// The class a verdict is coloured by, the engine's severity: 'fine',
+// 'warning' (it drifts after upload, reads as the map itself reads, or could
+// not be checked) or 'broken' (a shape lost or invented).
 /** @param {import('../../worker/protocol.js').VerdictDocument} verdict */
-const warns = (verdict) => verdict.kind !== 'fine';
+const severityOf = (verdict) => verdict.severity;
 
-export { readerLines, warns };
+export { readerLines, severityOf };

@@ -7,7 +7,7 @@ import { zorel } from './api.js';
 import { caption, quoted } from './captions.js';
 import { drawRest, forgetPictures, showPicture } from './line-pictures.js';
 import { Product, sameAsideDate } from './product.js';
-import { readerLines, warns } from './reader-check.js';
+import { readerLines, severityOf } from './reader-check.js';
 /** @typedef {import('../../worker/protocol.js').ReaderDocument} ReaderDocument */
 /** @typedef {import('../../worker/protocol.js').VerdictDocument} VerdictDocument */
 /** @typedef {import('./api.js').ConvertOptions} ConvertOptions */
@@ -474,7 +474,7 @@ class Results {
     button.setAttribute('aria-label', '3-D Preview of ' + input);
     const summary = details.firstElementChild;
     summary.textContent = 'Verdict: ' + verdict.words;
-    summary.className = warns(verdict) ? 'warning' : 'fine';
+    summary.className = severityOf(verdict);
     const said = readerLines(readers);
     if (said.length) {
       const lines = document.createElement('pre');

@@ -400,13 +400,27 @@ function shown(page, selector) {
   return page.$eval(selector, (e) => e.getClientRects().length > 0);
 }
 
-// Each product's verdict and readers' lines, and whether its line is marked.
+// Each product's verdict and readers' lines, the severity its line is
+// marked with and the colour that gives it.
 function verdicts(page) {
   return page.$$eval('#results .lod-check', (boxes) => boxes.map((box) => ({
     verdict: box.querySelector('summary').textContent,
-    warning: box.querySelector('summary').classList.contains('warning'),
+    severity: box.querySelector('summary').className,
+    colour: getComputedStyle(box.querySelector('summary')).color,
     lines: box.querySelector('pre').textContent.split('\n'),
   })));
+}
+
+// The page's own colour of that name ('ok', 'warn', 'bad').
+function colourOf(page, name) {
+  return page.evaluate((n) => {
+    const probe = document.createElement('div');
+    probe.style.color = `var(--${n})`;
+    document.body.append(probe);
+    const value = getComputedStyle(probe).color;
+    probe.remove();
+    return value;
+  }, name);
 }
 
 test('a bad verdict offers to convert the batch again keeping the shape; then every reader is fine',
@@ -418,6 +432,12 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
     assert.equal(await page.$eval('#option-keepLod', (c) => c.checked), false);
     assert.equal(await page.$eval('#option-keepLod', (c) => c.parentElement.textContent.trim()),
       'Keep the shape for every reader');
+    // The choice says at once what it does, under the option that mends it.
+    const caution = await page.$eval('#method-caution', (p) => ({ text: p.textContent, shown: !p.hidden,
+      afterKeep: p.previousElementSibling.contains(document.getElementById('option-keepLod')) }));
+    assert.deepEqual([caution.shown, caution.afterKeep], [true, true]);
+    assert.match(caution.text,
+      /^"Mesh transparent" without "Keep the shape for every reader": .*far away.*OpenSim.*\.$/);
     // Two maps and a file that is no picture, given once.
     const given = [maps[0], maps[1], maps[3]];
     await (await page.$('#maps')).uploadFile(...given);
@@ -428,19 +448,20 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
     for (const check of bad) {
       // The engine's verdict and lines, as zorel-cli --check says them.
       assert.equal(check.verdict, 'Verdict: from far away it breaks up; in OpenSim it collides as a blob');
-      assert.equal(check.warning, true);
+      assert.equal(check.severity, 'broken');
+      assert.equal(check.colour, await colourOf(page, 'bad'));
       assert.equal(check.lines.length, 8);
       // A batch's check leaves out the lossy upload within 128 x 128: it decides no verdict.
       assert.match(check.lines[6], /^Upload: exact with "Use lossless compression" ticked; without it, lossy \(/);
       assert.match(check.lines[0],
-        /^LOD 1: [1-9]\d* of \d+ points differ \(sphere \d+, .*\), largest difference \d+; [1-9]\d* read stamp pixels$/);
+        /^LOD 1: [1-9]\d* of \d+ points differ \(sphere \d+, .*\), largest difference \d+ levels \(\d+ %\); [1-9]\d* read stamp pixels$/);
       assert.match(check.lines[4],
-        /^Physics \(OpenSim\): [1-9]\d* of 1089 points differ from the map's vertices, largest difference \d+$/);
+        /^Physics \(OpenSim\): [1-9]\d* of 1089 points differ from the map's vertices, largest difference \d+ levels \(\d+ %\)$/);
       assert.match(check.lines[5],
-        /^Physics \(OpenSim, legacy mesher\): [1-9]\d* of 1089 points differ from the map's vertices, largest difference \d+$/);
+        /^Physics \(OpenSim, legacy mesher\): [1-9]\d* of 1089 points differ from the map's vertices, largest difference \d+ levels \(\d+ %\)$/);
       // At 64 PrimMesher reads the physics mesher's pixels, unblended.
       assert.match(check.lines[7],
-        /^PrimMesher \(LibreMetaverse\): vertices move up to \d+ levels, [1-9]\d* of 1089 by more than 4$/);
+        /^PrimMesher \(LibreMetaverse\): vertices move up to \d+ levels \(\d+ %\), [1-9]\d* of 1089 by more than 4$/);
     }
     assert.equal(await shown(page, '#remedy-button'), true);
     const offer = await page.$eval('#remedy', (r) => ({
@@ -457,6 +478,7 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
     await page.waitForFunction(() =>
       document.getElementById('remedy-button').getClientRects().length === 0);
     assert.equal(await page.$eval('#option-keepLod', (c) => c.checked), true);
+    assert.equal(await page.$eval('#method-caution', (p) => p.hidden), true);
     assert.equal(await page.$eval('#remedy p', (p) => p.textContent),
       '"Keep the shape for every reader" is now on in the setup: the 3 files of this batch are ' +
       'converted again with it.');
@@ -465,8 +487,9 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
     assert.match(await page.$eval('#results li:nth-child(3)', (li) => li.textContent),
       /^bad\.png: not converted: /);
     const mended = await verdicts(page);
-    assert.deepEqual(mended.map((m) => [m.verdict, m.warning]),
-      [['Verdict: fine', false], ['Verdict: fine', false]]);
+    assert.deepEqual(mended.map((m) => [m.verdict, m.severity]),
+      [['Verdict: fine', 'fine'], ['Verdict: fine', 'fine']]);
+    assert.equal(mended[0].colour, await colourOf(page, 'ok'));
     for (const check of mended) {
       assert.equal(check.lines.length, 8);
       for (const line of check.lines.slice(0, 4)) assert.doesNotMatch(line, /stamp/);
@@ -474,7 +497,7 @@ test('a bad verdict offers to convert the batch again keeping the shape; then ev
       assert.equal(check.lines[5],
         'Physics (OpenSim, legacy mesher): 0 of 1089 points differ from the map\'s vertices');
       assert.equal(check.lines[7],
-        'PrimMesher (LibreMetaverse): vertices move up to 0 levels, 0 of 1089 by more than 4');
+        'PrimMesher (LibreMetaverse): vertices move up to 0 levels (0 %), 0 of 1089 by more than 4');
     }
     assert.equal(await shown(page, '#remedy'), true);
     assert.equal(await shown(page, '#remedy-button'), false);
@@ -580,8 +603,13 @@ test('a product a lossy upload moves says what mends it; the 3-D preview draws e
     assert.deepEqual(notes, [null, 'Convert at 64 or 128 and upload with "Use lossless compression" ' +
       'ticked, or at 128 with Alpha blend.']);
     const checks = await verdicts(page);
-    assert.deepEqual([checks[1].verdict, checks[1].warning],
-      ['Verdict: uploaded, it is coded lossy and its vertices move by more than 4 levels', true]);
+    // Noise at its own size is also read as the map itself reads, said after the upload.
+    assert.ok(checks[1].verdict.startsWith(
+      'Verdict: uploaded, it is coded lossy and its vertices move by more than 4 levels'), checks[1].verdict);
+    assert.equal(checks[1].severity, 'warning');
+    // A lossy upload's drift is a warning, never in the colour of "fine".
+    assert.equal(checks[1].colour, await colourOf(page, 'warn'));
+    assert.notEqual(checks[1].colour, await colourOf(page, 'ok'));
     assert.match(checks[1].lines[6], /^Upload, lossy \(OpenJPEG at the viewer's 8:1\): vertices move up to/);
     assert.match(checks[0].lines[6], /^Upload: exact with "Use lossless compression" ticked; without it/);
     // The 64 product is within 128 x 128: the status says to tick the box.
@@ -599,7 +627,7 @@ test('a product a lossy upload moves says what mends it; the 3-D preview draws e
     assert.equal(await page.evaluate(() => document.activeElement.id), 'lod-product');
     assert.deepEqual(await page.$eval('#lod-report', (r) => r.textContent.split('\n')), check.lines);
     assert.equal(await page.$eval('#lod-verdict', (r) => r.textContent), check.verdict);
-    assert.equal(await page.$eval('#lod-verdict', (r) => r.classList.contains('warning')), true);
+    assert.equal(await page.$eval('#lod-verdict', (r, s) => r.classList.contains(s), check.severity), true);
     const before = [await surfacePixels(page, 'lod-product'), await surfacePixels(page, 'lod-source')];
     for (const pane of before) assert.ok(pane.count > 2000, `only ${pane.count} pixels of surface`);
     await page.keyboard.press('ArrowRight');
@@ -700,8 +728,8 @@ test('"Check..." says what zorel-cli --check-only says of each picture as it is,
     const document = JSON.parse(run.stdout);
     const expected = document.products.map((p) => ({ verdict: 'Verdict: ' + p.verdict.words,
       lines: p.readers.map((r) => r.line).filter(Boolean).join('\n'),
-      warning: p.verdict.kind !== 'fine' }));
-    expected.push({ verdict: 'Not checked: ' + document.notConverted[0].reason, lines: null, warning: true });
+      severity: p.verdict.severity }));
+    expected.push({ verdict: 'Not checked: ' + document.notConverted[0].reason, lines: null, severity: 'broken' });
     // The torus map is 128 x 128: PrimMesher reads it from a blended copy.
     assert.deepEqual(document.products.map((p) => p.verdict.kind), ['shape-lost', 'fine', 'drifts']);
 
@@ -715,10 +743,10 @@ test('"Check..." says what zorel-cli --check-only says of each picture as it is,
       const verdict = li.querySelector('p');
       const lines = li.querySelector('pre');
       return { name: li.querySelector('strong').textContent, verdict: verdict.textContent,
-        lines: lines ? lines.textContent : null, warning: verdict.className === 'warning' };
+        lines: lines ? lines.textContent : null, severity: verdict.className };
     }));
     assert.deepEqual(shown.map((line) => line.name), given.map((file) => file.split('/').pop()));
-    assert.deepEqual(shown.map(({ verdict, lines, warning }) => ({ verdict, lines, warning })), expected);
+    assert.deepEqual(shown.map(({ verdict, lines, severity }) => ({ verdict, lines, severity })), expected);
     // Nothing was converted.
     assert.equal(await page.evaluate(() => document.querySelectorAll('#results li').length), 0);
     assert.deepEqual(errors, []);

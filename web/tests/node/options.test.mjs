@@ -67,3 +67,18 @@ test('inRangeTable() says which options have a choice to make: none but the size
         JSON.stringify(options));
     }
   });
+
+test('inRangeTable() says the caution of "Mesh transparent" only while keeping the shape is off',
+  async () => {
+    const core = await loadCore();
+    const said = new Set();
+    for (const { options, caution } of core.inRangeTable()) {
+      const cautioned = options.size !== 'original' && options.method === 'mesh' && !options.keepLod;
+      assert.equal(Boolean(caution), cautioned, JSON.stringify(options));
+      if (caution) said.add(caution);
+    }
+    // One caution, naming the choice, the keep option, the far view and OpenSim.
+    assert.equal(said.size, 1);
+    assert.match([...said][0],
+      /^"Mesh transparent" without "Keep the shape for every reader": .*far away.*OpenSim/);
+  });
