@@ -128,6 +128,9 @@ void CliHost::CountVerdict(const std::string& input, const std::string& product,
                            const Result& result) {
   const Verdict& verdict = result.verdict;
   if (verdict.kind == VerdictKind::kFine) return;
+  // Not the product's doing: a map read as it reads itself, or one whose
+  // invented rows its damage line has said already.
+  if (verdict.kind == VerdictKind::kAsTheMap || verdict.kind == VerdictKind::kInvented) return;
   if (verdict.kind != VerdictKind::kNotChecked) {
     ++notFine_;
     if (verdict.remedy == TheRemedy().action) ++mendedByKeeping_;
@@ -139,8 +142,10 @@ void CliHost::CountVerdict(const std::string& input, const std::string& product,
                      " were not checked: " + result.lodError);
     return;
   }
-  std::string text = "zorel-cli: warning: " + input + ": " + product + " is not fine for " +
-                     ReadersOff(result) + ": " + verdict.words;
+  const std::string readersOff = ReadersOff(result);
+  std::string text = "zorel-cli: warning: " + input + ": " + product +
+                     (readersOff.empty() ? std::string() : " is not fine for " + readersOff) +
+                     ": " + verdict.words;
   if (!verdict.remedy.empty()) text += ". " + RemedyWords(verdict);
   Line(stderr, text);
 }

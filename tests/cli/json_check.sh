@@ -72,7 +72,8 @@ assert lost["notConverted"] == [{"file": f"{d}/broken.tga",
 assert lost["notConverted"][0]["reason"], lost
 
 (fine,) = kept["products"]
-assert fine["verdict"] == {"kind": "fine", "words": "fine", "remedy": ""}, fine["verdict"]
+assert fine["verdict"] == {"kind": "fine", "severity": "fine", "words": "fine", "remedy": ""}, \
+    fine["verdict"]
 assert not any(r["tellsWhy"] for r in fine["readers"]), fine["readers"]
 upload = fine["readers"][ids.index("upload")]
 assert upload["line"].startswith('Upload: exact with "Use lossless compression" ticked'), upload
