@@ -44,10 +44,6 @@ class FolderSaver {
     // The files written into this folder this visit, by their names in lower case.
     /** @type {Map<string, Written>} */
     this.written = new Map();
-    // Those of them written by the batch of the moment: taken to its other
-    // products, whatever they hold.
-    /** @type {Set<string>} */
-    this.batchWritten = new Set();
     this.queue = Promise.resolve();
   }
 
@@ -85,13 +81,6 @@ class FolderSaver {
   use(folder) {
     this.folder = folder;
     this.written.clear();
-    this.batchWritten.clear();
-  }
-
-  // The page's batch begins anew ("Clear", or converted again with a
-  // remedy): what the last one wrote is no longer taken to it, but compared.
-  newBatch() {
-    this.batchWritten.clear();
   }
 
   // The folder of the last visit, when the browser still lets the page
@@ -113,8 +102,8 @@ class FolderSaver {
   // Whether `name` is free for `data`: false where nothing is there; where
   // a file holds `data` already (its date aside) too, and then `same` is
   // told the name. Anything else takes it, a folder too: a file cannot be
-  // made there. Names written by this batch are taken, compared without
-  // case as the batch compares them.
+  // made there. A name this batch wrote is compared as any other, so that a
+  // second map of the same product finds it up to date, as zorel-cli does.
   /**
    * @param {string} name
    * @param {Data} data
@@ -123,7 +112,6 @@ class FolderSaver {
    */
   async taken(name, data, dateBytes, same) {
     const lower = name.toLowerCase();
-    if (this.batchWritten.has(lower)) return true;
     let file;
     try {
       file = await (await this.folder.getFileHandle(name)).getFile();
@@ -180,7 +168,6 @@ class FolderSaver {
     const file = await handle.getFile();
     this.written.set(handle.name.toLowerCase(), { name: handle.name, size: file.size,
       lastModified: file.lastModified, digest: await digestOf(file) });
-    this.batchWritten.add(handle.name.toLowerCase());
   }
 
   // Writes `data` (a Blob or bytes) under `name` or the first free
@@ -204,7 +191,6 @@ class FolderSaver {
         if (written) {
           const replaced = written.name;
           if (await sameAsideDate(written.file, data, dateBytes)) {
-            this.batchWritten.add(replaced.toLowerCase());
             return /** @type {Saved} */ ({ name: replaced, outcome: 'up-to-date' });
           }
           await this.write(await this.folder.getFileHandle(replaced), data, false);
@@ -223,8 +209,6 @@ class FolderSaver {
       const result = { name: fresh, outcome: 'written' };
       if (kept !== undefined && kept.toLowerCase() !== fresh.toLowerCase()) result.kept = kept;
       if (same === fresh) {
-        // Taken by this batch from now on, as a product written.
-        this.batchWritten.add(fresh.toLowerCase());
         result.outcome = 'up-to-date';
         return result;
       }

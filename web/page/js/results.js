@@ -800,8 +800,6 @@ class Results {
     this.places.clear();
     this.stale.clear();
     this.mending = null;
-    // What the folder holds from the last batch is compared, not taken.
-    if (this.saver) this.saver.newBatch();
     this.wrongSizes = 0;
     this.showSizes();
     clearTimeout(this.showTimer);

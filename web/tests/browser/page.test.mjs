@@ -174,7 +174,8 @@ test('maps given to the page give zorel-cli\'s products, a reason for a bad file
       maps.forEach((map, i) => {
         const expected = outcome.get(map);
         if (expected.reason) return assert.equal(lines[i].name, undefined);
-        assert.equal(lines[i].name, expected.product.split('/').pop());
+        // A map given twice is up to date in zorel-cli's folder; a download is numbered.
+        if (expected.saved !== 'up-to-date') assert.equal(lines[i].name, expected.product.split('/').pop());
         assert.ok(Buffer.from(lines[i].bytes).equals(expected.bytes), `${lines[i].name} differs`);
         // What zorel-cli says of the file cut short, the line says too.
         assert.equal(lines[i].text.includes(`${map.split('/').pop()}: ${expected.damage}`),

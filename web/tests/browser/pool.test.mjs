@@ -94,7 +94,8 @@ test('three converters give zorel-cli\'s products, names and reasons on the corp
         assert.ok(shown[i].text.includes(reason), `${file}: ${shown[i].text}`);
         return;
       }
-      assert.equal(shown[i].name, expected.product.split('/').pop(), file);
+      // A map given twice is up to date in zorel-cli's folder; a download is numbered.
+      if (expected.saved !== 'up-to-date') assert.equal(shown[i].name, expected.product.split('/').pop(), file);
       assert.ok(Buffer.from(shown[i].bytes).equals(expected.bytes), `${file}: the products differ`);
       products += 1;
     });

@@ -203,7 +203,8 @@ test('products saved into the folder picked, numbered as zorel-cli numbers them,
     const said = await page.$$eval('#results .saved', (all) => all.map((s) => s.textContent));
     assert.deepEqual(said, [
       `Saved into "" as sphere_64x64_Protected_001.tga (${taken} was taken there)`,
-      'Saved into "" as sphere_64x64_Protected_002.tga (sphere_64x64_Protected_001.tga was taken there)',
+      // The same map again holds the same product: up to date, as zorel-cli finds it.
+      '"" holds it as sphere_64x64_Protected_001.tga: up to date',
       'Saved into "" as torus_128x128_Protected.tga',
     ]);
     const folder = await folderFiles(page);
@@ -342,7 +343,7 @@ test('in the folder the remedy replaces the products it mends, never a file it d
   await waitForLines(page, 2);
   const left = await page.$$eval('#results li', (items) => items.map((li) => [li.className, li.textContent]));
   assert.deepEqual(left[0], ['left-alone',
-    'torus_128x128_Protected.tga: already a ZOREL product; not protected againRemove']);
+    'torus_128x128_Protected.tga: already a ZOREL product; not protected againRemove1.']);
   assert.match(await page.$eval('#status', (s) => s.textContent), /^1 converted, 0 not converted, 1 left alone\./);
   assert.deepEqual(await folderFiles(page), folder);
   assert.deepEqual(errors, []);
