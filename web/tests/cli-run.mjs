@@ -17,7 +17,8 @@ export function runCli(cli, files, { size, method, stamp, keepLod, checkLod }) {
   const args = ['--size', size, '--method', method, '--out', out, '--no-sync', '--jobs', '1', '--json'];
   if (stamp) args.push('--stamp', stamp);
   if (keepLod) args.push('--keep-shape');
-  if (checkLod) args.push('--check');
+  // zorel-cli checks every product unless told not to; the module only when asked.
+  args.push(checkLod ? '--check' : '--no-check');
   const run = spawnSync(cli, [...args, '--', ...files], { encoding: 'utf8', env, maxBuffer: 64 << 20 });
   if (run.status !== 0 && run.status !== 1) throw new Error(`zorel-cli: ${run.stderr}`);
   const document = JSON.parse(run.stdout);

@@ -26,10 +26,11 @@ function namer(core) {
 
 // What a result's document says of a product besides which files it names
 // and their bytes (and, the module's, where its date lies in them: see
-// engine-rules.test.mjs, and the product's size: `width`, `height`): verdict,
-// readers, notices, damage.
+// engine-rules.test.mjs, and the product's size: `width`, `height`; and,
+// zorel-cli's, how its file reached its name: `saved`): verdict, readers,
+// notices, damage.
 function saidOf(result) {
-  const { verdict, readers, notices, damage, dateBytes, width, height, ...rest } = result;
+  const { verdict, readers, notices, damage, dateBytes, width, height, saved, ...rest } = result;
   assert.deepEqual(Object.keys(rest).sort(), ['bytes', 'input', 'product']);
   return { verdict, readers, notices, damage };
 }
@@ -78,7 +79,10 @@ for (const choice of cases) {
         continue;
       }
       assert.equal(got.reason, undefined, `${file}: ${got.reason}`);
-      assert.equal(name(got.product), basename(expected.product), file);
+      // A file whose product zorel-cli's folder holds already is up to date
+      // there; the batch's own numbering goes on past it.
+      const named = name(got.product);
+      if (expected.saved !== 'up-to-date') assert.equal(named, basename(expected.product), file);
       assert.ok(Buffer.from(got.bytes).equals(expected.bytes), `${file}: the products differ`);
       // The same document as zorel-cli --json's, from the same serializer; the
       // check from the conversion that made the product, or none.
